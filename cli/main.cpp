@@ -1,0 +1,40 @@
+// stellix-cli: the analyses of Stellix without a window. Every command reads
+// and writes UTF-8; errors go to stderr with exit status 2.
+#include "cli/CommandRegistry.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace stellix::cli {
+std::vector<CommandSetup>& Commands() {
+  static std::vector<CommandSetup> commands;
+  return commands;
+}
+}  // namespace stellix::cli
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  CLI::App app{"stellix-cli: Mark Six formula analyses without a window"};
+  app.require_subcommand(1);
+  for (auto& setup : stellix::cli::Commands()) setup(app);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "stellix-cli: " << e.what() << "\n";
+    return 2;
+  } catch (const stellix::cli::UsageError& e) {
+    std::cout.flush();
+    std::cerr << "stellix-cli: " << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "stellix-cli: " << e.what() << "\n";
+    return 2;
+  }
+  std::cout.flush();
+  return 0;
+}

@@ -1,0 +1,42 @@
+#include "draws/DrawRecord.h"
+
+namespace stellix {
+
+std::uint32_t DrawGridBackground(Wave wave) {
+  switch (wave) {
+    case Wave::Red: return 255;
+    case Wave::Green: return 32768;
+    case Wave::Blue: break;
+  }
+  return 0xFF0000;
+}
+
+std::string DrawRecord::DrawText() const {
+  std::string text;
+  text.reserve(14);
+  for (int i = 0; i < 6; ++i) text += cells[i];
+  text += std::string_view(cells[6]).substr(0, 2);
+  return text;
+}
+
+// The last whole UTF-8 character of a text (the zodiac of cell 7).
+static std::string_view LastCharacter(std::string_view text) {
+  if (text.empty()) return text;
+  std::size_t start = text.size() - 1;
+  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  return text.substr(start);
+}
+
+std::string DrawRecord::ActualValue(PredictKind kind) const {
+  std::string_view cell = cells[6];
+  switch (kind) {
+    case PredictKind::Numbers: return std::string(cell.substr(0, 2));
+    case PredictKind::Zodiac: return std::string(LastCharacter(cell));
+    case PredictKind::Head: return std::string(cell.substr(0, 1));
+    case PredictKind::Tail: return std::string(cell.size() >= 2 ? cell.substr(1, 1) : std::string_view());
+    case PredictKind::Colour: return std::string(WaveName(WaveOf(cell.substr(0, 2))));
+  }
+  return {};
+}
+
+}  // namespace stellix

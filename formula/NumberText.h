@@ -1,0 +1,27 @@
+#pragma once
+// Number reading and writing shared by the formula engine and every numeric
+// box of the program.
+
+#include <string>
+#include <string_view>
+
+namespace stellix {
+
+// Reads a text the way the C library's atof reads decimal text: leading
+// white space is skipped, then the longest prefix forming a decimal number
+// (sign, digits, full stop and digits, exponent) gives the value; anything
+// else, including the empty text, reads 0. Unlike atof it never reads
+// hexadecimal, "inf" or "nan" ("0x10" reads 0).
+double ReadNumber(std::string_view text);
+
+// Writes a number as "%.13g" does, with the exponent always signed and at
+// least three digits long: 1e+013, 1e-005, 0.3333333333333, -3.
+std::string WriteNumber(double value);
+// The same, appending to out; returns the number of bytes appended.
+std::size_t AppendNumber(std::string& out, double value);
+
+// Reads a box text as a whole number, fraction dropped toward zero; the
+// result saturates at the limits of int.
+int ReadWholeNumber(std::string_view text);
+
+}  // namespace stellix

@@ -1,0 +1,30 @@
+#pragma once
+// PredictFromDraw: turns a formula and the draw text of one draw into the
+// prediction for the draw that follows it, against one attribute table.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "attributes/NumberAttributeTable.h"
+
+namespace stellix {
+
+enum class PredictKind : std::uint8_t { Numbers, Zodiac, Head, Tail, Colour };
+
+// "生肖", "头", "尾", "波色"; any other text means numbers.
+PredictKind PredictKindFromText(std::string_view kindText);
+std::string_view PredictKindText(PredictKind kind);  // "" for numbers
+
+// formula: letters A..G (either case) stand for the seven two-digit numbers
+// of drawText (14 characters: 平1..平6 then 特码). Returns the chosen items,
+// each followed by one blank.
+std::string PredictFromDraw(std::string_view formula, std::string_view drawText, int count,
+                            std::string_view kindText, const NumberAttributeTable& table);
+
+// The same, writing into out (cleared first). Allocates nothing once out
+// and the calling thread's scratch space have grown to their working size.
+void PredictFromDraw(std::string_view formula, std::string_view drawText, int count,
+                     PredictKind kind, const NumberAttributeTable& table, std::string& out);
+
+}  // namespace stellix
