@@ -1,0 +1,21 @@
+#include "storage/LotteryKind.h"
+
+namespace stellix {
+
+std::string_view LotteryKindText(LotteryKind kind) {
+  switch (kind) {
+    case LotteryKind::HongKong: return "香港六合彩";
+    case LotteryKind::Macau: return "澳门六合彩";
+    case LotteryKind::NewMacau: return "澳门新六合彩";
+  }
+  return "香港六合彩";
+}
+
+std::optional<LotteryKind> LotteryKindFromText(std::string_view text) {
+  for (LotteryKind kind : kLotteryKinds) {
+    if (LotteryKindText(kind) == text) return kind;
+  }
+  return std::nullopt;
+}
+
+}  // namespace stellix

@@ -1,0 +1,23 @@
+#pragma once
+// The three lottery kinds. A kind's text is shown in the kind label, saved in
+// the settings row and is the name of the kind's database table; table names
+// are only ever taken from here, never from a text the program was given.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace stellix {
+
+enum class LotteryKind { HongKong, Macau, NewMacau };
+
+inline constexpr std::array<LotteryKind, 3> kLotteryKinds = {LotteryKind::HongKong, LotteryKind::Macau,
+                                                              LotteryKind::NewMacau};
+
+// "香港六合彩", "澳门六合彩", "澳门新六合彩".
+std::string_view LotteryKindText(LotteryKind kind);
+
+// The kind whose text equals `text` exactly; nothing for any other text.
+std::optional<LotteryKind> LotteryKindFromText(std::string_view text);
+
+}  // namespace stellix
