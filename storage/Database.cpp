@@ -1,0 +1,191 @@
+#include "storage/Database.h"
+
+#include <sqlite3.h>
+
+#include "draws/TextCut.h"
+#include "storage/DatabaseTemplate.h"
+#include "storage/LotteryKind.h"
+#include "storage/SqliteStatement.h"
+
+namespace stellix {
+
+namespace {
+
+using Mode = SqliteTransaction::Mode;
+
+// The quoted table name of a kind label text; nothing for any text that is
+// not one of the three kinds, so no outside text ever becomes SQL.
+std::optional<std::string> KindTable(std::string_view kind) {
+  const std::optional<LotteryKind> known = LotteryKindFromText(kind);
+  if (!known) return std::nullopt;
+  return "\"" + std::string(LotteryKindText(*known)) + "\"";
+}
+
+// Favourite rows are every row that is neither the plan list nor a correction.
+constexpr std::string_view kIsFavourite = "\"公式类\" <> '方案' AND \"公式类\" <> '改号'";
+
+}  // namespace
+
+Database::OpenResult Database::Open(const std::filesystem::path& file) {
+  OpenResult result;
+  std::error_code status;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, status)) &&
+      !CreateDatabaseFromTemplate(file, result.error)) {
+    return result;
+  }
+  sqlite3* db = nullptr;
+  // No create flag: the file exists now, and opening must not make one.
+  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    result.error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    return result;
+  }
+  if (!HasTemplateTables(db, result.error)) {
+    sqlite3_close(db);
+    return result;
+  }
+  result.database.reset(new Database(db));
+  return result;
+}
+
+Database::~Database() { sqlite3_close_v2(db_); }
+
+SettingsRow Database::ReadSettingsRow() {
+  std::lock_guard lock(mutex_);
+  SettingsRow row;
+  SqliteTransaction transaction(db_, Mode::Read);
+  SqliteStatement select(db_, "SELECT \"配1\", \"配2\" FROM \"配置\" WHERE id = 1");
+  if (select.Step()) {
+    row.lotteryKind = select.Text(0);
+    row.packed = select.Text(1);
+  }
+  return row;
+}
+
+bool Database::WriteSettingsRow(const SettingsRow& row) {
+  std::lock_guard lock(mutex_);
+  SqliteTransaction transaction(db_, Mode::Write);
+  SqliteStatement update(db_, "UPDATE \"配置\" SET \"配1\" = ?1, \"配2\" = ?2 WHERE id = 1");
+  update.Bind(1, row.lotteryKind).Bind(2, row.packed);
+  return update.Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
+}
+
+std::vector<std::string> Database::LoadPlanList(std::string_view kind) {
+  const std::optional<std::string> table = KindTable(kind);
+  if (!table) return {};
+  std::lock_guard lock(mutex_);
+  SqliteTransaction transaction(db_, Mode::Read);
+  SqliteStatement select(db_, "SELECT \"公式\" FROM " + *table + " WHERE \"公式类\" = '方案' ORDER BY id LIMIT 1");
+  if (!select.Step()) return {};
+  return SplitPieces(select.Text(0), "#");
+}
+
+bool Database::StorePlanList(std::string_view kind, const std::vector<std::string>& plans) {
+  const std::optional<std::string> table = KindTable(kind);
+  if (!table) return false;
+  std::string packed;
+  for (const std::string& plan : plans) packed += plan + "#";
+
+  std::lock_guard lock(mutex_);
+  SqliteTransaction transaction(db_, Mode::Write);
+  SqliteStatement update(db_, "UPDATE " + *table + " SET \"公式\" = ?1 WHERE id = (SELECT id FROM " + *table +
+                                  " WHERE \"公式类\" = '方案' ORDER BY id LIMIT 1)");
+  if (!update.Bind(1, packed).Run()) return false;
+  if (sqlite3_changes(db_) == 0) {
+    // A table without its plan list row (edited by hand): make the row
+    // rather than lose the plans.
+    SqliteStatement insert(db_, "INSERT INTO " + *table + " (\"公式类\", \"公式\") VALUES ('方案', ?1)");
+    if (!insert.Bind(1, packed).Run()) return false;
+  }
+  return transaction.Commit();
+}
+
+std::vector<DrawCorrection> Database::ListCorrections(std::string_view kind) {
+  const std::optional<std::string> table = KindTable(kind);
+  if (!table) return {};
+  std::lock_guard lock(mutex_);
+  SqliteTransaction transaction(db_, Mode::Read);
+  SqliteStatement select(db_,
+                         "SELECT \"参考数\", \"备用\" FROM " + *table + " WHERE \"公式类\" = '改号' ORDER BY id");
+  std::vector<DrawCorrection> corrections;
+  while (select.Step()) corrections.push_back({select.Text(0), select.Text(1)});
+  if (!select.ok()) return {};
+  return corrections;
+}
+
+bool Database::SaveCorrection(std::string_view kind, const DrawCorrection& correction) {
+  const std::optional<std::string> table = KindTable(kind);
+  if (!table) return false;
+  std::lock_guard lock(mutex_);
+  SqliteTransaction transaction(db_, Mode::Write);
+  SqliteStatement find(db_, "SELECT id FROM " + *table +
+                                " WHERE \"公式类\" = '改号' AND \"参考数\" = ?1 ORDER BY id LIMIT 1");
+  find.Bind(1, correction.period);
+  if (find.Step()) {
+    SqliteStatement update(db_, "UPDATE " + *table + " SET \"参考数\" = ?1, \"备用\" = ?2 WHERE id = ?3");
+    if (!update.Bind(1, correction.period).Bind(2, correction.numbers).Bind(3, find.Integer(0)).Run()) {
+      return false;
+    }
+  } else {
+    if (!find.ok()) return false;
+    SqliteStatement insert(db_, "INSERT INTO " + *table +
+                                    " (\"公式类\", \"参考数\", \"备用\") VALUES ('改号', ?1, ?2)");
+    if (!insert.Bind(1, correction.period).Bind(2, correction.numbers).Run()) return false;
+  }
+  return transaction.Commit();
+}
+
+bool Database::DeleteCorrection(std::string_view kind, std::string_view period) {
+  const std::optional<std::string> table = KindTable(kind);
+  if (!table) return false;
+  std::lock_guard lock(mutex_);
+  SqliteTransaction transaction(db_, Mode::Write);
+  SqliteStatement remove(db_, "DELETE FROM " + *table + " WHERE id = (SELECT id FROM " + *table +
+                                  " WHERE \"公式类\" = '改号' AND \"参考数\" = ?1 ORDER BY id LIMIT 1)");
+  return remove.Bind(1, period).Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
+}
+
+bool Database::AddFavourite(std::string_view kind, const FavouriteFormula& favourite) {
+  const std::optional<std::string> table = KindTable(kind);
+  if (!table) return false;
+  std::lock_guard lock(mutex_);
+  SqliteTransaction transaction(db_, Mode::Write);
+  SqliteStatement insert(db_, "INSERT INTO " + *table + " (\"公式类\", \"公式\", \"参考数\") VALUES (?1, ?2, ?3)");
+  insert.Bind(1, favourite.category).Bind(2, favourite.formula).Bind(3, favourite.count);
+  return insert.Run() && transaction.Commit();
+}
+
+std::vector<FavouriteFormula> Database::ListFavourites(std::string_view kind,
+                                                       std::optional<std::string_view> category) {
+  const std::optional<std::string> table = KindTable(kind);
+  if (!table) return {};
+  std::string sql = "SELECT \"公式类\", \"公式\", \"参考数\" FROM " + *table + " WHERE " + std::string(kIsFavourite);
+  if (category) sql += " AND \"公式类\" = ?1";
+  sql += " ORDER BY id";
+
+  std::lock_guard lock(mutex_);
+  SqliteTransaction transaction(db_, Mode::Read);
+  SqliteStatement select(db_, sql);
+  if (category) select.Bind(1, *category);
+  std::vector<FavouriteFormula> favourites;
+  while (select.Step()) {
+    FavouriteFormula favourite{select.Text(0), select.Text(1), select.Text(2)};
+    // Plan texts hold "|"; such a row is never a favourite to show.
+    if (favourite.formula.find('|') == std::string::npos) favourites.push_back(std::move(favourite));
+  }
+  if (!select.ok()) return {};
+  return favourites;
+}
+
+bool Database::DeleteFavourite(std::string_view kind, std::string_view formula) {
+  const std::optional<std::string> table = KindTable(kind);
+  if (!table) return false;
+  std::lock_guard lock(mutex_);
+  SqliteTransaction transaction(db_, Mode::Write);
+  SqliteStatement remove(db_, "DELETE FROM " + *table + " WHERE id = (SELECT id FROM " + *table +
+                                  " WHERE \"公式\" = ?1 AND " + std::string(kIsFavourite) + " ORDER BY id LIMIT 1)");
+  return remove.Bind(1, formula).Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
+}
+
+}  // namespace stellix

@@ -1,0 +1,88 @@
+#pragma once
+// The program's one database connection ("6h.ini"): the settings row, and per
+// lottery kind the plan list row, the draw corrections and the favourite
+// formulas. Every operation holds the one database lock for its whole length
+// and runs in one transaction, so sequences from the window thread and the
+// workers never interleave. Safe to call from any thread.
+//
+// Kind arguments are the kind label's text. Only the three lottery kind texts
+// name a table; any other text behaves as a missing table: lists are empty,
+// stores and deletes return false.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/SettingsRow.h"
+#include "storage/StoredRecords.h"
+
+struct sqlite3;
+
+namespace stellix {
+
+class Database {
+ public:
+  // The message the program shows before it ends when the database cannot
+  // be opened.
+  static constexpr std::string_view kOpenFailedMessage =
+      "数据库打开失败，程序运行将会不正常，请检查你的电脑使用环境是否存在问题。";
+
+  struct OpenResult {
+    std::unique_ptr<Database> database;  // null on failure
+    std::string error;                   // why it failed, for diagnostics
+    explicit operator bool() const { return database != nullptr; }
+  };
+
+  // Opens `file` ("6h.ini" in the working directory for the program),
+  // creating it with the four tables and their shipped rows when it does not
+  // exist. Fails when the file cannot be created, is not a database, or
+  // lacks the program's tables; an existing file is never rewritten.
+  static OpenResult Open(const std::filesystem::path& file);
+
+  ~Database();  // closes the connection
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // The settings row (配置, id 1): 配1 and 配2, empty texts when missing.
+  SettingsRow ReadSettingsRow();
+  // Writes 配1 and 配2 of the settings row; false when the row is missing or
+  // a value is refused (配1 holds at most 50 characters).
+  bool WriteSettingsRow(const SettingsRow& row);
+
+  // The plan texts of the kind's plan list row (公式类 "方案"): its 公式 split
+  // at "#" (empty pieces kept, the empty piece after the last "#" dropped).
+  std::vector<std::string> LoadPlanList(std::string_view kind);
+  // Writes every plan text followed by "#" into that row's 公式 (an empty
+  // list writes an empty text). Creates the row when the table has none.
+  bool StorePlanList(std::string_view kind, const std::vector<std::string>& plans);
+
+  // Every correction (公式类 "改号") of the kind, in record order.
+  std::vector<DrawCorrection> ListCorrections(std::string_view kind);
+  // Updates the correction of the period, or adds one when there is none.
+  bool SaveCorrection(std::string_view kind, const DrawCorrection& correction);
+  // Deletes the correction of the period; false when there is none.
+  bool DeleteCorrection(std::string_view kind, std::string_view period);
+
+  // Adds a favourite formula row.
+  bool AddFavourite(std::string_view kind, const FavouriteFormula& favourite);
+  // The kind's favourites of one category (all favourite categories when
+  // nothing is given), in record order. Rows of class "方案" or "改号" are
+  // no favourites, and every row whose 公式 holds "|" is skipped.
+  std::vector<FavouriteFormula> ListFavourites(std::string_view kind,
+                                               std::optional<std::string_view> category = std::nullopt);
+  // Deletes the first favourite row whose 公式 equals `formula`; false when
+  // there is none. Plan and correction rows are never deleted here.
+  bool DeleteFavourite(std::string_view kind, std::string_view formula);
+
+ private:
+  explicit Database(sqlite3* db) : db_(db) {}
+
+  std::mutex mutex_;  // the one database lock
+  sqlite3* db_;
+};
+
+}  // namespace stellix

@@ -1,0 +1,23 @@
+#pragma once
+// The records a lottery kind's table holds besides its plan list row.
+
+#include <string>
+
+namespace stellix {
+
+// A manual correction of one draw (公式类 "改号").
+struct DrawCorrection {
+  std::string period;   // 参考数: the period text exactly as the draw grid shows it
+  std::string numbers;  // 备用: seven numbers joined by ",", stored as the user typed them
+  friend bool operator==(const DrawCorrection&, const DrawCorrection&) = default;
+};
+
+// A favourite formula: 公式类 is the search kind it was found with.
+struct FavouriteFormula {
+  std::string category;  // 公式类
+  std::string formula;   // 公式
+  std::string count;     // 参考数: the count box text as it stood
+  friend bool operator==(const FavouriteFormula&, const FavouriteFormula&) = default;
+};
+
+}  // namespace stellix
