@@ -1,0 +1,139 @@
+// The feed loaders with a scripted reader: the cutting rules, the limits and
+// which addresses are read in which order.
+#include "draws/DrawFeeds.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "draws/FeedWriter.h"
+
+namespace stellix {
+namespace {
+
+struct Collected {
+  std::vector<std::pair<std::string, std::string>> draws;
+  DrawSink Sink() {
+    return [this](std::string_view period, std::string_view numbers) {
+      draws.emplace_back(std::string(period), std::string(numbers));
+    };
+  }
+};
+
+// Answers from a table of URL -> body and records every URL read.
+struct ScriptedReader {
+  std::map<std::string, std::string> bodies;
+  std::vector<std::string> reads;
+  FeedReader Reader() {
+    return [this](const std::string& url) {
+      reads.push_back(url);
+      auto it = bodies.find(url);
+      return it == bodies.end() ? std::string() : it->second;
+    };
+  }
+};
+
+std::string Period(int year, int number) {
+  std::string digits = std::to_string(number);
+  return std::to_string(year) + std::string(3 - digits.size(), '0') + digits;
+}
+
+std::vector<FeedDraw> MacauYear(int year, int count) {
+  std::vector<FeedDraw> draws;
+  for (int i = count; i >= 1; --i) {
+    FeedDraw draw;
+    draw.period = Period(year, i);
+    draw.date = std::to_string(year) + "-01-01";
+    for (int n = 0; n < 7; ++n) draw.numbers[n] = (i + n * 7) % 49 + 1;
+    draws.push_back(draw);
+  }
+  return draws;
+}
+
+TEST(HongKongFeed, ThreeRecordPayload) {
+  Collected out;
+  const auto count = ParseHongKongFeed(
+      "junk$2024001|01,02,03,04,05,06+07#2024002|08,09#no fields here$tail$", out.Sink());
+  EXPECT_EQ(count, 2u);
+  ASSERT_EQ(out.draws.size(), 2u);
+  EXPECT_EQ(out.draws[0], (std::pair<std::string, std::string>{"2024001", "01,02,03,04,05,06,07"}));
+  EXPECT_EQ(out.draws[1], (std::pair<std::string, std::string>{"2024002", "08,09"}));
+}
+
+TEST(HongKongFeed, NoMarkersNoDraws) {
+  Collected out;
+  EXPECT_EQ(ParseHongKongFeed("2024001|01,02,03,04,05,06+07", out.Sink()), 0u);
+  EXPECT_EQ(ParseHongKongFeed("", out.Sink()), 0u);
+  EXPECT_TRUE(out.draws.empty());
+}
+
+TEST(HongKongFeed, LoaderReadsOnlyWhileTheHistoryIsShort) {
+  ScriptedReader reader;
+  reader.bodies["http://s:1/zt/6.asp"] = FormatHongKongFeed(MacauYear(2024, 3));
+  Collected out;
+  EXPECT_EQ(LoadHongKongDraws("http://s:1", 0, reader.Reader(), out.Sink()), 3u);
+  EXPECT_EQ(reader.reads, std::vector<std::string>{"http://s:1/zt/6.asp"});
+  EXPECT_EQ(out.draws[0].first, "2024003");  // feed order kept
+  EXPECT_EQ(out.draws[0].second, "04,11,18,25,32,39,46");
+
+  EXPECT_EQ(LoadHongKongDraws("http://s:1", 19, reader.Reader(), out.Sink()), 0u);
+  EXPECT_EQ(reader.reads.size(), 1u);
+}
+
+struct MacauCase {
+  int firstYear, previousYear;
+  std::size_t expectedDraws;
+  bool previousRead;
+};
+
+class MacauLimits : public ::testing::TestWithParam<MacauCase> {};
+
+TEST_P(MacauLimits, StopsAt120AndReadsThePreviousYearBelow99) {
+  const auto& c = GetParam();
+  ScriptedReader reader;
+  reader.bodies["http://s/zt/6haomen.asp?a=macaujc/y/2025"] = FormatMacauFeed(MacauYear(2025, c.firstYear));
+  reader.bodies["http://s/zt/6haomen.asp?a=macaujc/y/2024"] = FormatMacauFeed(MacauYear(2024, c.previousYear));
+  Collected out;
+  EXPECT_EQ(LoadMacauDraws("http://s", "澳门六合彩", 2025, reader.Reader(), out.Sink()), c.expectedDraws);
+  ASSERT_EQ(out.draws.size(), c.expectedDraws);
+  EXPECT_EQ(reader.reads.size(), c.previousRead ? 2u : 1u);
+  if (c.firstYear > 0) {
+    EXPECT_EQ(out.draws.front().first, Period(2025, c.firstYear));
+  }
+  if (c.previousRead && c.expectedDraws > static_cast<std::size_t>(c.firstYear)) {
+    // The previous year follows the current one, newest first.
+    EXPECT_EQ(out.draws[c.firstYear].first, Period(2024, c.previousYear));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MacauLimits,
+                         ::testing::Values(MacauCase{130, 365, 120, false}, MacauCase{99, 365, 99, false},
+                                           MacauCase{98, 365, 120, true}, MacauCase{0, 365, 120, true},
+                                           MacauCase{10, 5, 15, true}));
+
+TEST(MacauFeed, NewMacauReadsItsOwnAddress) {
+  ScriptedReader reader;
+  Collected out;
+  LoadMacauDraws("http://s", "澳门新六合彩", 2025, reader.Reader(), out.Sink());
+  EXPECT_EQ(reader.reads, (std::vector<std::string>{"http://s/zt/6haomen.asp?a=macaujc2/y/2025",
+                                                    "http://s/zt/6haomen.asp?a=macaujc2/y/2024"}));
+  // An empty answer has no pieces.
+  EXPECT_TRUE(out.draws.empty());
+}
+
+TEST(MacauFeed, AnyOtherKindTextTakesTheMacauAddress) {
+  EXPECT_EQ(MacauFeedPath("edited text", 2025), "/zt/6haomen.asp?a=macaujc/y/2025");
+  EXPECT_EQ(MacauFeedPath("澳门新六合彩", 2025), "/zt/6haomen.asp?a=macaujc2/y/2025");
+}
+
+TEST(MacauFeed, EveryPieceIsADrawEvenWithoutMarkers) {
+  Collected out;
+  EXPECT_EQ(ParseMacauFeed("<html>error},{\"expect\":\"2025001\",\"openCode\":\"1,2,3,4,5,6,7\"}]}", 0, out.Sink()),
+            2u);
+  ASSERT_EQ(out.draws.size(), 2u);
+  EXPECT_EQ(out.draws[0], (std::pair<std::string, std::string>{"", ""}));
+  EXPECT_EQ(out.draws[1], (std::pair<std::string, std::string>{"2025001", "1,2,3,4,5,6,7"}));
+}
+
+}  // namespace
+}  // namespace stellix

@@ -1,0 +1,50 @@
+#include "draws/TextCut.h"
+
+#include <gtest/gtest.h>
+
+namespace stellix {
+namespace {
+
+struct BetweenCase {
+  std::string text, left, right;
+  long long start;
+  std::string expected;
+};
+
+class TextBetweenTest : public ::testing::TestWithParam<BetweenCase> {};
+
+TEST_P(TextBetweenTest, CutsByTheRule) {
+  const auto& c = GetParam();
+  EXPECT_EQ(TextBetween(c.text, c.left, c.right, c.start), c.expected)
+      << "text=" << c.text << " left=" << c.left << " right=" << c.right << " start=" << c.start;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextBetweenTest,
+    ::testing::Values(
+        BetweenCase{"ab$one$two$", "$", "$", 0, "one"},
+        BetweenCase{"no markers", "$", "$", 0, ""},
+        BetweenCase{"$$", "$", "$", 0, ""},              // nothing between
+        BetweenCase{"$open", "$", "$", 0, ""},           // right marker missing
+        BetweenCase{"a$b$c$d", "$", "$", 4, "c"},        // start skips the first marker
+        BetweenCase{"a$b$c$d", "$", "$", -5, "b"},       // a start below 1 counts as 1
+        BetweenCase{"{\"expect\":\"2024001\",\"openCode\":\"01,02\"}", "expect\":\"", "\"", 0, "2024001"},
+        // A missing left marker of length 3 sits at -1, so the cut starts at byte 2.
+        BetweenCase{"xyz\"rest", "abc", "\"", 0, "yz"},
+        // A missing left marker of length 2 starts the cut at byte 1.
+        BetweenCase{"xyz\"rest", "ab", "\"", 0, "xyz"},
+        BetweenCase{"期号$甲乙$丙", "$", "$", 0, "甲乙"},
+        BetweenCase{"abc$", "$", "x", 0, ""}));       // left marker at the very end
+
+TEST(SplitPieces, KeepsInnerEmptiesDropsTrailingEmpty) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(SplitPieces("", "#"), V{});
+  EXPECT_EQ(SplitPieces("a#b", "#"), (V{"a", "b"}));
+  EXPECT_EQ(SplitPieces("a##b#", "#"), (V{"a", "", "b"}));
+  EXPECT_EQ(SplitPieces("#", "#"), (V{""}));
+  EXPECT_EQ(SplitPieces("{a},{b},", "},"), (V{"{a", "{b"}));
+  EXPECT_EQ(SplitPieces("甲｜乙｜｜丙", "｜"), (V{"甲", "乙", "", "丙"}));
+}
+
+}  // namespace
+}  // namespace stellix
