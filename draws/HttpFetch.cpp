@@ -315,10 +315,9 @@ FetchResult Fetch(const FetchRequest& request, std::stop_token stop, CookieStore
     // The block already says everything about the body; libcurl must not
     // add its own lines or wait for "100 Continue".
     headers.Add("Expect:");
-    if (request.body.empty()) {
-      headers.Add("Content-Type:");
-      headers.Add("Content-Length:");
-    }
+    // A POST without a body says so with "Content-Length: 0", as any HTTP
+    // stack does, but names no content type.
+    if (request.body.empty()) headers.Add("Content-Type:");
     curl_easy_setopt(easy.handle, CURLOPT_POST, 1L);
     curl_easy_setopt(easy.handle, CURLOPT_POSTFIELDS, request.body.data());
     curl_easy_setopt(easy.handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));

@@ -47,7 +47,7 @@ TEST(HttpFetchHeaders, PostBodyLines) {
   EXPECT_NE(CompleteHeaderBlock("", "u", "POST", "a=1").find(
                 "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 3\r\n"),
             std::string::npos);
-  EXPECT_EQ(CompleteHeaderBlock("", "u", "POST", "").find("Content-"), std::string::npos);
+  EXPECT_EQ(CompleteHeaderBlock("", "u", "POST", "").find("Content-"), std::string::npos);  // libcurl adds "Content-Length: 0"
   EXPECT_EQ(CompleteHeaderBlock("", "u", "GET", "ignored").find("Content-"), std::string::npos);
 }
 

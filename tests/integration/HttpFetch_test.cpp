@@ -22,6 +22,19 @@ struct Received {
   int count = 0;
 };
 
+FetchRequest Request(std::string url, std::string method = "", std::string body = "") {
+  FetchRequest request;
+  request.url = std::move(url);
+  request.method = std::move(method);
+  request.body = std::move(body);
+  return request;
+}
+
+FetchRequest WithTimeout(FetchRequest request, int seconds) {
+  request.timeoutSeconds = seconds;
+  return request;
+}
+
 class HttpFetchTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,7 +90,7 @@ class HttpFetchTest : public ::testing::Test {
 TEST_F(HttpFetchTest, GetSendsTheCompletedHeaderBlock) {
   // Upper-case scheme: accepted, and the Referer carries the URL unchanged.
   const std::string url = "HTTP://127.0.0.1:" + std::to_string(server_.port()) + "/echo?a=macaujc/y/2024";
-  const FetchResult result = Fetch({.url = url}, {}, cookies_);
+  const FetchResult result = Fetch(Request(url), {}, cookies_);
   EXPECT_EQ(result.outcome, FetchOutcome::Completed);
   EXPECT_EQ(result.body, "answer:/echo");
   EXPECT_EQ(received_.version, "HTTP/1.1");
@@ -93,8 +106,8 @@ TEST_F(HttpFetchTest, GetSendsTheCompletedHeaderBlock) {
 }
 
 TEST_F(HttpFetchTest, CallerLinesInAnyCaseAreNotDoubled) {
-  FetchRequest request{.url = server_.Base() + "/echo",
-                       .headers = "accept: text/plain\r\nREFERER: http://elsewhere/\r\nX-Extra: 1\r\n"};
+  FetchRequest request = Request(server_.Base() + "/echo");
+  request.headers = "accept: text/plain\r\nREFERER: http://elsewhere/\r\nX-Extra: 1\r\n";
   ASSERT_EQ(Fetch(request, {}, cookies_).outcome, FetchOutcome::Completed);
   EXPECT_EQ(HeaderValues("Accept"), std::vector<std::string>{"text/plain"});
   EXPECT_EQ(HeaderValues("Referer"), std::vector<std::string>{"http://elsewhere/"});
@@ -103,7 +116,7 @@ TEST_F(HttpFetchTest, CallerLinesInAnyCaseAreNotDoubled) {
 }
 
 TEST_F(HttpFetchTest, PostWithBodySendsItsTypeAndLength) {
-  FetchRequest request{.url = server_.Base() + "/echo", .method = "POST", .body = "a=1"};
+  FetchRequest request = Request(server_.Base() + "/echo", "POST", "a=1");
   ASSERT_EQ(Fetch(request, {}, cookies_).outcome, FetchOutcome::Completed);
   EXPECT_EQ(received_.method, "POST");
   EXPECT_EQ(received_.body, "a=1");
@@ -113,16 +126,16 @@ TEST_F(HttpFetchTest, PostWithBodySendsItsTypeAndLength) {
 }
 
 TEST_F(HttpFetchTest, PostWithoutBodySendsNoBodyLines) {
-  FetchRequest request{.url = server_.Base() + "/echo", .method = "POST"};
+  FetchRequest request = Request(server_.Base() + "/echo", "POST");
   ASSERT_EQ(Fetch(request, {}, cookies_).outcome, FetchOutcome::Completed);
   EXPECT_EQ(received_.method, "POST");
   EXPECT_TRUE(HeaderValues("Content-Type").empty());
-  EXPECT_TRUE(HeaderValues("Content-Length").empty());
+  EXPECT_EQ(Header("Content-Length"), "0");
 }
 
 TEST_F(HttpFetchTest, UnsupportedMethodGivesEmptyBytesWithoutRequest) {
   const auto start = std::chrono::steady_clock::now();
-  const FetchResult result = Fetch({.url = server_.Base() + "/echo", .method = "PUT"}, {}, cookies_);
+  const FetchResult result = Fetch(Request(server_.Base() + "/echo", "PUT"), {}, cookies_);
   EXPECT_TRUE(result.body.empty());
   EXPECT_EQ(result.outcome, FetchOutcome::Failed);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
@@ -130,7 +143,7 @@ TEST_F(HttpFetchTest, UnsupportedMethodGivesEmptyBytesWithoutRequest) {
 }
 
 TEST_F(HttpFetchTest, ErrorStatusBodyIsReturned) {
-  const FetchResult result = Fetch({.url = server_.Base() + "/missing"}, {}, cookies_);
+  const FetchResult result = Fetch(Request(server_.Base() + "/missing"), {}, cookies_);
   EXPECT_EQ(result.outcome, FetchOutcome::Completed);
   EXPECT_EQ(result.status, 404);
   EXPECT_EQ(result.body, "not here");
@@ -139,14 +152,14 @@ TEST_F(HttpFetchTest, ErrorStatusBodyIsReturned) {
 TEST_F(HttpFetchTest, RefusedConnectionGivesEmptyBytes) {
   const int port = server_.port();
   server_.Stop();
-  const FetchResult result = Fetch({.url = "http://127.0.0.1:" + std::to_string(port) + "/echo"}, {}, cookies_);
+  const FetchResult result = Fetch(Request("http://127.0.0.1:" + std::to_string(port) + "/echo"), {}, cookies_);
   EXPECT_TRUE(result.body.empty());
   EXPECT_EQ(result.outcome, FetchOutcome::Failed);
 }
 
 TEST_F(HttpFetchTest, TimeOutGivesEmptyBytesEvenAfterPartOfTheBody) {
   const auto start = std::chrono::steady_clock::now();
-  const FetchResult result = Fetch({.url = server_.Base() + "/stall", .timeoutSeconds = 1}, {}, cookies_);
+  const FetchResult result = Fetch(WithTimeout(Request(server_.Base() + "/stall"), 1), {}, cookies_);
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(result.outcome, FetchOutcome::TimedOut);
   EXPECT_TRUE(result.body.empty());
@@ -164,7 +177,7 @@ TEST_F(HttpFetchTest, AsyncFetchReportsOnItsWorkerAndCanBeCancelled) {
   std::promise<FetchResult> done;
   const auto caller = std::this_thread::get_id();
   std::atomic<bool> ranOnWorker = false;
-  AsyncFetch fetch({.url = server_.Base() + "/stall"},
+  AsyncFetch fetch(Request(server_.Base() + "/stall"),
                    [&](FetchResult result) {
                      ranOnWorker = std::this_thread::get_id() != caller;
                      done.set_value(std::move(result));
@@ -184,7 +197,7 @@ TEST_F(HttpFetchTest, AsyncFetchReportsOnItsWorkerAndCanBeCancelled) {
 
 TEST_F(HttpFetchTest, AsyncFetchCompletes) {
   std::promise<FetchResult> done;
-  AsyncFetch fetch({.url = server_.Base() + "/echo"}, [&](FetchResult result) { done.set_value(std::move(result)); },
+  AsyncFetch fetch(Request(server_.Base() + "/echo"), [&](FetchResult result) { done.set_value(std::move(result)); },
                    cookies_);
   auto future = done.get_future();
   ASSERT_EQ(future.wait_for(10s), std::future_status::ready);
@@ -192,17 +205,17 @@ TEST_F(HttpFetchTest, AsyncFetchCompletes) {
 }
 
 TEST_F(HttpFetchTest, CookiesRoundTripToTheSameHostOnly) {
-  ASSERT_EQ(Fetch({.url = server_.Base() + "/login"}, {}, cookies_).outcome, FetchOutcome::Completed);
+  ASSERT_EQ(Fetch(Request(server_.Base() + "/login"), {}, cookies_).outcome, FetchOutcome::Completed);
   const auto stored = cookies_.CookiesOf("127.0.0.1");
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored.at("sid"), "abc123; path=/");  // data keeps its attributes
   EXPECT_EQ(stored.at("lang"), "zh");
 
-  ASSERT_EQ(Fetch({.url = server_.Base() + "/echo"}, {}, cookies_).outcome, FetchOutcome::Completed);
+  ASSERT_EQ(Fetch(Request(server_.Base() + "/echo"), {}, cookies_).outcome, FetchOutcome::Completed);
   EXPECT_EQ(Header("Cookie"), "sid=abc123; lang=zh");
 
   // "localhost" is another host name: its requests carry no cookie.
-  ASSERT_EQ(Fetch({.url = "http://localhost:" + std::to_string(server_.port()) + "/echo"}, {}, cookies_).outcome,
+  ASSERT_EQ(Fetch(Request("http://localhost:" + std::to_string(server_.port()) + "/echo"), {}, cookies_).outcome,
             FetchOutcome::Completed);
   EXPECT_TRUE(HeaderValues("Cookie").empty());
 }
