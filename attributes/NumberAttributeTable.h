@@ -80,7 +80,7 @@ class NumberAttributeTable {
   std::string elementDigitOrder;
   // Zodiac index (0..11) of each sign-order pick: signIndexOfColumn[c] for
   // grid column c (1..12); -1 when the cell holds no sign name.
-  std::array<int, 13> signIndexOfColumn{};
+  std::array<int, 13> signIndexOfColumn{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
   // Builds the table as the year box Y with 按农历选择波色图 unchecked does:
   // lunar date 1 May of Y, grid year Y. Years outside 1901..2049 give an

@@ -19,6 +19,10 @@ double ReadNumber(std::string_view text);
 std::string WriteNumber(double value);
 // The same, appending to out; returns the number of bytes appended.
 std::size_t AppendNumber(std::string& out, double value);
+// The same, into a buffer of at least kNumberBufferSize bytes; returns the
+// length written. Never allocates.
+inline constexpr std::size_t kNumberBufferSize = 40;
+std::size_t FormatNumber(char* buffer, double value);
 
 // Reads a box text as a whole number, fraction dropped toward zero; the
 // result saturates at the limits of int.

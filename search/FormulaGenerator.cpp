@@ -1,0 +1,82 @@
+#include "search/FormulaGenerator.h"
+
+#include <chrono>
+#include <memory>
+
+namespace stellix {
+
+namespace {
+
+constexpr char kTokens[17] = {'1', 'A', '2', 'B', '3', 'C', '4', 'D', '5', 'E', '6', 'F', '7', 'G', '8', '9', '0'};
+constexpr char kOperators[4] = {'+', '-', '*', '/'};
+
+}  // namespace
+
+std::atomic<std::uint32_t>& ReseedCounter() {
+  static std::atomic<std::uint32_t> counter{0};
+  return counter;
+}
+
+std::uint32_t SystemMilliseconds() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+FormulaGenerator::FormulaGenerator(Clock clock, std::atomic<std::uint32_t>* counter)
+    : clock_(std::move(clock)), counter_(counter) {}
+
+FormulaGenerator::FormulaGenerator(FormulaGenerator&& other) noexcept
+    : clock_(std::move(other.clock_)),
+      counter_(other.counter_),
+      ownCounter_(std::move(other.ownCounter_)),
+      state_(other.state_) {}
+
+FormulaGenerator FormulaGenerator::Seeded(std::uint32_t seed) {
+  auto counter = std::make_unique<std::atomic<std::uint32_t>>(0);
+  FormulaGenerator generator([seed] { return seed; }, counter.get());
+  generator.ownCounter_ = std::move(counter);
+  return generator;
+}
+
+int FormulaGenerator::Next15() {
+  state_ = state_ * 214013u + 2531011u;
+  return static_cast<int>((state_ >> 16) & 0x7FFF);
+}
+
+// Seed := T + C; C := C + 100 + ((T + C) mod 256). The counter is shared
+// without a lock on purpose: a lost update between threads only changes a
+// seed.
+void FormulaGenerator::ReseedFromClock() {
+  const std::uint32_t t = clock_();
+  const std::uint32_t c = counter_->load(std::memory_order_relaxed);
+  const std::uint32_t seed = t + c;
+  Seed(seed);
+  counter_->store(c + 100u + (seed % 256u), std::memory_order_relaxed);
+}
+
+void FormulaGenerator::Generate(std::string& out) {
+  out.clear();
+  ReseedFromClock();
+  const int groups = RandomIn(1, 6);
+  auto appendRun = [this, &out] {
+    const int length = RandomIn(2, 5);
+    for (int i = 0; i < length; ++i) out.push_back(kTokens[RandomIn(1, 17) - 1]);
+  };
+  for (int g = 0; g < groups; ++g) {
+    ReseedFromClock();
+    appendRun();
+    ReseedFromClock();
+    out.push_back(kOperators[RandomIn(1, 4) - 1]);
+    ReseedFromClock();
+    appendRun();
+  }
+}
+
+std::string FormulaGenerator::Generate() {
+  std::string out;
+  out.reserve(66);
+  Generate(out);
+  return out;
+}
+
+}  // namespace stellix
