@@ -1,0 +1,67 @@
+#include "app/Notice.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "draws/Gbk.h"
+#include "draws/HttpFetch.h"
+#include "draws/TextCut.h"
+
+namespace stellix {
+
+std::string NoticeFailureText() { return std::string(kFailureTextLead) + std::string(kSupportContact); }
+
+bool IsWebAddress(std::string_view address) {
+  const auto startsWith = [address](std::string_view scheme) {
+    if (address.size() <= scheme.size()) return false;
+    return std::equal(scheme.begin(), scheme.end(), address.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+NoticeDecision DecideNotice(std::string_view notice, std::string_view versionCaption) {
+  const auto fields = SplitPieces(notice, kNoticeFieldSeparator);
+  NoticeDecision decision;
+  if (fields.size() <= 2) {
+    decision.text = NoticeFailureText();
+    return decision;
+  }
+  const auto field = [&fields](std::size_t number) -> std::string {
+    return number <= fields.size() ? fields[number - 1] : std::string();
+  };
+  if (field(1) != versionCaption) {
+    if (field(2) != kUpdateNotRequired) {
+      decision.outcome = NoticeOutcome::Blocked;
+      decision.text = field(3);
+      return decision;
+    }
+    decision.text = field(3) + "\r\n\r\n" + field(4);
+  } else {
+    decision.text = field(4);
+  }
+  decision.outcome = NoticeOutcome::Admitted;
+  // The sponsor panel is a real browser: only a web page may be opened in
+  // it, never a local file or another scheme named by the notice.
+  if (IsWebAddress(field(5))) decision.sponsorAddress = field(5);
+  return decision;
+}
+
+NoticeDecision ConnectToDataServer(std::string_view server, std::string_view versionCaption, std::stop_token stop) {
+  FetchRequest visit;
+  visit.url = std::string(server) + std::string(kVisitPath);
+  GbkToUtf8(Fetch(visit, stop).body);  // the answer is read and thrown away
+
+  FetchRequest notice;
+  notice.url = std::string(server) + std::string(kNoticePath);
+  return DecideNotice(GbkToUtf8(Fetch(notice, stop).body), versionCaption);
+}
+
+DataServerConnection::DataServerConnection(std::string server, std::string versionCaption, Completion onDone)
+    : worker_([server = std::move(server), versionCaption = std::move(versionCaption),
+               onDone = std::move(onDone)](std::stop_token stop) {
+        NoticeDecision decision = ConnectToDataServer(server, versionCaption, stop);
+        if (onDone && !stop.stop_requested()) onDone(std::move(decision));
+      }) {}
+
+}  // namespace stellix

@@ -1,0 +1,70 @@
+#pragma once
+// The maker's notice and the version rule of the welcome window, as plain
+// functions of the notice text, and the connection sequence that fetches it.
+//
+// The notice is text of fields separated by "｜" (U+FF5C): 1 the current
+// version text, 2 the update rule, 3 the message for an older version, 4
+// the notice for everyone who may enter, 5 the sponsor page's address.
+
+#include <functional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace stellix {
+
+// The caption of the version label; the notice's field 1 is compared with it.
+inline constexpr std::string_view kVersionCaption = "版本号：20240318";
+// The support contact named in the failure text and the welcome link.
+inline constexpr std::string_view kSupportContact = "800061386";
+inline constexpr std::string_view kFailureTextLead =
+    "服务器连接失败，请重新登陆，如果多次尝试失败，请进入下载网站查看是否有更新，或联系QQ客服：";
+inline constexpr std::string_view kUpdateNotRequired = "不更新可使用";
+inline constexpr std::string_view kNoticeFieldSeparator = "｜";
+
+inline constexpr std::string_view kVisitPath = "/zt/ip.asp?a=6h";
+inline constexpr std::string_view kNoticePath = "/zt/6hbz.txt";
+
+// The failure text followed by the support contact.
+std::string NoticeFailureText();
+
+enum class NoticeOutcome {
+  Admitted,  // the user may enter: the loader starts
+  Blocked,   // an older version that must update: the user can only leave
+  Failed,    // no usable notice: the window offers "重新登陆"
+};
+
+struct NoticeDecision {
+  NoticeOutcome outcome = NoticeOutcome::Failed;
+  std::string text;            // what the notice box shows
+  std::string sponsorAddress;  // only when admitted, and only an http(s) address
+};
+
+// Applies the version rule. More than two fields make a notice; fields a
+// three- or four-field notice lacks are empty texts. Comparisons are exact.
+NoticeDecision DecideNotice(std::string_view notice, std::string_view versionCaption = kVersionCaption);
+
+// True for an address the sponsor browser may open: "http://" or
+// "https://" (any letter case) followed by something.
+bool IsWebAddress(std::string_view address);
+
+// The connection sequence: the visit request (its answer is discarded),
+// then the notice, converted from GBK, decided as above. Each request has
+// the 90 s time-out. Blocking; for a worker thread.
+NoticeDecision ConnectToDataServer(std::string_view server, std::string_view versionCaption = kVersionCaption,
+                                   std::stop_token stop = {});
+
+// The same on a worker of its own; `onDone` runs on that worker. Destroying
+// the object cancels the requests and waits for the worker.
+class DataServerConnection {
+ public:
+  using Completion = std::function<void(NoticeDecision)>;
+  DataServerConnection(std::string server, std::string versionCaption, Completion onDone);
+  void Cancel() { worker_.request_stop(); }
+
+ private:
+  std::jthread worker_;
+};
+
+}  // namespace stellix

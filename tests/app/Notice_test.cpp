@@ -1,0 +1,67 @@
+#include "app/Notice.h"
+
+#include <gtest/gtest.h>
+
+namespace stellix {
+namespace {
+
+struct NoticeCase {
+  std::string name;
+  std::string notice;
+  NoticeOutcome outcome;
+  std::string text;
+  std::string sponsor;
+};
+
+class NoticeRule : public ::testing::TestWithParam<NoticeCase> {};
+
+TEST_P(NoticeRule, DecidesAsTheRuleSays) {
+  const auto& c = GetParam();
+  const NoticeDecision decision = DecideNotice(c.notice, "版本号：20240318");
+  EXPECT_EQ(decision.outcome, c.outcome);
+  EXPECT_EQ(decision.text, c.text);
+  EXPECT_EQ(decision.sponsorAddress, c.sponsor);
+}
+
+const std::string kFail = NoticeFailureText();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NoticeRule,
+    ::testing::Values(
+        NoticeCase{"SameVersion", "版本号：20240318｜强制｜请更新｜欢迎使用｜http://s/ad.html", NoticeOutcome::Admitted,
+                   "欢迎使用", "http://s/ad.html"},
+        NoticeCase{"OlderMayEnter", "版本号：20250101｜不更新可使用｜有新版本｜欢迎使用｜https://s/ad",
+                   NoticeOutcome::Admitted, "有新版本\r\n\r\n欢迎使用", "https://s/ad"},
+        NoticeCase{"OlderBlocked", "版本号：20250101｜必须更新｜请下载新版本｜欢迎使用｜http://s/ad",
+                   NoticeOutcome::Blocked, "请下载新版本", ""},
+        // The version test is equality: a "newer" caption counts as older too.
+        NoticeCase{"NotAnOrdering", "版本号：20000101｜x｜旧｜新｜http://s", NoticeOutcome::Blocked, "旧", ""},
+        NoticeCase{"CaseAndSpaceMatter", "版本号：20240318 ｜不更新可使用｜a｜b｜http://s", NoticeOutcome::Admitted,
+                   "a\r\n\r\nb", "http://s"},
+        NoticeCase{"Empty", "", NoticeOutcome::Failed, kFail, ""},
+        NoticeCase{"TwoFields", "版本号：20240318｜不更新可使用", NoticeOutcome::Failed, kFail, ""},
+        NoticeCase{"HalfWidthBarIsNoSeparator", "版本号：20240318|a|b|c|d", NoticeOutcome::Failed, kFail, ""},
+        // Three or four fields: the missing fields are empty texts.
+        NoticeCase{"ThreeFieldsSameVersion", "版本号：20240318｜x｜旧", NoticeOutcome::Admitted, "", ""},
+        NoticeCase{"ThreeFieldsOlderMayEnter", "v1｜不更新可使用｜旧", NoticeOutcome::Admitted, "旧\r\n\r\n", ""},
+        NoticeCase{"FourFields", "版本号：20240318｜x｜旧｜公告", NoticeOutcome::Admitted, "公告", ""},
+        // Only a web page may become the sponsor page.
+        NoticeCase{"FileAddressRefused", "版本号：20240318｜x｜y｜公告｜file:///etc/passwd", NoticeOutcome::Admitted,
+                   "公告", ""},
+        NoticeCase{"ScriptAddressRefused", "版本号：20240318｜x｜y｜公告｜javascript:alert(1)",
+                   NoticeOutcome::Admitted, "公告", ""},
+        NoticeCase{"UpperCaseScheme", "版本号：20240318｜x｜y｜公告｜HTTP://S/", NoticeOutcome::Admitted, "公告",
+                   "HTTP://S/"},
+        NoticeCase{"BareScheme", "版本号：20240318｜x｜y｜公告｜http://", NoticeOutcome::Admitted, "公告", ""},
+        // Fields after the fifth are ignored; empty fields in between are kept.
+        NoticeCase{"SixFields", "版本号：20240318｜｜｜公告｜http://s｜extra", NoticeOutcome::Admitted, "公告",
+                   "http://s"}),
+    [](const ::testing::TestParamInfo<NoticeCase>& info) { return info.param.name; });
+
+TEST(Notice, FailureTextEndsWithTheSupportContact) {
+  EXPECT_TRUE(kFail.starts_with("服务器连接失败，请重新登陆，如果多次尝试失败，请进入下载网站查看是否有更新，或联系QQ客服："));
+  EXPECT_TRUE(kFail.ends_with(kSupportContact));
+}
+
+}  // namespace
+}  // namespace stellix
