@@ -1,0 +1,160 @@
+#include "draws/DrawHistory.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "draws/TextCut.h"
+#include "draws/Utf8Characters.h"
+#include "draws/YearOfPeriod.h"
+
+namespace stellix {
+
+namespace {
+
+// A one-character number text gets a leading "0"; any other stays as it is.
+std::string PadNumberText(std::string_view text) {
+  if (Utf8Length(text) == 1) return "0" + std::string(text);
+  return std::string(text);
+}
+
+}  // namespace
+
+DrawHistory::DrawHistory(AttributeBuilder::TodayFn today) : builder_(std::move(today)) {
+  table_ = std::make_shared<const NumberAttributeTable>();
+  ShowYear(std::to_string(builder_.lunarDate().year));
+}
+
+DrawSnapshot DrawHistory::Snapshot() const {
+  std::lock_guard lock(mutex_);
+  if (!snapshot_) snapshot_ = std::make_shared<const DrawRows>(rows_);
+  return snapshot_;
+}
+
+std::size_t DrawHistory::RowCount() const {
+  std::lock_guard lock(mutex_);
+  return rows_.size();
+}
+
+AttributeTablePtr DrawHistory::CurrentTable() const {
+  std::lock_guard lock(mutex_);
+  return table_;
+}
+
+std::string DrawHistory::TableYear() const {
+  std::lock_guard lock(mutex_);
+  return tableYear_;
+}
+
+std::string DrawHistory::YearBoxText() const {
+  std::lock_guard lock(mutex_);
+  return yearBox_;
+}
+
+bool DrawHistory::LunarChecked() const {
+  std::lock_guard lock(mutex_);
+  return lunarChecked_;
+}
+
+void DrawHistory::Clear() {
+  std::lock_guard lock(mutex_);
+  rows_.clear();
+  RowsChangedLocked();
+}
+
+void DrawHistory::AppendDraw(std::string_view period, std::string_view numbers) {
+  const std::vector<std::string> parts = SplitPieces(numbers, ",");
+  const std::string year = YearOfPeriod(period);
+
+  std::lock_guard lock(mutex_);
+  DrawRecord& record = rows_.emplace_back();
+  record.period = std::string(period);
+  // A correction or the user may have left the table of another year (or of
+  // another check box state) in place while tableYear still names this
+  // year; the row is always decorated with its own year's table.
+  if (year != tableYear_ || yearBox_ != year || tableBuiltLunarChecked_ != lunarChecked_) {
+    WriteYearBoxLocked(year);
+  }
+  tableYear_ = year;
+  DecorateRowLocked(record, parts);
+  RowsChangedLocked();
+}
+
+bool DrawHistory::DecorateRow(std::size_t row, std::string_view numbers) {
+  const std::vector<std::string> parts = SplitPieces(numbers, ",");
+  std::lock_guard lock(mutex_);
+  if (row >= rows_.size() || !DecorateRowLocked(rows_[row], parts)) return false;
+  RowsChangedLocked();
+  return true;
+}
+
+void DrawHistory::ApplyCorrections(const std::vector<DrawCorrection>& corrections) {
+  std::lock_guard lock(mutex_);
+  for (const DrawCorrection& correction : corrections) {
+    auto row = std::find_if(rows_.begin(), rows_.end(),
+                            [&](const DrawRecord& record) { return record.period == correction.period; });
+    if (row == rows_.end()) continue;
+    // The table is rebuilt for the corrected draw's year even when it is
+    // already that year's; a text of fewer than seven numbers changes no cell.
+    WriteYearBoxLocked(YearOfPeriod(correction.period));
+    DecorateRowLocked(*row, SplitPieces(correction.numbers, ","));
+  }
+  RowsChangedLocked();
+}
+
+bool DrawHistory::DeleteRow(std::size_t row) {
+  std::lock_guard lock(mutex_);
+  if (row >= rows_.size()) return false;
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+  RowsChangedLocked();
+  return true;
+}
+
+void DrawHistory::SetLunarChecked(bool checked) {
+  std::lock_guard lock(mutex_);
+  lunarChecked_ = checked;
+}
+
+void DrawHistory::WriteYearBox(std::string_view yearText) {
+  std::lock_guard lock(mutex_);
+  WriteYearBoxLocked(yearText);
+}
+
+void DrawHistory::ShowYear(std::string_view year) {
+  std::lock_guard lock(mutex_);
+  tableYear_ = std::string(year);
+  WriteYearBoxLocked(year);
+}
+
+bool DrawHistory::ShowLunarDate(const CivilDate& date) {
+  std::lock_guard lock(mutex_);
+  AttributeTablePtr table = builder_.SetDateAndFillLabels(date);
+  if (!table) return false;
+  table_ = std::move(table);
+  return true;
+}
+
+CivilDate DrawHistory::LunarDate() const {
+  std::lock_guard lock(mutex_);
+  return builder_.lunarDate();
+}
+
+void DrawHistory::WriteYearBoxLocked(std::string_view yearText) {
+  yearBox_ = std::string(yearText);
+  tableBuiltLunarChecked_ = lunarChecked_;
+  if (AttributeTablePtr table = builder_.RebuildAttributes(yearText, lunarChecked_)) table_ = std::move(table);
+}
+
+bool DrawHistory::DecorateRowLocked(DrawRecord& record, const std::vector<std::string>& parts) const {
+  if (parts.size() < 7) return false;
+  for (std::size_t i = 0; i < 7; ++i) {
+    record.cells[i] = PadNumberText(parts[i]);
+    record.backgrounds[i] = DrawGridBackground(WaveOf(record.cells[i]));
+  }
+  const std::string special = record.cells[6];
+  record.cells[6] = special + " " + std::string(table_->ElementOf(special)) + std::string(table_->ZodiacOf(special));
+  return true;
+}
+
+}  // namespace stellix
