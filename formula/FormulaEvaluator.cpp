@@ -471,7 +471,10 @@ std::string FormulaEvaluator::EvaluateTokens(TokenList& list) {
       while (i + 1 < m) {
         if (group[i].IsOperator("-") && group[i + 1].kind == FormulaToken::kValue) {
           ApplyOne("!-", group[i + 1]);
-          if (!out.empty() && out.back().kind == FormulaToken::kValue) out.push_back(plus_);
+          if (!out.empty() && out.back().kind == FormulaToken::kValue) {
+            out.push_back(plus_);
+            hasLevel[6] = true;
+          }
           out.push_back(result_);
           i += 2;
         } else {

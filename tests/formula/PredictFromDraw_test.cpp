@@ -1,0 +1,122 @@
+#include "formula/PredictFromDraw.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "formula/FormulaEvaluator.h"
+#include "formula/PlainFormula.h"
+#include "search/FormulaGenerator.h"
+
+namespace stellix {
+namespace {
+
+const NumberAttributeTable& Table2024() {
+  static const auto table = NumberAttributeTable::ForYear(2024);
+  return *table;
+}
+
+constexpr const char* kDraw1To7 = "01020304050607";
+
+struct PredictCase {
+  const char* formula;
+  const char* kind;
+  int count;
+  const char* prediction;
+};
+
+TEST(PredictFromDraw, WorkedExamplesOf2024) {
+  const PredictCase cases[] = {
+      {"A+B", "", 20, "01 02 03 09 10 11 13 14 15 22 24 25 27 33 34 35 36 38 39 49 "},
+      {"A+B", "生肖", 5, "虎 兔 羊 龙 蛇 "},
+      {"A+B", "头", 2, "0 1 "},
+      {"A+B", "尾", 4, "0 1 2 3 "},
+      {"A+B", "波色", 2, "绿 蓝 "},
+      {"A3B*2-C", "", 20, "02 07 09 11 12 14 19 22 24 25 26 31 33 35 37 38 43 47 48 49 "},
+      {"A3B*2-C", "生肖", 5, "兔 马 狗 龙 蛇 "},
+      {"A3B*2-C", "头", 2, "0 1 "},
+      {"A3B*2-C", "尾", 4, "0 1 2 6 "},
+      {"A3B*2-C", "波色", 2, "红 绿 "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PredictFromDraw(c.formula, kDraw1To7, c.count, c.kind, Table2024()), c.prediction)
+        << c.formula << " " << c.kind;
+}
+
+TEST(PredictFromDraw, CountEdgeCases) {
+  const auto& t = Table2024();
+  for (const char* kind : {"", "生肖", "尾", "波色"}) EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 0, kind, t), "") << kind;
+  EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 7, "头", t), "0 1 2 4 ");
+  EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 5, "波色", t), "绿 蓝 红 ");
+  EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 12, "尾", t), "0 0 0 1 2 3 4 5 6 7 8 9 ");
+  EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 12, "生肖", t), "虎 兔 羊 龙 蛇 马 猴 鸡 狗 猪 鼠 牛 ");
+  // Numbers: 49 gives every number once; above 49 and below 0 end too.
+  const std::string all = PredictFromDraw("A+B", kDraw1To7, 49, "", t);
+  EXPECT_EQ(all.size(), 49u * 3);
+  EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 60, "", t), all);
+  EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, -1, "", t), "");
+  EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 20, "生肖", t), PredictFromDraw("A+B", kDraw1To7, 12, "生肖", t));
+  EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 2000000000, "尾", t).substr(0, 6), "0 0 0 ");
+}
+
+TEST(PredictFromDraw, FormulaForms) {
+  const auto& t = Table2024();
+  // Without letters the draw does not matter; letters read either case.
+  EXPECT_EQ(PredictFromDraw("12*3", kDraw1To7, 20, "", t), PredictFromDraw("12*3", "49484746454443", 20, "", t));
+  EXPECT_EQ(PredictFromDraw("A", kDraw1To7, 20, "", t), PredictFromDraw("a", kDraw1To7, 20, "", t));
+  // H is no letter of a draw: it stays a key character of value 0.
+  EXPECT_NE(PredictFromDraw("AH", kDraw1To7, 20, "", t), PredictFromDraw("A", kDraw1To7, 20, "", t));
+  // 1/0 has the empty value; the rest of the mixing text still predicts.
+  EXPECT_EQ(PredictFromDraw("1/0", kDraw1To7, 4, "尾", t), "0 1 2 3 ");
+  // A short draw text replaces missing letters by nothing.
+  EXPECT_EQ(PredictFromDraw("A+G", "0102", 20, "", t), PredictFromDraw("01+", "", 20, "", t));
+}
+
+TEST(PredictFromDraw, UnbuiltTableStillEnds) {
+  NumberAttributeTable empty;
+  for (const char* kind : {"", "生肖", "头", "尾", "波色"})
+    EXPECT_NO_THROW(PredictFromDraw("A+B", kDraw1To7, 20, kind, empty)) << kind;
+  EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 20, "", empty), "");
+}
+
+// The fast path for plain formulas must give exactly the full evaluator's
+// value text: generated formulas on random draws, plus long runs and zeros.
+TEST(PlainFormula, MatchesTheFullEvaluator) {
+  std::mt19937 random(12345);
+  auto generator = FormulaGenerator::Seeded(99);
+  std::string formula, substituted, fast;
+  for (int i = 0; i < 20000; ++i) {
+    generator.Generate(formula);
+    std::string draw;
+    for (int k = 0; k < 7; ++k) {
+      const int n = 1 + static_cast<int>(random() % 49);
+      draw += static_cast<char>('0' + n / 10);
+      draw += static_cast<char>('0' + n % 10);
+    }
+    substituted.clear();
+    for (char c : formula) {
+      if (c >= 'A' && c <= 'G') substituted += draw.substr(static_cast<std::size_t>(c - 'A') * 2, 2);
+      else substituted += c;
+    }
+    ASSERT_TRUE(EvaluatePlainFormula(substituted, fast)) << substituted;
+    FormulaEvaluator evaluator;
+    std::string copy = substituted;
+    ASSERT_EQ(fast, evaluator.Evaluate(copy)) << substituted;
+  }
+  for (const char* text : {"12345678901234567890*3", "99999999999999999999/7-1", "5-00*2", "0/0", "7/0*3+1",
+                           "00012", "1/3*3-1", "123456789012/0.5"}) {
+    FormulaEvaluator evaluator;
+    std::string copy = text;
+    const std::string full = evaluator.Evaluate(copy);
+    if (EvaluatePlainFormula(text, fast)) {
+      EXPECT_EQ(fast, full) << text;
+    }
+  }
+  EXPECT_FALSE(IsPlainFormula("1++2"));
+  EXPECT_FALSE(IsPlainFormula("-1+2"));
+  EXPECT_FALSE(IsPlainFormula("1+2-"));
+  EXPECT_FALSE(IsPlainFormula("1.5+2"));
+}
+
+}  // namespace
+}  // namespace stellix
