@@ -1,0 +1,90 @@
+#pragma once
+// The load of one lottery kind, as the kind switch and the first load after
+// the welcome window run it: empty the draw history, read the kind's feed
+// into it (Hong Kong: the marked text; every other kind text: the Macau
+// list), lay the stored corrections over the draws, then read the kind's
+// plan list and favourites. Progress and the end are reported through
+// callbacks on the loader's worker thread; the window forwards them to its
+// own thread.
+//
+// One LoadSequence owns the loading of one DrawHistory: a new Start cancels
+// the running load and waits for it before the new one begins, so two loads
+// never append to the same history. A cancelled load empties the history
+// rather than leave a partial, uncorrected one behind.
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "draws/DrawFeeds.h"
+#include "draws/DrawHistory.h"
+#include "storage/Database.h"
+#include "storage/StoredRecords.h"
+
+namespace stellix {
+
+// Where the draws come from. The defaults go to the network and the clock;
+// tests replace them.
+struct LoadSource {
+  std::string server;  // base address of the data server
+  std::function<FeedReaders(std::stop_token)> readers = [](std::stop_token stop) {
+    return NetworkFeedReaders(stop);
+  };
+  std::function<int()> currentYear = CurrentYear;
+};
+
+enum class LoadStage {
+  LoadingDraws,  // the history was emptied and the feed is being read
+  DrawsReady,    // the draws are in and corrected: the grid can be shown
+};
+
+struct LoadResult {
+  std::string kindText;
+  std::size_t draws = 0;  // draws the feed gave
+  std::size_t corrections = 0;
+  std::vector<std::string> plans;
+  std::vector<FavouriteFormula> favourites;
+  bool cancelled = false;
+};
+
+struct LoadCallbacks {
+  std::function<void(LoadStage)> onProgress;
+  std::function<void(const LoadResult&)> onDone;
+};
+
+// The whole load on the calling thread. `database` may be null: there are
+// then no corrections, plans or favourites.
+LoadResult LoadLotteryKind(DrawHistory& history, Database* database, const LoadSource& source,
+                           const std::string& kindText, std::stop_token stop = {},
+                           const std::function<void(LoadStage)>& onProgress = {});
+
+class LoadSequence {
+ public:
+  LoadSequence(DrawHistory& history, Database* database, LoadSource source);
+  ~LoadSequence();  // cancels a running load and waits for it
+  LoadSequence(const LoadSequence&) = delete;
+  LoadSequence& operator=(const LoadSequence&) = delete;
+
+  // Starts loading the kind on a worker. A load still running is cancelled
+  // and waited for first. Callbacks run on the worker; they must not wait
+  // for the thread that calls Start, nor call Start or Wait themselves.
+  void Start(std::string kindText, LoadCallbacks callbacks);
+  void Cancel();
+  // Waits until the current load, if any, has reported its end.
+  void Wait();
+
+ private:
+  DrawHistory& history_;
+  Database* database_;
+  LoadSource source_;
+  std::mutex workerMutex_;  // guards worker_: starting and joining loads
+  std::jthread worker_;
+  std::mutex stopMutex_;   // guards stop_, so Cancel never waits for a join
+  std::stop_source stop_{std::nostopstate};
+};
+
+}  // namespace stellix

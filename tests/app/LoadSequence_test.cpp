@@ -1,0 +1,167 @@
+// The load of a lottery kind with scripted feeds and a real database in a
+// temporary folder.
+#include "app/LoadSequence.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <map>
+
+#include "draws/FeedWriter.h"
+#include "storage/TempFolder.h"
+
+namespace stellix {
+namespace {
+
+using namespace std::chrono_literals;
+
+FeedDraw Draw(std::string period, std::array<int, 7> numbers) {
+  FeedDraw draw;
+  draw.period = std::move(period);
+  draw.date = "2024-01-01";
+  draw.numbers = numbers;
+  return draw;
+}
+
+class LoadSequenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto opened = Database::Open(folder_.path() / "6h.ini");
+    ASSERT_TRUE(opened) << opened.error;
+    database_ = std::move(opened.database);
+    bodies_["http://feeds/zt/6.asp"] = FormatHongKongFeed(
+        {Draw("2024003", {1, 2, 3, 4, 5, 6, 7}), Draw("2024002", {8, 9, 10, 11, 12, 13, 14}),
+         Draw("2024001", {15, 16, 17, 18, 19, 20, 21})});
+    bodies_["http://feeds/zt/6haomen.asp?a=macaujc/y/2025"] =
+        FormatMacauFeed({Draw("2025120", {1, 2, 3, 4, 5, 6, 7})});
+    source_.server = "http://feeds";
+    source_.currentYear = [] { return 2025; };
+    source_.readers = [this](std::stop_token stop) {
+      const auto read = [this, stop](const std::string& url) {
+        {
+          std::unique_lock lock(mutex_);
+          reads_.push_back(url);
+          if (url.find(holdOn_) != std::string::npos && !holdOn_.empty()) {
+            held_ = true;
+            changed_.notify_all();
+            // Waits for cancellation, as a real fetch that is cut off does.
+            changed_.wait(lock, stop, [] { return false; });
+            return std::string();
+          }
+        }
+        auto it = bodies_.find(url);
+        return it == bodies_.end() ? std::string() : it->second;
+      };
+      return FeedReaders{read, read};
+    };
+  }
+
+  std::vector<std::string> Periods() {
+    std::vector<std::string> periods;
+    for (const DrawRecord& record : *history_.Snapshot()) periods.push_back(record.period);
+    return periods;
+  }
+
+  test::TempFolder folder_;
+  std::unique_ptr<Database> database_;
+  DrawHistory history_{[] { return CivilDate{2025, 6, 15}; }};
+  std::map<std::string, std::string> bodies_;
+  LoadSource source_;
+  std::mutex mutex_;
+  std::condition_variable_any changed_;
+  std::vector<std::string> reads_;
+  std::string holdOn_;
+  bool held_ = false;
+};
+
+TEST_F(LoadSequenceTest, HongKongLoadCorrectsThenReadsTheKindsLists) {
+  const std::string kind = "香港六合彩";
+  ASSERT_TRUE(database_->SaveCorrection(kind, {"2024002", "1,2,3,4,5,6,49"}));
+  ASSERT_TRUE(database_->SaveCorrection(kind, {"1999001", "1,2,3,4,5,6,7"}));  // no such row: skipped
+  ASSERT_TRUE(database_->StorePlanList(kind, {"|1+A|2+B|3+C|4+D|5+E"}));
+  ASSERT_TRUE(database_->AddFavourite(kind, {"生肖", "A+B", "6"}));
+  ASSERT_TRUE(database_->AddFavourite("澳门六合彩", {"生肖", "C+D", "6"}));
+  history_.AppendDraw("1999999", "1,2,3,4,5,6,7");  // a previous load's row goes away
+
+  std::vector<LoadStage> stages;
+  std::vector<std::size_t> rowsAtStage;
+  const LoadResult result =
+      LoadLotteryKind(history_, database_.get(), source_, kind, {}, [&](LoadStage stage) {
+        stages.push_back(stage);
+        rowsAtStage.push_back(history_.RowCount());
+      });
+
+  EXPECT_EQ(stages, (std::vector<LoadStage>{LoadStage::LoadingDraws, LoadStage::DrawsReady}));
+  EXPECT_EQ(rowsAtStage, (std::vector<std::size_t>{0, 3}));
+  EXPECT_FALSE(result.cancelled);
+  EXPECT_EQ(result.draws, 3u);
+  EXPECT_EQ(result.corrections, 2u);
+  EXPECT_EQ(Periods(), (std::vector<std::string>{"2024003", "2024002", "2024001"}));
+  EXPECT_EQ(history_.Snapshot()->at(1).cells[0], "01");
+  EXPECT_EQ(history_.Snapshot()->at(1).cells[6].substr(0, 2), "49");
+  EXPECT_EQ(history_.Snapshot()->at(0).cells[0], "01");
+  EXPECT_EQ(result.plans, std::vector<std::string>{"|1+A|2+B|3+C|4+D|5+E"});
+  ASSERT_EQ(result.favourites.size(), 1u);
+  EXPECT_EQ(result.favourites[0].formula, "A+B");
+  EXPECT_EQ(reads_, std::vector<std::string>{"http://feeds/zt/6.asp"});
+}
+
+TEST_F(LoadSequenceTest, AnyOtherKindTextTakesTheMacauPathAndFindsNoLists) {
+  const LoadResult result = LoadLotteryKind(history_, database_.get(), source_, "edited kind");
+  // One draw this year is too few: the previous year is read as well.
+  EXPECT_EQ(reads_, (std::vector<std::string>{"http://feeds/zt/6haomen.asp?a=macaujc/y/2025",
+                                              "http://feeds/zt/6haomen.asp?a=macaujc/y/2024"}));
+  EXPECT_EQ(result.draws, 1u);
+  EXPECT_EQ(Periods(), std::vector<std::string>{"2025120"});
+  EXPECT_TRUE(result.plans.empty());
+  EXPECT_TRUE(result.favourites.empty());
+}
+
+TEST_F(LoadSequenceTest, WithoutDatabaseOnlyTheDrawsLoad) {
+  const LoadResult result = LoadLotteryKind(history_, nullptr, source_, "香港六合彩");
+  EXPECT_EQ(result.draws, 3u);
+  EXPECT_EQ(history_.RowCount(), 3u);
+}
+
+TEST_F(LoadSequenceTest, ASecondLoadCancelsTheFirstAndOnlyItsDrawsRemain) {
+  holdOn_ = "6.asp";  // the Hong Kong read hangs until cancelled
+  LoadSequence loads(history_, database_.get(), source_);
+  std::promise<LoadResult> first, second;
+  loads.Start("香港六合彩", {{}, [&](const LoadResult& r) { first.set_value(r); }});
+  {
+    std::unique_lock lock(mutex_);
+    ASSERT_TRUE(changed_.wait_for(lock, 5s, [this] { return held_; }));
+  }
+  loads.Start("澳门六合彩", {{}, [&](const LoadResult& r) { second.set_value(r); }});
+  auto firstDone = first.get_future();
+  auto secondDone = second.get_future();
+  ASSERT_EQ(firstDone.wait_for(5s), std::future_status::ready);
+  ASSERT_EQ(secondDone.wait_for(5s), std::future_status::ready);
+  EXPECT_TRUE(firstDone.get().cancelled);
+  const LoadResult result = secondDone.get();
+  EXPECT_FALSE(result.cancelled);
+  EXPECT_EQ(result.kindText, "澳门六合彩");
+  loads.Wait();
+  EXPECT_EQ(Periods(), std::vector<std::string>{"2025120"});
+}
+
+TEST_F(LoadSequenceTest, CancelLeavesAnEmptyHistory) {
+  holdOn_ = "6.asp";
+  history_.AppendDraw("2024009", "1,2,3,4,5,6,7");
+  LoadSequence loads(history_, database_.get(), source_);
+  std::promise<LoadResult> done;
+  loads.Start("香港六合彩", {{}, [&](const LoadResult& r) { done.set_value(r); }});
+  {
+    std::unique_lock lock(mutex_);
+    ASSERT_TRUE(changed_.wait_for(lock, 5s, [this] { return held_; }));
+  }
+  loads.Cancel();
+  auto future = done.get_future();
+  ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
+  EXPECT_TRUE(future.get().cancelled);
+  EXPECT_EQ(history_.RowCount(), 0u);
+}
+
+}  // namespace
+}  // namespace stellix
