@@ -41,6 +41,9 @@ Database::OpenResult Database::Open(const std::filesystem::path& file) {
     sqlite3_close(db);
     return result;
   }
+  // Another program on the same file (the desktop program and the command
+  // line tool) holds its lock only for one short sequence: wait for it.
+  sqlite3_busy_timeout(db, 5000);
   if (!HasTemplateTables(db, result.error)) {
     sqlite3_close(db);
     return result;
@@ -66,6 +69,7 @@ SettingsRow Database::ReadSettingsRow() {
 bool Database::WriteSettingsRow(const SettingsRow& row) {
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(db_, Mode::Write);
+  if (!transaction.ok()) return false;
   SqliteStatement update(db_, "UPDATE \"配置\" SET \"配1\" = ?1, \"配2\" = ?2 WHERE id = 1");
   update.Bind(1, row.lotteryKind).Bind(2, row.packed);
   return update.Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
@@ -89,6 +93,7 @@ bool Database::StorePlanList(std::string_view kind, const std::vector<std::strin
 
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(db_, Mode::Write);
+  if (!transaction.ok()) return false;
   SqliteStatement update(db_, "UPDATE " + *table + " SET \"公式\" = ?1 WHERE id = (SELECT id FROM " + *table +
                                   " WHERE \"公式类\" = '方案' ORDER BY id LIMIT 1)");
   if (!update.Bind(1, packed).Run()) return false;
@@ -119,6 +124,7 @@ bool Database::SaveCorrection(std::string_view kind, const DrawCorrection& corre
   if (!table) return false;
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(db_, Mode::Write);
+  if (!transaction.ok()) return false;
   SqliteStatement find(db_, "SELECT id FROM " + *table +
                                 " WHERE \"公式类\" = '改号' AND \"参考数\" = ?1 ORDER BY id LIMIT 1");
   find.Bind(1, correction.period);
@@ -141,6 +147,7 @@ bool Database::DeleteCorrection(std::string_view kind, std::string_view period) 
   if (!table) return false;
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(db_, Mode::Write);
+  if (!transaction.ok()) return false;
   SqliteStatement remove(db_, "DELETE FROM " + *table + " WHERE id = (SELECT id FROM " + *table +
                                   " WHERE \"公式类\" = '改号' AND \"参考数\" = ?1 ORDER BY id LIMIT 1)");
   return remove.Bind(1, period).Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
@@ -151,6 +158,7 @@ bool Database::AddFavourite(std::string_view kind, const FavouriteFormula& favou
   if (!table) return false;
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(db_, Mode::Write);
+  if (!transaction.ok()) return false;
   SqliteStatement insert(db_, "INSERT INTO " + *table + " (\"公式类\", \"公式\", \"参考数\") VALUES (?1, ?2, ?3)");
   insert.Bind(1, favourite.category).Bind(2, favourite.formula).Bind(3, favourite.count);
   return insert.Run() && transaction.Commit();
@@ -183,6 +191,7 @@ bool Database::DeleteFavourite(std::string_view kind, std::string_view formula) 
   if (!table) return false;
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(db_, Mode::Write);
+  if (!transaction.ok()) return false;
   SqliteStatement remove(db_, "DELETE FROM " + *table + " WHERE id = (SELECT id FROM " + *table +
                                   " WHERE \"公式\" = ?1 AND " + std::string(kIsFavourite) + " ORDER BY id LIMIT 1)");
   return remove.Bind(1, formula).Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
