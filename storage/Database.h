@@ -26,6 +26,9 @@ namespace stellix {
 
 class Database {
  public:
+  // The file the program keeps, in its working directory.
+  static constexpr std::string_view kFileName = "6h.ini";
+
   // The message the program shows before it ends when the database cannot
   // be opened.
   static constexpr std::string_view kOpenFailedMessage =
