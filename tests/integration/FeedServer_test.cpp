@@ -1,0 +1,158 @@
+// The draw feeds, the notice and stellix-cli load against the real
+// stellix-feedd on a free loopback port.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/Notice.h"
+#include "draws/DrawFeeds.h"
+#include "draws/Gbk.h"
+#include "draws/HttpFetch.h"
+#include "storage/Database.h"
+#include "support/FeeddProcess.h"
+
+namespace stellix {
+namespace {
+
+const std::string kHongKongFile = std::string(STELLIX_TEST_DATA_DIR) + "/hk-draws.csv";
+
+std::vector<std::pair<std::string, std::string>> Collect(const std::function<void(const DrawSink&)>& load) {
+  std::vector<std::pair<std::string, std::string>> draws;
+  load([&draws](std::string_view period, std::string_view numbers) {
+    draws.emplace_back(std::string(period), std::string(numbers));
+  });
+  return draws;
+}
+
+TEST(FeedServer, RealHongKongHistoryArrivesWhole) {
+  if (!std::filesystem::exists(kHongKongFile)) GTEST_SKIP() << "no real draw data at " << kHongKongFile;
+  test::FeeddProcess server({"--hk", kHongKongFile});
+  ASSERT_TRUE(server.ok());
+  const FeedReaders readers = NetworkFeedReaders();
+  const auto draws = Collect([&](const DrawSink& sink) { LoadHongKongDraws(server.Base(), 0, readers.hongKong, sink); });
+  ASSERT_EQ(draws.size(), 4288u);
+  EXPECT_EQ(draws.front(), (std::pair<std::string, std::string>{"2025134", "07,10,11,19,25,30,45"}));
+  EXPECT_EQ(draws.back().first, "1993001");
+}
+
+TEST(FeedServer, SampleMacauKindsStopAt120NewestFirst) {
+  test::FeeddProcess server({});
+  ASSERT_TRUE(server.ok());
+  const FeedReaders readers = NetworkFeedReaders();
+  const int year = CurrentYear();
+  for (const std::string kind : {"澳门六合彩", "澳门新六合彩"}) {
+    const auto draws =
+        Collect([&](const DrawSink& sink) { LoadMacauDraws(server.Base(), kind, year, readers.macau, sink); });
+    ASSERT_EQ(draws.size(), 120u) << kind;
+    for (std::size_t i = 1; i < draws.size(); ++i) EXPECT_GT(draws[i - 1].first, draws[i].first) << kind;
+    EXPECT_EQ(draws.front().second.size(), 20u) << draws.front().second;  // seven two-digit numbers
+  }
+  // The two kinds have their own histories.
+  const auto macau = Collect([&](const DrawSink& s) { LoadMacauDraws(server.Base(), "澳门六合彩", year, readers.macau, s); });
+  const auto newMacau =
+      Collect([&](const DrawSink& s) { LoadMacauDraws(server.Base(), "澳门新六合彩", year, readers.macau, s); });
+  EXPECT_NE(macau, newMacau);
+}
+
+TEST(FeedServer, NoticeAdmitsThisVersionAndNamesItsSponsorPage) {
+  test::FeeddProcess server({});
+  ASSERT_TRUE(server.ok());
+  const NoticeDecision decision = ConnectToDataServer(server.Base());
+  EXPECT_EQ(decision.outcome, NoticeOutcome::Admitted);
+  EXPECT_NE(decision.text.find("示例数据"), std::string::npos) << decision.text;
+  EXPECT_EQ(decision.sponsorAddress, server.Base() + "/zt/sponsor.html");
+  const FetchResult page = Fetch({.url = decision.sponsorAddress, .method = "", .proxy = "", .headers = "", .body = ""});
+  EXPECT_NE(GbkToUtf8(page.body).find("赞助广告"), std::string::npos);
+  // The wire really is GBK.
+  const FetchResult raw =
+      Fetch({.url = server.Base() + "/zt/6hbz.txt", .method = "", .proxy = "", .headers = "", .body = ""});
+  EXPECT_EQ(raw.body.find("版本号"), std::string::npos);
+  EXPECT_NE(raw.body.find(Utf8ToGbk("版本号")), std::string::npos);
+}
+
+TEST(FeedServer, FailedNoticeGivesTheFailureText) {
+  test::FeeddProcess server({"--fail-path", "/zt/6hbz.txt", "--fail-status", "503"});
+  ASSERT_TRUE(server.ok());
+  const NoticeDecision decision = ConnectToDataServer(server.Base());
+  EXPECT_EQ(decision.outcome, NoticeOutcome::Failed);
+  EXPECT_EQ(decision.text, NoticeFailureText());
+}
+
+TEST(FeedServer, DelayedFeedTimesOutWithEmptyBytes) {
+  test::FeeddProcess server({"--delay-ms", "4000", "--delay-path", "/zt/6.asp"});
+  ASSERT_TRUE(server.ok());
+  const auto start = std::chrono::steady_clock::now();
+  const FetchResult result =
+      Fetch({.url = server.Base() + "/zt/6.asp", .method = "", .proxy = "", .headers = "", .body = "", .timeoutSeconds = 1});
+  EXPECT_EQ(result.outcome, FetchOutcome::TimedOut);
+  EXPECT_TRUE(result.body.empty());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  // Other paths are not delayed.
+  EXPECT_EQ(PlainGet(server.Base() + "/zt/ip.asp?a=6h", 1).outcome, FetchOutcome::Completed);
+}
+
+TEST(FeedServer, OversizedRequestIsRefused) {
+  test::FeeddProcess server({});
+  ASSERT_TRUE(server.ok());
+  const FetchResult result = Fetch({.url = server.Base() + "/zt/ip.asp?a=6h",
+                                    .method = "POST",
+                                    .proxy = "",
+                                    .headers = "",
+                                    .body = std::string(200 * 1024, 'x')});
+  EXPECT_EQ(result.status, 413);
+}
+
+TEST(CliLoad, PrintsTheCorrectedHistoryAsJsonLines) {
+  test::FeeddProcess server({});
+  ASSERT_TRUE(server.ok());
+  const auto folder = std::filesystem::temp_directory_path() / ("stellix-cli-load-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const auto db = folder / "6h.ini";
+
+  // The newest sample draw, to be corrected.
+  auto [status, plain] = test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery new-macau --server " +
+                                          server.Base());
+  ASSERT_EQ(status, 0);
+  const auto firstLine = plain.substr(0, plain.find('\n'));
+  const auto newest = nlohmann::json::parse(firstLine);
+  const std::string period = newest["period"];
+  {
+    auto opened = Database::Open(db);
+    ASSERT_TRUE(opened) << opened.error;
+    ASSERT_TRUE(opened.database->SaveCorrection("澳门新六合彩", {period, "1,2,3,4,5,6,7"}));
+  }
+  auto [status2, corrected] = test::RunCommand(std::string(STELLIX_CLI_PATH) +
+                                               " load --lottery 澳门新六合彩 --server " + server.Base() +
+                                               " --db " + db.string());
+  ASSERT_EQ(status2, 0);
+  std::istringstream lines(corrected);
+  std::string line;
+  std::vector<nlohmann::json> rows;
+  while (std::getline(lines, line)) rows.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(rows.size(), 120u);
+  EXPECT_EQ(firstLine.substr(0, 11), "{\"period\":\"");  // the period leads each line
+  EXPECT_EQ(rows[0]["period"], period);
+  EXPECT_EQ(rows[0]["cells"][0], "01");
+  EXPECT_EQ(rows[0]["cells"][6].get<std::string>().substr(0, 3), "07 ");
+  EXPECT_EQ(rows[0]["backgrounds"], (nlohmann::json{255, 255, 0xFF0000, 0xFF0000, 32768, 32768, 255}));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(CliLoad, RefusesAnUnknownKindAndReportsAnUnreachableServer) {
+  EXPECT_EQ(test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery 体彩 2>/dev/null").first, 2);
+  int port = 0;
+  {
+    test::FeeddProcess server({});
+    ASSERT_TRUE(server.ok());
+    port = server.port();
+  }
+  EXPECT_EQ(test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery hk --server http://127.0.0.1:" +
+                             std::to_string(port) + " 2>/dev/null")
+                .first,
+            2);
+}
+
+}  // namespace
+}  // namespace stellix
