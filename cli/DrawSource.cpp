@@ -1,0 +1,113 @@
+#include "cli/DrawSource.h"
+
+#include <charconv>
+#include <memory>
+#include <stdexcept>
+
+#include "app/LoadSequence.h"
+#include "cli/CommandRegistry.h"
+#include "draws/DataServer.h"
+#include "draws/DrawCsv.h"
+#include "draws/DrawHistory.h"
+#include "storage/Database.h"
+#include "storage/LotteryKind.h"
+
+namespace stellix::cli {
+
+namespace {
+
+std::unique_ptr<Database> OpenDatabase(const std::string& file) {
+  if (file.empty()) return nullptr;
+  Database::OpenResult opened = Database::Open(file);
+  if (!opened) throw std::runtime_error("cannot open database " + file + ": " + opened.error);
+  return std::move(opened.database);
+}
+
+// The numbers text the loaders hand to the draw history: "n1,...,n7".
+std::string NumbersText(const FeedDraw& draw) {
+  std::string numbers;
+  for (int number : draw.numbers) {
+    if (!numbers.empty()) numbers += ',';
+    numbers += std::to_string(number);
+  }
+  return numbers;
+}
+
+// The file's draws appended newest first, as the Hong Kong loader appends
+// the feed, then the corrections laid over them.
+void LoadFromFile(DrawHistory& history, Database* database, const std::string& file,
+                  const std::string& kindText) {
+  std::vector<FeedDraw> draws;
+  try {
+    draws = ReadDrawCsvFile(file);
+  } catch (const DrawCsvError& e) {
+    throw std::runtime_error("cannot read draws from " + file + ": " + e.what());
+  }
+  history.Clear();
+  for (const FeedDraw& draw : draws) history.AppendDraw(draw.period, NumbersText(draw));
+  if (database != nullptr) history.ApplyCorrections(database->ListCorrections(kindText));
+}
+
+}  // namespace
+
+void AddDrawSourceOptions(CLI::App& command, DrawSourceOptions& options) {
+  CLI::Option* draws = command.add_option(
+      "--draws", options.drawsFile,
+      "draw file: period,date,n1,...,n6,special with a header line, newest draw first");
+  command.add_option("--server", options.server,
+                     "data server base address, used when --draws is not given (default: $STELLIX_SERVER, "
+                     "else http://127.0.0.1:8086)")
+      ->excludes(draws);
+  command.add_option("--lottery", options.lottery,
+                     "香港六合彩, 澳门六合彩, 澳门新六合彩 (or hk, macau, new-macau); default 香港六合彩");
+  command.add_option("--db", options.db, "database file whose corrections of the lottery kind are applied");
+  command.add_option("--year", options.year,
+                     "attribute table of this year (default: the table loading the draws leaves current)");
+}
+
+std::string LotteryKindTextOf(const std::string& given) {
+  if (given.empty() || given == "hk") return std::string(LotteryKindText(LotteryKind::HongKong));
+  if (given == "macau") return std::string(LotteryKindText(LotteryKind::Macau));
+  if (given == "new-macau") return std::string(LotteryKindText(LotteryKind::NewMacau));
+  if (LotteryKindFromText(given)) return given;
+  throw UsageError("unknown lottery kind \"" + given +
+                   "\": use 香港六合彩, 澳门六合彩, 澳门新六合彩 or hk, macau, new-macau");
+}
+
+AttributeTablePtr YearTables::ForYearText(const std::string& yearText) {
+  int year = 0;
+  const char* end = yearText.data() + yearText.size();
+  const auto [stop, error] = std::from_chars(yearText.data(), end, year);
+  if (yearText.empty() || error != std::errc() || stop != end || year < 1901 || year > 2049) {
+    throw UsageError("year \"" + yearText + "\" is not a year from 1901 to 2049");
+  }
+  AttributeTablePtr& table = tables_[year];
+  if (!table) table = NumberAttributeTable::ForYear(year);
+  return table;
+}
+
+LoadedDraws LoadDraws(const DrawSourceOptions& options) {
+  LoadedDraws loaded;
+  loaded.kindText = LotteryKindTextOf(options.lottery);
+  YearTables years;
+  AttributeTablePtr yearTable = options.year.empty() ? nullptr : years.ForYearText(options.year);
+
+  std::unique_ptr<Database> database = OpenDatabase(options.db);
+  DrawHistory history;
+  if (!options.drawsFile.empty()) {
+    LoadFromFile(history, database.get(), options.drawsFile, loaded.kindText);
+    if (history.RowCount() == 0) throw std::runtime_error("no draws in " + options.drawsFile);
+  } else {
+    LoadSource source;
+    source.server = ResolveDataServer(options.server);
+    const LoadResult result = LoadLotteryKind(history, database.get(), source, loaded.kindText);
+    if (result.draws == 0) {
+      throw std::runtime_error("no draws loaded for " + loaded.kindText + " from " + source.server);
+    }
+  }
+  loaded.draws = history.Snapshot();
+  loaded.table = yearTable ? std::move(yearTable) : history.CurrentTable();
+  return loaded;
+}
+
+}  // namespace stellix::cli
