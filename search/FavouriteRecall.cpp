@@ -1,0 +1,27 @@
+#include "search/FavouriteRecall.h"
+
+namespace stellix {
+
+namespace {
+// The recall needs the grid to hold at least 28 rows: its header and 27 draws.
+constexpr std::size_t kLeastDrawsForRecall = 27;
+}  // namespace
+
+SearchKind SearchKindOfCategory(std::string_view category) {
+  for (SearchKind kind : {SearchKind::Special, SearchKind::Zodiac, SearchKind::Head, SearchKind::Tail}) {
+    if (category == SearchKindCategory(kind)) return kind;
+  }
+  return SearchKind::Colour;
+}
+
+std::optional<FavouriteRecall> RecallFavourite(const FavouriteFormula& favourite, std::size_t draws) {
+  if (draws < kLeastDrawsForRecall) return std::nullopt;
+  return FavouriteRecall{SearchKindOfCategory(favourite.category), favourite.count, favourite.formula};
+}
+
+void ApplyRecall(const FavouriteRecall& recall, SearchSettings& settings) {
+  settings.SelectKind(recall.kind);
+  settings.SetCountBox(recall.kind, recall.countBoxText);
+}
+
+}  // namespace stellix

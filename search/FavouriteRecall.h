@@ -1,0 +1,32 @@
+#pragma once
+// Recalling a favourite formula: what a click on a stored favourite sets
+// before the history view is rebuilt — the search kind of its category, the
+// text of that kind's count box and the formula box (公式编辑框).
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "search/SearchKind.h"
+#include "search/SearchSettings.h"
+#include "storage/StoredRecords.h"
+
+namespace stellix {
+
+// "搜索特码", "搜索生肖", "搜特码头号", "搜特码尾号" name their kinds; any other
+// category recalls the colour kind.
+SearchKind SearchKindOfCategory(std::string_view category);
+
+struct FavouriteRecall {
+  SearchKind kind = SearchKind::Special;
+  std::string countBoxText;  // written into the kind's count box as stored
+  std::string formula;       // written into 公式编辑框
+};
+
+// Nothing when fewer than 27 draws are loaded: the recall is then ignored.
+std::optional<FavouriteRecall> RecallFavourite(const FavouriteFormula& favourite, std::size_t draws);
+
+// Selects the recalled kind and writes its count box.
+void ApplyRecall(const FavouriteRecall& recall, SearchSettings& settings);
+
+}  // namespace stellix

@@ -1,0 +1,48 @@
+#pragma once
+// FormulaHistoryView: how one formula would have fared period by period,
+// verified exactly as the formula search verifies it, with the text the
+// history box (显示编辑框) shows: one line per period (the oldest target
+// first), an empty line, the summary line, an empty line and the 下期号码
+// line, lines ended by CR LF and no line break at the very end.
+//
+// With fewer than three periods nothing is verified and the accuracy is
+// undefined; the summary then reads "当前准确率：无" rather than a figure.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "attributes/NumberAttributeTable.h"
+#include "draws/DrawRecord.h"
+#include "formula/PredictFromDraw.h"
+
+namespace stellix {
+
+// One row of the verification list (验证列表框).
+struct HistoryRow {
+  std::string period;      // 期号: the target draw's period
+  std::string actual;      // 特码: the target's actual value for the kind
+  std::string prediction;  // 参考方案
+  bool hit = false;        // 验证: "√" or "×"
+};
+
+struct FormulaHistory {
+  std::vector<HistoryRow> rows;  // as the list holds them: the newest target first
+  int hits = 0;
+  int misses = 0;
+  std::optional<float> accuracy;  // nothing when no period was verified
+  std::string next;               // 下期号码
+  std::string text;               // the text of 显示编辑框
+};
+
+// The summary line shows the accuracy as "%.6g" followed by "%", or this
+// text alone when it is undefined.
+inline constexpr std::string_view kUndefinedAccuracyText = "无";
+
+// periods: P as the period count gives it (clamped to the draws held).
+FormulaHistory BuildFormulaHistory(std::string_view formula, const DrawRows& draws,
+                                   const NumberAttributeTable& table, PredictKind kind, int count,
+                                   int periods);
+
+}  // namespace stellix

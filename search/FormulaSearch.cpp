@@ -1,0 +1,203 @@
+#include "search/FormulaSearch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <stop_token>
+#include <utility>
+
+#include "search/FormulaGenerator.h"
+#include "search/FormulaVerification.h"
+
+namespace stellix {
+
+struct FormulaSearch::Run {
+  FormulaSearchOptions options;
+  FormulaSearchCallbacks callbacks;
+  std::stop_source stop;
+  std::atomic<std::uint64_t> nextCandidate{0};
+  std::atomic<std::uint64_t> verified{0};
+  std::atomic<unsigned> activeWorkers{0};
+  std::atomic<std::int64_t> lastReport{0};  // steady clock, nanoseconds; 0: never
+
+  // The commit point: candidates are decided in number order.
+  mutable std::mutex commitMutex;
+  std::uint64_t nextCommit = 0;
+  std::map<std::uint64_t, std::optional<SearchRow>> parked;  // finished before their turn
+  std::vector<SearchRow> rows;                               // in listing order, oldest first
+  bool rowLimitReached = false;
+};
+
+FormulaSearch::FormulaSearch(std::shared_ptr<SearchSettings> settings, SearchInputsProvider inputs)
+    : settings_(std::move(settings)), inputs_(std::move(inputs)) {}
+
+FormulaSearch::~FormulaSearch() {
+  RequestStop();
+  Wait();
+}
+
+std::uint32_t FormulaSearch::CandidateSeed(std::uint32_t seed, std::uint64_t candidate) {
+  // splitmix64 of (seed, candidate): neighbouring candidates get unrelated
+  // generator seeds.
+  std::uint64_t z = (static_cast<std::uint64_t>(seed) << 32) ^ candidate;
+  z += 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<std::uint32_t>(z >> 32);
+}
+
+bool FormulaSearch::Start(FormulaSearchOptions options, FormulaSearchCallbacks callbacks) {
+  std::lock_guard startLock(startMutex_);
+  {
+    std::lock_guard lock(runMutex_);
+    if (run_ && run_->activeWorkers.load() > 0 && !run_->stop.stop_requested()) return false;
+  }
+  // The previous search was stopped or has ended: its workers finish their
+  // current candidate at most.
+  workers_.clear();
+
+  auto run = std::make_shared<Run>();
+  run->options = std::move(options);
+  run->callbacks = std::move(callbacks);
+  if (run->options.rowLimit == 0) run->options.rowLimit = 1;
+  unsigned threads = run->options.threads;
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  run->activeWorkers = threads;
+  {
+    std::lock_guard lock(runMutex_);
+    run_ = run;
+  }
+  workers_.reserve(threads);
+  for (unsigned i = 0; i < threads; ++i) {
+    workers_.emplace_back([this, run](std::stop_token own) { Work(*run, own); });
+  }
+  return true;
+}
+
+void FormulaSearch::RequestStop() {
+  std::lock_guard lock(runMutex_);
+  if (run_) run_->stop.request_stop();
+}
+
+void FormulaSearch::Wait() {
+  std::lock_guard startLock(startMutex_);
+  for (std::jthread& worker : workers_) {
+    if (worker.joinable()) worker.join();
+  }
+}
+
+bool FormulaSearch::Running() const {
+  std::lock_guard lock(runMutex_);
+  return run_ && run_->activeWorkers.load() > 0 && !run_->stop.stop_requested();
+}
+
+std::vector<SearchRow> FormulaSearch::Rows() const {
+  std::shared_ptr<Run> run;
+  {
+    std::lock_guard lock(runMutex_);
+    run = run_;
+  }
+  if (!run) return {};
+  std::lock_guard lock(run->commitMutex);
+  return std::vector<SearchRow>(run->rows.rbegin(), run->rows.rend());
+}
+
+std::uint64_t FormulaSearch::Verified() const {
+  std::lock_guard lock(runMutex_);
+  return run_ ? run_->verified.load() : 0;
+}
+
+void FormulaSearch::Work(Run& run, std::stop_token own) {
+  const FormulaSearchOptions& options = run.options;
+  const FormulaSearchCallbacks& callbacks = run.callbacks;
+  const std::int64_t interval = std::chrono::nanoseconds(options.reportInterval).count();
+  FormulaGenerator clockGenerator;  // unseeded searches: one per worker
+  std::string formula;
+  std::string prediction;
+  formula.reserve(66);
+
+  // The stop request is seen once per candidate, before it is taken; a
+  // candidate once taken is always verified and decided, so the commit
+  // point never waits for a number nobody holds.
+  while (!own.stop_requested() && !run.stop.stop_requested()) {
+    const std::uint64_t candidate = run.nextCandidate.fetch_add(1);
+    if (options.candidateLimit != 0 && candidate >= options.candidateLimit) break;
+
+    if (options.seed) {
+      FormulaGenerator::Seeded(CandidateSeed(*options.seed, candidate)).Generate(formula);
+    } else {
+      clockGenerator.Generate(formula);
+    }
+    const SearchInputs inputs = inputs_();
+    static const DrawRows kNoDraws;
+    const DrawRows& draws = inputs.draws ? *inputs.draws : kNoDraws;
+    const CandidateSettings settings = settings_->ReadForCandidate(draws.size());
+    if (settings.period.rewritten && callbacks.onPeriodBoxRewritten) {
+      callbacks.onPeriodBoxRewritten(settings.period.boxText);
+    }
+    if (callbacks.onCandidate) {
+      const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count();
+      std::int64_t last = run.lastReport.load(std::memory_order_relaxed);
+      if ((last == 0 || now - last >= interval) &&
+          run.lastReport.compare_exchange_strong(last, now, std::memory_order_relaxed)) {
+        callbacks.onCandidate(formula, run.verified.load(std::memory_order_relaxed));
+      }
+    }
+
+    std::optional<SearchRow> row;
+    if (inputs.table) {
+      const VerificationTally tally = VerifyFormula(formula, draws, *inputs.table, settings.predictKind,
+                                                    settings.count, settings.period.periods, prediction);
+      const std::optional<float> accuracy = AccuracyOf(tally);
+      if (settings.Qualifies(accuracy, tally.hitRun, tally.missRun)) {
+        PredictNext(formula, draws, *inputs.table, settings.predictKind, settings.count, prediction);
+        row = SearchRow{formula,      *accuracy,     AccuracyText(*accuracy), prediction,
+                        tally.hitRun, tally.missRun, candidate};
+      }
+    }
+    run.verified.fetch_add(1, std::memory_order_relaxed);
+    Commit(run, candidate, std::move(row));
+  }
+
+  if (run.activeWorkers.fetch_sub(1) == 1) {
+    SearchEnd end = SearchEnd::Stopped;
+    {
+      std::lock_guard lock(run.commitMutex);
+      if (run.rowLimitReached) {
+        end = SearchEnd::RowLimit;
+      } else if (options.candidateLimit != 0 && run.nextCommit >= options.candidateLimit) {
+        end = SearchEnd::CandidateLimit;
+      }
+    }
+    if (callbacks.onEnd) callbacks.onEnd(end, run.verified.load());
+  }
+}
+
+void FormulaSearch::Commit(Run& run, std::uint64_t candidate, std::optional<SearchRow> row) {
+  std::lock_guard lock(run.commitMutex);
+  if (candidate != run.nextCommit) {
+    run.parked.emplace(candidate, std::move(row));
+    return;
+  }
+  const auto decide = [&run](std::optional<SearchRow>& decided) {
+    ++run.nextCommit;
+    if (!decided || run.rowLimitReached) return;
+    run.rows.push_back(std::move(*decided));
+    if (run.callbacks.onRow) run.callbacks.onRow(run.rows.back());
+    if (run.rows.size() >= run.options.rowLimit) {
+      run.rowLimitReached = true;
+      run.stop.request_stop();
+    }
+  };
+  decide(row);
+  for (auto next = run.parked.find(run.nextCommit); next != run.parked.end();
+       next = run.parked.find(run.nextCommit)) {
+    decide(next->second);
+    run.parked.erase(next);
+  }
+}
+
+}  // namespace stellix

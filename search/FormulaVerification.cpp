@@ -1,0 +1,56 @@
+#include "search/FormulaVerification.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace stellix {
+
+VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
+                                const NumberAttributeTable& table, PredictKind kind, int count,
+                                int periods, std::string& prediction,
+                                const std::function<void(const VerifiedPeriod&)>& onPeriod) {
+  VerificationTally tally;
+  const int p = std::min<long long>(periods, static_cast<long long>(draws.size()));
+  for (int t = p - 1; t >= 2; --t) {
+    const DrawRecord& basis = draws[static_cast<std::size_t>(t - 1)];
+    const DrawRecord& target = draws[static_cast<std::size_t>(t - 2)];
+    PredictFromDraw(formula, basis.DrawText(), count, kind, table, prediction);
+    const std::string actual = target.ActualValue(kind);
+    const bool hit = prediction.find(actual) != std::string::npos;
+    if (hit) {
+      ++tally.hits;
+      ++tally.hitRun;
+      tally.missRun = 0;
+    } else {
+      ++tally.misses;
+      ++tally.missRun;
+      tally.hitRun = 0;
+    }
+    if (onPeriod) onPeriod(VerifiedPeriod{basis, target, prediction, actual, hit});
+  }
+  return tally;
+}
+
+std::optional<float> AccuracyOf(int hits, int misses) {
+  const long long periods = static_cast<long long>(hits) + misses;
+  if (periods <= 0) return std::nullopt;
+  // 10000 x hits is exact in a double, so a quotient that lies exactly on a
+  // half hundredth stays exact and std::round takes it away from zero.
+  const double hundredths = std::round(10000.0 * hits / static_cast<double>(periods));
+  return static_cast<float>(hundredths / 100.0);
+}
+
+std::string AccuracyText(float accuracy) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", static_cast<double>(accuracy));
+  return buffer;
+}
+
+void PredictNext(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
+                 PredictKind kind, int count, std::string& out) {
+  const std::string drawText = draws.empty() ? std::string() : draws.front().DrawText();
+  PredictFromDraw(formula, drawText, count, kind, table, out);
+}
+
+}  // namespace stellix

@@ -1,0 +1,61 @@
+#pragma once
+// Verifying one formula over the recent draws, the rule the formula search
+// and the history view share: for P periods, each grid row t from P - 1 down
+// to 2 is the basis draw and row t - 1 the target draw (P - 2 verified
+// periods; none when P is below 3). The prediction made from the basis
+// draw's text is a hit when the target's actual value for the kind occurs
+// anywhere in it.
+//
+// Grid row r is element r - 1 of a draw snapshot.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "attributes/NumberAttributeTable.h"
+#include "draws/DrawRecord.h"
+#include "formula/PredictFromDraw.h"
+
+namespace stellix {
+
+struct VerifiedPeriod {
+  const DrawRecord& basis;
+  const DrawRecord& target;
+  std::string_view prediction;  // the prediction made from the basis draw
+  std::string_view actual;      // the target's actual value for the kind
+  bool hit = false;
+};
+
+struct VerificationTally {
+  int hits = 0;
+  int misses = 0;
+  int hitRun = 0;   // hits since the last miss
+  int missRun = 0;  // misses since the last hit
+};
+
+// Verifies the formula over `periods` periods (clamped to the draws the
+// snapshot holds) and returns the tally. `prediction` is the caller's
+// scratch text, reused so that a warm worker allocates nothing. onPeriod,
+// when given, sees every period, oldest basis first.
+VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
+                                const NumberAttributeTable& table, PredictKind kind, int count,
+                                int periods, std::string& prediction,
+                                const std::function<void(const VerifiedPeriod&)>& onPeriod = {});
+
+// 100 x hits / (hits + misses), rounded to two decimals half away from zero
+// and held as a float; nothing when no period was verified.
+std::optional<float> AccuracyOf(int hits, int misses);
+inline std::optional<float> AccuracyOf(const VerificationTally& tally) {
+  return AccuracyOf(tally.hits, tally.misses);
+}
+
+// The accuracy as the lists show it: "%.6g" of the float (77.78, 80, 100).
+std::string AccuracyText(float accuracy);
+
+// The formula's prediction for the draw after the newest one: made from the
+// text of grid row 1 (the empty text when there is no draw).
+void PredictNext(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
+                 PredictKind kind, int count, std::string& out);
+
+}  // namespace stellix

@@ -1,0 +1,81 @@
+#include "search/SearchSettings.h"
+
+#include <utility>
+
+#include "formula/NumberText.h"
+
+namespace stellix {
+
+namespace {
+constexpr double kTolerance = 0.0000001;
+}
+
+bool CandidateSettings::Qualifies(std::optional<float> accuracy, int hitRun, int missRun) const {
+  if (!accuracy || static_cast<double>(*accuracy) - minimum <= kTolerance) return false;
+  if (leastHitRun && hitRun - *leastHitRun < -kTolerance) return false;
+  if (leastMissRun && missRun - *leastMissRun < -kTolerance) return false;
+  return true;
+}
+
+SearchSettingsValues SearchSettings::Values() const {
+  std::lock_guard lock(mutex_);
+  return values_;
+}
+
+void SearchSettings::SelectKind(SearchKind kind) {
+  std::lock_guard lock(mutex_);
+  values_.kind = kind;
+}
+
+void SearchSettings::SetCountBox(SearchKind kind, std::string text) {
+  std::lock_guard lock(mutex_);
+  values_.countBoxes[static_cast<std::size_t>(kind)] = std::move(text);
+}
+
+void SearchSettings::SetPeriodBox(std::string text) {
+  std::lock_guard lock(mutex_);
+  values_.periodBox = std::move(text);
+}
+
+void SearchSettings::SetMinimumBox(std::string text) {
+  std::lock_guard lock(mutex_);
+  values_.minimumBox = std::move(text);
+}
+
+void SearchSettings::SetHitRunChecked(bool checked) {
+  std::lock_guard lock(mutex_);
+  values_.hitRunChecked = checked;
+  if (checked) values_.missRunChecked = false;
+}
+
+void SearchSettings::SetMissRunChecked(bool checked) {
+  std::lock_guard lock(mutex_);
+  values_.missRunChecked = checked;
+  if (checked) values_.hitRunChecked = false;
+}
+
+void SearchSettings::SetHitRunBox(std::string text) {
+  std::lock_guard lock(mutex_);
+  values_.hitRunBox = std::move(text);
+}
+
+void SearchSettings::SetMissRunBox(std::string text) {
+  std::lock_guard lock(mutex_);
+  values_.missRunBox = std::move(text);
+}
+
+CandidateSettings SearchSettings::ReadForCandidate(std::size_t draws) {
+  std::lock_guard lock(mutex_);
+  CandidateSettings settings;
+  settings.kind = values_.kind;
+  settings.predictKind = PredictKindOf(values_.kind);
+  settings.count = ReadWholeNumber(values_.CountBox(values_.kind));
+  settings.period = ReadPeriodCount(values_.periodBox, draws);
+  if (settings.period.rewritten) values_.periodBox = settings.period.boxText;
+  settings.minimum = ReadNumber(values_.minimumBox);
+  if (values_.hitRunChecked) settings.leastHitRun = ReadNumber(values_.hitRunBox);
+  if (values_.missRunChecked) settings.leastMissRun = ReadNumber(values_.missRunBox);
+  return settings;
+}
+
+}  // namespace stellix

@@ -1,0 +1,80 @@
+#pragma once
+// The settings of the formula search as the window's boxes hold them: the
+// selected kind, the five count boxes, the period box, the minimum accuracy
+// and the two run limits with their check boxes. The window writes every
+// change as the user types; a search worker reads everything it needs for
+// one candidate in one locked read, so a change takes effect within the
+// current or the next candidate. Texts are kept as typed and read as
+// numbers when used, the way a numeric box is read.
+//
+// Thread-safe.
+
+#include <array>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "search/PeriodCount.h"
+#include "search/SearchKind.h"
+
+namespace stellix {
+
+struct SearchSettingsValues {
+  SearchKind kind = SearchKind::Special;
+  // Indexed by SearchKind.
+  std::array<std::string, 5> countBoxes = {"20", "6", "2", "4", "2"};
+  std::string periodBox = "20";
+  std::string minimumBox = "70";
+  bool hitRunChecked = false;
+  std::string hitRunBox = "0";
+  bool missRunChecked = false;
+  std::string missRunBox = "0";
+
+  const std::string& CountBox(SearchKind k) const { return countBoxes[static_cast<std::size_t>(k)]; }
+};
+
+// What one candidate is verified and judged with.
+struct CandidateSettings {
+  SearchKind kind = SearchKind::Special;
+  PredictKind predictKind = PredictKind::Numbers;
+  int count = 0;       // the kind's count box, truncated toward zero
+  PeriodCount period;  // P, and whether the period box was rewritten
+  double minimum = 0;  // the minimum accuracy in percent
+  std::optional<double> leastHitRun;   // when 限连对 is checked
+  std::optional<double> leastMissRun;  // when 限连错 is checked
+
+  // Exceeds the minimum by more than 0.0000001 (an accuracy equal to it
+  // does not qualify, nor does an undefined one) and ends on the runs the
+  // checked limits ask for.
+  bool Qualifies(std::optional<float> accuracy, int hitRun, int missRun) const;
+};
+
+class SearchSettings {
+ public:
+  SearchSettingsValues Values() const;
+
+  // A count box that receives the focus selects its kind, so SelectKind is
+  // also what focusing a count box does.
+  void SelectKind(SearchKind kind);
+  void SetCountBox(SearchKind kind, std::string text);
+  void SetPeriodBox(std::string text);
+  void SetMinimumBox(std::string text);
+  // The run limits exclude each other: checking one clears the other.
+  void SetHitRunChecked(bool checked);
+  void SetMissRunChecked(bool checked);
+  void SetHitRunBox(std::string text);
+  void SetMissRunBox(std::string text);
+
+  // Everything one candidate needs, read at once for `draws` draws. A
+  // period box above the number of draws is rewritten to it here (the
+  // returned period says so).
+  CandidateSettings ReadForCandidate(std::size_t draws);
+
+ private:
+  mutable std::mutex mutex_;
+  SearchSettingsValues values_;
+};
+
+}  // namespace stellix
