@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "app/Notice.h"
@@ -47,13 +48,43 @@ TEST(FeedServer, SampleMacauKindsStopAt120NewestFirst) {
         Collect([&](const DrawSink& sink) { LoadMacauDraws(server.Base(), kind, year, readers.macau, sink); });
     ASSERT_EQ(draws.size(), 120u) << kind;
     for (std::size_t i = 1; i < draws.size(); ++i) EXPECT_GT(draws[i - 1].first, draws[i].first) << kind;
-    EXPECT_EQ(draws.front().second.size(), 20u) << draws.front().second;  // seven two-digit numbers
+    for (const auto& [period, numbers] : draws) {
+      // Seven distinct two-digit numbers 01..49.
+      ASSERT_EQ(numbers.size(), 20u) << numbers;
+      std::set<int> distinct;
+      for (std::size_t i = 0; i < 20; i += 3) distinct.insert(std::stoi(numbers.substr(i, 2)));
+      EXPECT_EQ(distinct.size(), 7u) << numbers;
+      EXPECT_GE(*distinct.begin(), 1);
+      EXPECT_LE(*distinct.rbegin(), 49);
+    }
   }
   // The two kinds have their own histories.
   const auto macau = Collect([&](const DrawSink& s) { LoadMacauDraws(server.Base(), "澳门六合彩", year, readers.macau, s); });
   const auto newMacau =
       Collect([&](const DrawSink& s) { LoadMacauDraws(server.Base(), "澳门新六合彩", year, readers.macau, s); });
   EXPECT_NE(macau, newMacau);
+}
+
+TEST(FeedServer, MacauFileIsServedByYearAndTheShortYearIsTopped) {
+  const auto file = std::filesystem::temp_directory_path() / ("stellix-macau-" + std::to_string(getpid()) + ".csv");
+  {
+    std::ofstream out(file);
+    out << "period,date,n1,n2,n3,n4,n5,n6,special\n";
+    for (int i = 98; i >= 1; --i) out << "2025" << 100 + i << ",2025-05-01,1,2,3,4,5,6," << (i % 49) + 1 << "\n";
+    for (int i = 300; i >= 251; --i) out << "2024" << i << ",2024-11-01,7,8,9,10,11,12,13\n";
+  }
+  test::FeeddProcess server({"--macau", file.string()});
+  ASSERT_TRUE(server.ok());
+  const FeedReaders readers = NetworkFeedReaders();
+  const auto draws =
+      Collect([&](const DrawSink& sink) { LoadMacauDraws(server.Base(), "澳门六合彩", 2025, readers.macau, sink); });
+  ASSERT_EQ(draws.size(), 120u);
+  EXPECT_EQ(draws[0], (std::pair<std::string, std::string>{"2025198", "01,02,03,04,05,06,01"}));
+  EXPECT_EQ(draws[97].first, "2025101");
+  EXPECT_EQ(draws[98].first, "2024300");
+  EXPECT_EQ(draws[119].first, "2024279");
+  EXPECT_NE(ConnectToDataServer(server.Base()).text.find("澳门六合彩：开奖数据来自文件，共148期"), std::string::npos);
+  std::filesystem::remove(file);
 }
 
 TEST(FeedServer, NoticeAdmitsThisVersionAndNamesItsSponsorPage) {

@@ -1,0 +1,52 @@
+#include "draws/DrawCsv.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace stellix {
+namespace {
+
+std::vector<FeedDraw> Read(const std::string& text) {
+  std::istringstream in(text);
+  return ReadDrawCsv(in);
+}
+
+TEST(DrawCsv, ReadsTheDrawFileLayout) {
+  const auto draws = Read(
+      "period,date,n1,n2,n3,n4,n5,n6,special\r\n"
+      "2025134,2025-12-28,7,10,11,19,25,30,45\r\n"
+      "\r\n"
+      "2025133,2025-12-25,1,2,4,30,41,43,13\n");
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0].period, "2025134");
+  EXPECT_EQ(draws[0].date, "2025-12-28");
+  EXPECT_EQ(draws[0].numbers, (std::array<int, 7>{7, 10, 11, 19, 25, 30, 45}));
+  EXPECT_EQ(draws[1].numbers[6], 13);
+  // The feed texts written from it.
+  EXPECT_EQ(FormatHongKongFeed(draws), "$2025134|07,10,11,19,25,30+45#2025133|01,02,04,30,41,43+13$");
+  EXPECT_EQ(FormatMacauFeed({draws[1]}),
+            "{\"code\":1,\"data\":[{\"expect\":\"2025133\",\"openCode\":\"01,02,04,30,41,43,13\","
+            "\"openTime\":\"2025-12-25 21:32:32\"}]}");
+}
+
+TEST(DrawCsv, MalformedLinesAreNamed) {
+  const std::pair<std::string, std::string> bad[] = {
+      {"2025134,2025-12-28,7,10,11,19,25,30\n", "line 1: expected 9 fields"},
+      {"period,date\n2025134,2025-12-28,7,10,11,19,25,30,50\n", "line 2: number 7 is not in 1..49"},
+      {"2025134,2025-12-28,7,x,11,19,25,30,45\n", "line 1: number 2"},
+      {"2025134,28.12.2025,7,10,11,19,25,30,45\n", "line 1: date"},
+      {",2025-12-28,7,10,11,19,25,30,45\n", "line 1: empty period"},
+  };
+  for (const auto& [text, message] : bad) {
+    try {
+      Read(text);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const DrawCsvError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(message)) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace stellix
