@@ -1,0 +1,124 @@
+// stellix-cli search: the formula search without a window. Prints one JSON
+// line per listed formula as it is listed ({"formula", "accuracy", "next",
+// "hit_run", "miss_run"}) and a final summary line {"candidates",
+// "seconds", "per_second"}. Rows come in listing order; the window shows
+// the newest on top.
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "cli/CommandRegistry.h"
+#include "cli/DrawSource.h"
+#include "cli/SearchKindName.h"
+#include "formula/NumberText.h"
+#include "search/FormulaSearch.h"
+
+namespace stellix::cli {
+namespace {
+
+struct SearchOptions {
+  DrawSourceOptions source;
+  std::string kind = "special";
+  std::optional<int> count;
+  int periods = 20;
+  double minimum = 70;
+  std::optional<int> hitRun;
+  std::optional<int> missRun;
+  std::size_t limit = 28;
+  std::optional<std::uint32_t> seed;
+  unsigned threads = 0;
+  std::uint64_t candidates = 0;
+};
+
+std::string Dump(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void RunSearch(const SearchOptions& options) {
+  const SearchKind kind = SearchKindFromName(options.kind);
+  if (options.limit == 0) throw UsageError("--limit must be at least 1");
+  const LoadedDraws loaded = LoadDraws(options.source);
+
+  auto settings = std::make_shared<SearchSettings>();
+  settings->SelectKind(kind);
+  if (options.count) settings->SetCountBox(kind, std::to_string(*options.count));
+  settings->SetPeriodBox(std::to_string(options.periods));
+  settings->SetMinimumBox(WriteNumber(options.minimum));
+  if (options.hitRun) {
+    settings->SetHitRunChecked(true);
+    settings->SetHitRunBox(std::to_string(*options.hitRun));
+  }
+  if (options.missRun) {
+    settings->SetMissRunChecked(true);
+    settings->SetMissRunBox(std::to_string(*options.missRun));
+  }
+
+  FormulaSearch search(settings, [&loaded] { return SearchInputs{loaded.draws, loaded.table}; });
+  FormulaSearchOptions searchOptions;
+  searchOptions.threads = options.threads;
+  searchOptions.seed = options.seed;
+  searchOptions.candidateLimit = options.candidates;
+  searchOptions.rowLimit = options.limit;
+
+  FormulaSearchCallbacks callbacks;
+  // onRow runs under the search's commit lock, so the lines never interleave.
+  callbacks.onRow = [](const SearchRow& row) {
+    nlohmann::ordered_json line;
+    line["formula"] = row.formula;
+    line["accuracy"] = row.accuracyText;
+    line["next"] = row.next;
+    line["hit_run"] = row.hitRun;
+    line["miss_run"] = row.missRun;
+    std::cout << Dump(line) << '\n';
+  };
+  bool rewriteNoted = false;  // the note is written once, whichever worker reads the box first
+  std::mutex noteMutex;
+  callbacks.onPeriodBoxRewritten = [&](const std::string& boxText) {
+    std::lock_guard lock(noteMutex);
+    if (rewriteNoted) return;
+    rewriteNoted = true;
+    std::cerr << "stellix-cli: --periods exceeds the " << boxText << " draws loaded; using " << boxText << "\n";
+  };
+
+  const auto started = std::chrono::steady_clock::now();
+  search.Start(searchOptions, callbacks);
+  search.Wait();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const std::uint64_t verified = search.Verified();
+
+  nlohmann::ordered_json summary;
+  summary["candidates"] = verified;
+  summary["seconds"] = seconds;
+  summary["per_second"] = seconds > 0 ? static_cast<double>(verified) / seconds : 0.0;
+  std::cout << Dump(summary) << '\n';
+}
+
+const CommandRegistration kSearch([](CLI::App& app) {
+  auto options = std::make_shared<SearchOptions>();
+  CLI::App* search = app.add_subcommand(
+      "search",
+      "Search random formulas over the recent draws: one JSON line per listed formula {\"formula\", "
+      "\"accuracy\", \"next\", \"hit_run\", \"miss_run\"}, then {\"candidates\", \"seconds\", \"per_second\"}");
+  AddDrawSourceOptions(*search, options->source);
+  search->add_option("--kind", options->kind, "special, zodiac, head, tail or colour")->capture_default_str();
+  search->add_option("--count", options->count, "reference count (default 20, 6, 2, 4, 2 by kind)");
+  search->add_option("--periods", options->periods, "verification periods P (P - 2 are verified)")
+      ->capture_default_str();
+  search->add_option("--min", options->minimum, "minimum accuracy in percent, to be exceeded")
+      ->capture_default_str();
+  CLI::Option* hitRun =
+      search->add_option("--hit-run", options->hitRun, "list only formulas ending on at least N hits");
+  search->add_option("--miss-run", options->missRun, "list only formulas ending on at least N misses")
+      ->excludes(hitRun);
+  search->add_option("--limit", options->limit, "stop after this many listed formulas")->capture_default_str();
+  search->add_option("--seed", options->seed, "deterministic candidates: the same list for any --threads");
+  search->add_option("--threads", options->threads, "workers (default: one per core)");
+  search->add_option("--candidates", options->candidates, "stop after N candidates (0: no limit)");
+  search->callback([options] { RunSearch(*options); });
+});
+
+}  // namespace
+}  // namespace stellix::cli
