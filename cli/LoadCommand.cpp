@@ -4,47 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include <iostream>
-#include <map>
+#include <memory>
 
-#include "app/LoadSequence.h"
 #include "cli/CommandRegistry.h"
-#include "draws/DataServer.h"
-#include "storage/LotteryKind.h"
+#include "cli/DrawSource.h"
 
 namespace stellix::cli {
 namespace {
 
-std::string KindTextOf(const std::string& given) {
-  static const std::map<std::string, LotteryKind> kAliases = {
-      {"hk", LotteryKind::HongKong}, {"macau", LotteryKind::Macau}, {"new-macau", LotteryKind::NewMacau}};
-  if (auto alias = kAliases.find(given); alias != kAliases.end()) return std::string(LotteryKindText(alias->second));
-  if (LotteryKindFromText(given)) return given;
-  throw UsageError("unknown lottery kind \"" + given +
-                   "\": use 香港六合彩, 澳门六合彩, 澳门新六合彩 or hk, macau, new-macau");
-}
-
-struct LoadOptions {
-  std::string lottery;
-  std::string server;
-  std::string db;
-};
-
-void RunLoad(const LoadOptions& options) {
-  const std::string kindText = KindTextOf(options.lottery);
-  std::unique_ptr<Database> database;
-  if (!options.db.empty()) {
-    Database::OpenResult opened = Database::Open(options.db);
-    if (!opened) throw std::runtime_error("cannot open database " + options.db + ": " + opened.error);
-    database = std::move(opened.database);
-  }
-  LoadSource source;
-  source.server = ResolveDataServer(options.server);
-  DrawHistory history;
-  const LoadResult result = LoadLotteryKind(history, database.get(), source, kindText);
-  if (result.draws == 0) {
-    throw std::runtime_error("no draws loaded for " + kindText + " from " + source.server);
-  }
-  for (const DrawRecord& record : *history.Snapshot()) {
+void PrintRows(const DrawRows& rows) {
+  for (const DrawRecord& record : rows) {
     nlohmann::ordered_json row;
     row["period"] = record.period;
     row["cells"] = record.cells;
@@ -54,7 +23,7 @@ void RunLoad(const LoadOptions& options) {
 }
 
 const CommandRegistration kLoad([](CLI::App& app) {
-  auto options = std::make_shared<LoadOptions>();
+  auto options = std::make_shared<DrawSourceOptions>();
   CLI::App* load = app.add_subcommand(
       "load",
       "Download a lottery kind's draw history and print it as the draw grid holds it after corrections: "
@@ -66,7 +35,7 @@ const CommandRegistration kLoad([](CLI::App& app) {
   load->add_option("--db", options->db,
                    "database file whose corrections are applied (created when missing); without it no "
                    "corrections are applied");
-  load->callback([options] { RunLoad(*options); });
+  load->callback([options] { PrintRows(*LoadDraws(*options).draws); });
 });
 
 }  // namespace
