@@ -55,8 +55,9 @@ bool IsWebAddress(std::string_view address);
 NoticeDecision ConnectToDataServer(std::string_view server, std::string_view versionCaption = kVersionCaption,
                                    std::stop_token stop = {});
 
-// The same on a worker of its own; `onDone` runs on that worker. Destroying
-// the object cancels the requests and waits for the worker.
+// The same on a worker of its own; `onDone` runs on that worker, unless the
+// connection was cancelled first. Destroying the object cancels the
+// requests and waits for the worker.
 class DataServerConnection {
  public:
   using Completion = std::function<void(NoticeDecision)>;
