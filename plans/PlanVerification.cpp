@@ -27,12 +27,6 @@ std::string WithoutBlanks(std::string_view text) {
   return out;
 }
 
-// A draw without its special number has no actual value; the empty text
-// would be "found" in every prediction, so it counts as a miss instead.
-bool IsHit(std::string_view prediction, std::string_view actual) {
-  return !actual.empty() && prediction.find(actual) != std::string_view::npos;
-}
-
 // The hidden column: "|" P1 ... "|" P5 for the draw text, and each field's
 // hit against `predicted` when given.
 std::string Predictions(const PlanFormulas& formulas, std::string_view drawText, const NumberAttributeTable& table,
@@ -45,7 +39,7 @@ std::string Predictions(const PlanFormulas& formulas, std::string_view drawText,
     column += '|';
     column += prediction;
     if (predicted != nullptr && row != nullptr) {
-      const bool hit = IsHit(prediction, predicted->ActualValue(slot.kind));
+      const bool hit = IsPlanHit(prediction, predicted->ActualValue(slot.kind));
       (*row)[k + 2] = {std::string(hit ? kHitMark : kMissMark), hit ? kHitColour : kMissColour, std::nullopt};
     }
   }
@@ -84,6 +78,17 @@ std::string DrawLabel(const DrawRecord& draw) {
 
 }  // namespace
 
+std::size_t VerifiedPairCount(int periods, std::size_t draws) {
+  // Pairs r = 1..P-1 need draw r + 1 to exist.
+  const long long wanted = static_cast<long long>(periods) - 1;
+  const long long existing = draws == 0 ? 0 : static_cast<long long>(draws) - 1;
+  return static_cast<std::size_t>(std::clamp(wanted, 0LL, existing));
+}
+
+bool IsPlanHit(std::string_view prediction, std::string_view actual) {
+  return !actual.empty() && prediction.find(actual) != std::string_view::npos;
+}
+
 RgbColour RgbFromGridColour(std::uint32_t bbggrr) {
   return {static_cast<std::uint8_t>(bbggrr & 0xFF), static_cast<std::uint8_t>((bbggrr >> 8) & 0xFF),
           static_cast<std::uint8_t>((bbggrr >> 16) & 0xFF)};
@@ -97,10 +102,7 @@ std::optional<PlanVerification> VerifyPlan(const DrawSnapshot& draws, const Numb
   PlanVerification result;
   result.draws = draws ? draws : std::make_shared<const DrawRows>();
   const DrawRows& rows = *result.draws;
-  // Pairs r = 1..P-1 need draw r + 1 (rows[r]) to exist.
-  const long long wanted = static_cast<long long>(periods) - 1;
-  const long long existing = rows.empty() ? 0 : static_cast<long long>(rows.size()) - 1;
-  const std::size_t verified = static_cast<std::size_t>(std::clamp(wanted, 0LL, existing));
+  const std::size_t verified = VerifiedPairCount(periods, rows.size());
 
   result.rows.reserve(verified + 1);
   result.rows.push_back(PredictionRow());

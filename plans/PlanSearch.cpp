@@ -1,0 +1,137 @@
+#include "plans/PlanSearch.h"
+
+#include "plans/PlanText.h"
+#include "plans/PlanVerification.h"
+#include "search/FormulaGenerator.h"
+#include "search/FormulaVerification.h"
+
+namespace stellix {
+namespace {
+
+// The accuracy must exceed the threshold by more than this: an accuracy
+// equal to the threshold is not enough, and one with no period never is.
+constexpr double kThresholdMargin = 0.0000001;
+
+bool ExceedsThreshold(std::optional<float> accuracy, double threshold) {
+  return accuracy && static_cast<double>(*accuracy) - threshold > kThresholdMargin;
+}
+
+}  // namespace
+
+SlotTally ScorePlanFormula(std::string_view formula, int slot, const DrawRows& draws,
+                           const NumberAttributeTable& table, int periods, std::string& prediction) {
+  const PlanSlot role = kPlanSlots[static_cast<std::size_t>(slot - 1)];
+  SlotTally tally;
+  const std::size_t pairs = VerifiedPairCount(periods, draws.size());
+  // Pair r: draw r (index r - 1) predicted from draw r + 1 (index r).
+  for (std::size_t r = 1; r <= pairs; ++r) {
+    PredictFromDraw(formula, draws[r].DrawText(), role.count, role.kind, table, prediction);
+    if (IsPlanHit(prediction, draws[r - 1].ActualValue(role.kind)))
+      ++tally.hits;
+    else
+      ++tally.misses;
+  }
+  return tally;
+}
+
+PlanSearch::PlanSearch(PlanList& list, const PlanSearchSettings& settings, PlanSearchInputProvider inputs,
+                       StorePlanListFn store)
+    : list_(list), settings_(settings), inputs_(std::move(inputs)), store_(std::move(store)) {}
+
+PlanSearch::~PlanSearch() {
+  Stop();
+  Wait();
+}
+
+PlanSearchStart PlanSearch::Start(PlanSearchCallbacks callbacks, PlanSearchOptions options) {
+  std::lock_guard lock(workerMutex_);
+  if (active_.load()) return PlanSearchStart::Busy;
+  if (worker_.joinable()) worker_.join();  // has reported its end; only exiting
+  if (list_.Count() >= options.planLimit) return PlanSearchStart::TooManyPlans;
+
+  std::stop_source source;
+  {
+    std::lock_guard stopLock(stopMutex_);
+    stop_ = source;
+  }
+  active_.store(true);
+  worker_ = std::jthread([this, token = source.get_token(), callbacks = std::move(callbacks), options] {
+    Run(token, callbacks, options);
+  });
+  return PlanSearchStart::Started;
+}
+
+void PlanSearch::Stop() {
+  std::lock_guard lock(stopMutex_);
+  if (stop_.stop_possible()) stop_.request_stop();
+}
+
+bool PlanSearch::Active() const { return active_.load(); }
+
+void PlanSearch::Wait() {
+  std::lock_guard lock(workerMutex_);
+  if (worker_.joinable()) worker_.join();
+}
+
+void PlanSearch::Run(std::stop_token stop, PlanSearchCallbacks callbacks, PlanSearchOptions options) {
+  FormulaGenerator generator = options.seed ? FormulaGenerator::Seeded(*options.seed) : FormulaGenerator();
+  static const NumberAttributeTable kUnbuilt;
+  static const DrawRows kNoDraws;
+
+  PlanSearchEnd end;
+  int slot = 1;
+  std::string partialPlan;
+  PlanCandidate candidate;
+  std::string prediction;
+  auto nextReport = std::chrono::steady_clock::time_point::min();
+
+  while (!stop.stop_requested()) {
+    const PlanSearchValues values = settings_.Read();
+    generator.Generate(candidate.formula);
+    const PlanSearchInputs inputs = inputs_ ? inputs_() : PlanSearchInputs{};
+    const SlotTally tally = ScorePlanFormula(candidate.formula, slot, inputs.draws ? *inputs.draws : kNoDraws,
+                                             inputs.table ? *inputs.table : kUnbuilt, values.periods, prediction);
+    ++end.candidates;
+    candidate.slot = slot;
+    candidate.accuracy = AccuracyOf(tally.hits, tally.misses);
+    candidate.accepted = ExceedsThreshold(candidate.accuracy, values.threshold);
+
+    if (callbacks.onCandidate) {
+      const auto now = std::chrono::steady_clock::now();
+      if (options.candidateInterval.count() <= 0 || now >= nextReport) {
+        candidate.accuracyText = candidate.accuracy ? AccuracyText(*candidate.accuracy) : std::string();
+        callbacks.onCandidate(candidate);
+        nextReport = now + options.candidateInterval;
+      }
+    }
+
+    if (candidate.accepted) {
+      partialPlan += '|';
+      partialPlan += candidate.formula;
+      if (slot == 5) {
+        PlanItem item{std::string(kUnnumberedPlanName), partialPlan};
+        const std::size_t index = list_.Append(item);
+        ++end.plansAdded;
+        if (callbacks.onPlanAdded) callbacks.onPlanAdded(index, item);
+        partialPlan.clear();
+        slot = 1;
+      } else {
+        ++slot;
+      }
+    }
+    // Between plans, a full list ends the search (plans the user added
+    // meanwhile count too).
+    if (slot == 1 && list_.Count() >= options.planLimit) {
+      end.reachedLimit = true;
+      break;
+    }
+  }
+
+  end.discardedFormulas = slot - 1;
+  list_.Renumber();
+  end.stored = list_.Store(store_);
+  if (callbacks.onEnd) callbacks.onEnd(end);
+  active_.store(false);
+}
+
+}  // namespace stellix

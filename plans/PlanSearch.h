@@ -1,0 +1,134 @@
+#pragma once
+// PlanSearch: builds plans from random formulas. It fills the five slots of
+// a plan in order (20 special numbers, 5 zodiacs, 2 heads, 4 tails,
+// 2 colour waves); a candidate formula is scored for the slot being filled
+// over the same period pairs as a plan verification, and kept when its
+// accuracy exceeds the threshold by more than 0.0000001. A finished plan is
+// appended to the plan list at once, named "方案"; the search goes on with a
+// new plan until it is stopped or the list holds the plan limit (10). At its
+// end a partial plan is discarded, the list is renumbered 方案1, 方案2, ...
+// and stored through the plan list row.
+//
+// The work runs on one std::jthread. Stop() only asks: the worker finishes
+// the candidate in hand, then renumbers and stores. Only one search runs at
+// a time: Start while a worker has not ended (running, or stopping and not
+// yet stored) is refused with Busy, so the caller's button stays as it is
+// and a later click starts the search once the first has ended.
+//
+// Callbacks run on the worker thread; they may call Stop() but must not
+// call Start() or Wait() nor wait for a thread that does.
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "attributes/NumberAttributeTable.h"
+#include "draws/DrawRecord.h"
+#include "plans/PlanList.h"
+#include "plans/PlanSearchSettings.h"
+
+namespace stellix {
+
+// The message shown instead of starting when the list is full.
+inline constexpr std::string_view kTooManyPlansMessage =
+    "只能保存10个方案，请双击删除部分方案后再搜索新方案。";
+inline constexpr std::size_t kPlanLimit = 10;
+
+// What one candidate is scored against; taken once per candidate, so a
+// reload or a new attribute table takes effect with the next candidate.
+struct PlanSearchInputs {
+  DrawSnapshot draws;
+  AttributeTablePtr table;
+};
+using PlanSearchInputProvider = std::function<PlanSearchInputs()>;
+
+// The candidate in hand, for 公式编辑框1 and 准确标签1.
+struct PlanCandidate {
+  std::string formula;
+  int slot = 1;                   // 1..5: the plan text field it was scored for
+  std::optional<float> accuracy;  // nothing when no period pair exists
+  std::string accuracyText;       // "%.6g" of the accuracy; empty without one
+  bool accepted = false;
+};
+
+struct PlanSearchEnd {
+  std::size_t candidates = 0;   // formulas scored
+  std::size_t plansAdded = 0;   // complete plans appended
+  int discardedFormulas = 0;    // formulas of the partial plan dropped at the end
+  bool reachedLimit = false;    // ended because the list was full
+  bool stored = false;          // the list reached the plan list row
+};
+
+struct PlanSearchCallbacks {
+  std::function<void(const PlanCandidate&)> onCandidate;
+  // Index of the new item in the list and the item as appended.
+  std::function<void(std::size_t index, const PlanItem& item)> onPlanAdded;
+  std::function<void(const PlanSearchEnd&)> onEnd;
+};
+
+struct PlanSearchOptions {
+  // With a seed the formulas come from FormulaGenerator::Seeded(seed): the
+  // same settings and draws give the same plans.
+  std::optional<std::uint32_t> seed;
+  std::size_t planLimit = kPlanLimit;
+  // onCandidate is called at most this often (a display needs a few
+  // updates a second, not one per candidate); zero reports every candidate.
+  std::chrono::milliseconds candidateInterval{100};
+};
+
+enum class PlanSearchStart {
+  Started,
+  TooManyPlans,  // the list holds the plan limit or more: show kTooManyPlansMessage
+  Busy,          // a search has not ended yet
+};
+
+// Hits and misses of one formula for one slot over the verified pairs of
+// P periods (VerifiedPairCount). `prediction` is the caller's scratch text.
+struct SlotTally {
+  int hits = 0;
+  int misses = 0;
+};
+SlotTally ScorePlanFormula(std::string_view formula, int slot, const DrawRows& draws,
+                           const NumberAttributeTable& table, int periods, std::string& prediction);
+
+class PlanSearch {
+ public:
+  PlanSearch(PlanList& list, const PlanSearchSettings& settings, PlanSearchInputProvider inputs,
+             StorePlanListFn store);
+  // Asks a running search to stop and waits until it has stored its list.
+  ~PlanSearch();
+  PlanSearch(const PlanSearch&) = delete;
+  PlanSearch& operator=(const PlanSearch&) = delete;
+
+  PlanSearchStart Start(PlanSearchCallbacks callbacks, PlanSearchOptions options = {});
+  // Asks the worker to end after the candidate in hand; returns at once.
+  void Stop();
+  // True from Start until the worker has reported its end.
+  bool Active() const;
+  // Waits until the current search, if any, has ended.
+  void Wait();
+
+ private:
+  void Run(std::stop_token stop, PlanSearchCallbacks callbacks, PlanSearchOptions options);
+
+  PlanList& list_;
+  const PlanSearchSettings& settings_;
+  PlanSearchInputProvider inputs_;
+  StorePlanListFn store_;
+
+  std::mutex workerMutex_;  // guards worker_: starting and joining
+  std::jthread worker_;
+  std::atomic<bool> active_{false};
+  std::mutex stopMutex_;    // guards stop_, so Stop never waits for a join
+  std::stop_source stop_{std::nostopstate};
+};
+
+}  // namespace stellix
