@@ -12,7 +12,7 @@ FormulaHistory BuildFormulaHistory(std::string_view formula, const DrawRows& dra
   // Periods arrive oldest first; the list holds the newest first.
   std::vector<HistoryRow> oldestFirst;
   const VerificationTally tally =
-      VerifyFormula(formula, draws, table, kind, count, periods, prediction, [&](const VerifiedPeriod& period) {
+      VerifyFormula(formula, draws, table, kind, count, periods, prediction, std::nullopt, [&](const VerifiedPeriod& period) {
         oldestFirst.push_back(HistoryRow{period.target.period, std::string(period.actual),
                                          std::string(period.prediction), period.hit});
       });

@@ -149,10 +149,13 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
 
     std::optional<SearchRow> row;
     if (inputs.table) {
+      // Verification gives up once the candidate can no longer beat the
+      // minimum; it is then rejected exactly as a full verification would.
+      const int mostMisses = settings.MostMissesToQualify(VerifiedPeriods(settings.period.periods, draws));
       const VerificationTally tally = VerifyFormula(formula, draws, *inputs.table, settings.predictKind,
-                                                    settings.count, settings.period.periods, prediction);
+                                                    settings.count, settings.period.periods, prediction, mostMisses);
       const std::optional<float> accuracy = AccuracyOf(tally);
-      if (settings.Qualifies(accuracy, tally.hitRun, tally.missRun)) {
+      if (!tally.abandoned && settings.Qualifies(accuracy, tally.hitRun, tally.missRun)) {
         PredictNext(formula, draws, *inputs.table, settings.predictKind, settings.count, prediction);
         row = SearchRow{formula,      *accuracy,     AccuracyText(*accuracy), prediction,
                         tally.hitRun, tally.missRun, candidate};

@@ -29,6 +29,10 @@
 // and never changes the rows under a running candidate. The listed
 // prediction uses the same reading.
 //
+// A candidate is rejected as soon as its misses rule out an accuracy above
+// the minimum: the remaining periods could not change that outcome, so they
+// are not predicted.
+//
 // A start while a search runs is refused; a start while a stopped search's
 // workers are still finishing their candidate waits for them (at most one
 // candidate each) before the new workers begin.

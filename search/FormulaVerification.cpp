@@ -6,13 +6,21 @@
 
 namespace stellix {
 
+int VerifiedPeriods(int periods, const DrawRows& draws) {
+  const long long p = std::min<long long>(periods, static_cast<long long>(draws.size()));
+  return static_cast<int>(std::max<long long>(p - 2, 0));
+}
+
 VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
                                 const NumberAttributeTable& table, PredictKind kind, int count,
-                                int periods, std::string& prediction,
+                                int periods, std::string& prediction, std::optional<int> mostMisses,
                                 const std::function<void(const VerifiedPeriod&)>& onPeriod) {
   VerificationTally tally;
-  const int p = std::min<long long>(periods, static_cast<long long>(draws.size()));
-  for (int t = p - 1; t >= 2; --t) {
+  if (mostMisses && *mostMisses < 0) {
+    tally.abandoned = true;
+    return tally;
+  }
+  for (int t = VerifiedPeriods(periods, draws) + 1; t >= 2; --t) {
     const DrawRecord& basis = draws[static_cast<std::size_t>(t - 1)];
     const DrawRecord& target = draws[static_cast<std::size_t>(t - 2)];
     PredictFromDraw(formula, basis.DrawText(), count, kind, table, prediction);
@@ -28,6 +36,10 @@ VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
       tally.hitRun = 0;
     }
     if (onPeriod) onPeriod(VerifiedPeriod{basis, target, prediction, actual, hit});
+    if (mostMisses && tally.misses > *mostMisses) {
+      tally.abandoned = true;
+      break;
+    }
   }
   return tally;
 }

@@ -32,15 +32,27 @@ struct VerificationTally {
   int misses = 0;
   int hitRun = 0;   // hits since the last miss
   int missRun = 0;  // misses since the last hit
+  // The verification gave up early (see mostMisses): the tally covers only
+  // the periods verified so far.
+  bool abandoned = false;
 };
+
+// The number of verified periods for P periods over these draws: P - 2,
+// P clamped to the draws held, never below 0.
+int VerifiedPeriods(int periods, const DrawRows& draws);
 
 // Verifies the formula over `periods` periods (clamped to the draws the
 // snapshot holds) and returns the tally. `prediction` is the caller's
 // scratch text, reused so that a warm worker allocates nothing. onPeriod,
 // when given, sees every period, oldest basis first.
+//
+// mostMisses, when given, lets the verification give up as soon as the
+// misses exceed it (at once when it is negative): a search passes the most
+// misses that still allow a qualifying accuracy, so a candidate that can no
+// longer qualify costs no further predictions.
 VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
                                 const NumberAttributeTable& table, PredictKind kind, int count,
-                                int periods, std::string& prediction,
+                                int periods, std::string& prediction, std::optional<int> mostMisses = {},
                                 const std::function<void(const VerifiedPeriod&)>& onPeriod = {});
 
 // 100 x hits / (hits + misses), rounded to two decimals half away from zero

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "formula/NumberText.h"
+#include "search/FormulaVerification.h"
 
 namespace stellix {
 
@@ -15,6 +16,16 @@ bool CandidateSettings::Qualifies(std::optional<float> accuracy, int hitRun, int
   if (leastHitRun && hitRun - *leastHitRun < -kTolerance) return false;
   if (leastMissRun && missRun - *leastMissRun < -kTolerance) return false;
   return true;
+}
+
+int CandidateSettings::MostMissesToQualify(int verifiedPeriods) const {
+  // The accuracy grows with the hits, so the least qualifying number of
+  // hits decides.
+  for (int misses = verifiedPeriods; misses >= 0; --misses) {
+    const std::optional<float> accuracy = AccuracyOf(verifiedPeriods - misses, misses);
+    if (accuracy && static_cast<double>(*accuracy) - minimum > kTolerance) return misses;
+  }
+  return -1;
 }
 
 SearchSettingsValues SearchSettings::Values() const {

@@ -49,6 +49,10 @@ struct CandidateSettings {
   // does not qualify, nor does an undefined one) and ends on the runs the
   // checked limits ask for.
   bool Qualifies(std::optional<float> accuracy, int hitRun, int missRun) const;
+
+  // The most misses out of `verifiedPeriods` that still leave an accuracy
+  // above the minimum; -1 when no tally of that many periods qualifies.
+  int MostMissesToQualify(int verifiedPeriods) const;
 };
 
 class SearchSettings {
