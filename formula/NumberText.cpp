@@ -1,5 +1,7 @@
 #include "formula/NumberText.h"
 
+#include "formula/Decimal13.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -64,7 +66,7 @@ double ReadNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::size_t FormatNumber(char* buffer, double value) {
+std::size_t FormatNumberWithToChars(char* buffer, double value) {
   char raw[kNumberBufferSize];
   auto [end, ec] = std::to_chars(raw, raw + sizeof raw, value, std::chars_format::general, 13);
   if (ec != std::errc()) return 0;
@@ -83,6 +85,20 @@ std::size_t FormatNumber(char* buffer, double value) {
   for (std::size_t pad = count; pad < 3; ++pad) buffer[at++] = '0';
   std::memcpy(buffer + at, digits, count);
   return at + count;
+}
+
+std::size_t FormatNumber(char* buffer, double value) {
+  Decimal13 decimal;
+  if (RoundTo13Digits(value, decimal)) return FormatDecimal13(buffer, decimal);
+  return FormatNumberWithToChars(buffer, value);
+}
+
+double RoundTripNumber(double value) {
+  if (std::fabs(value) < 1e13 && value == std::trunc(value)) return value;  // written exactly
+  Decimal13 decimal;
+  if (RoundTo13Digits(value, decimal)) return Decimal13ToDouble(decimal);
+  char buffer[kNumberBufferSize];
+  return ReadNumber(std::string_view(buffer, FormatNumberWithToChars(buffer, value)));
 }
 
 std::size_t AppendNumber(std::string& out, double value) {

@@ -23,6 +23,13 @@ std::size_t AppendNumber(std::string& out, double value);
 // length written. Never allocates.
 inline constexpr std::size_t kNumberBufferSize = 40;
 std::size_t FormatNumber(char* buffer, double value);
+// The same through the standard library's general formatter alone (the
+// reference the fast integer-arithmetic path is checked against).
+std::size_t FormatNumberWithToChars(char* buffer, double value);
+
+// The value a number has once written with WriteNumber and read back with
+// ReadNumber: every computed result of a formula passes through its text.
+double RoundTripNumber(double value);
 
 // Reads a box text as a whole number, fraction dropped toward zero; the
 // result saturates at the limits of int.

@@ -22,14 +22,6 @@ double ReadRun(std::string_view run) {
   return ReadNumber(run);
 }
 
-// The value a computed number has once written as text and read back.
-double RoundTrip(double value) {
-  if (std::fabs(value) < 1e13 && value == std::trunc(value)) return value;  // written exactly
-  char buffer[kNumberBufferSize];
-  const std::size_t length = FormatNumber(buffer, value);
-  return ReadNumber(std::string_view(buffer, length));
-}
-
 struct Operand {
   double value = 0.0;
   bool empty = false;  // the empty text left by a guarded division
@@ -55,7 +47,7 @@ bool IsPlainFormula(std::string_view text) {
 
 bool EvaluatePlainFormula(std::string_view text, std::string& value) {
   value.clear();
-  if (!IsPlainFormula(text)) return false;
+  if (text.empty() || !IsDigit(text.front()) || !IsDigit(text.back())) return false;
   std::size_t i = 0;
   auto nextRun = [&]() {
     const std::size_t from = i;
@@ -84,14 +76,16 @@ bool EvaluatePlainFormula(std::string_view text, std::string& value) {
     }
     const double x = sum.empty ? 0.0 : sum.value;
     const double y = product.empty ? 0.0 : product.value;
-    sum = Operand{RoundTrip(x + y), false};
+    sum = Operand{RoundTripNumber(x + y), false};
     last = sum;
   };
   while (i < text.size()) {
     const char op = text[i++];
+    if (!IsPlainOperator(op)) return false;
     const std::string_view run = nextRun();
+    if (run.empty()) return false;  // two operators side by side
     double operand = ReadRun(run);
-    if (op == '-') operand = RoundTrip(-operand);
+    if (op == '-') operand = RoundTripNumber(-operand);
     if (op == '+' || op == '-') {
       addProduct();
       product = Operand{operand, false};
@@ -100,11 +94,11 @@ bool EvaluatePlainFormula(std::string_view text, std::string& value) {
     }
     const double x = product.empty ? 0.0 : product.value;
     if (op == '*') {
-      product = Operand{RoundTrip(x * operand), false};
+      product = Operand{RoundTripNumber(x * operand), false};
     } else if (std::fabs(operand) <= 1e-7) {
       product = Operand{0.0, true};
     } else {
-      product = Operand{RoundTrip(x / operand), false};
+      product = Operand{RoundTripNumber(x / operand), false};
     }
     productComputed = true;
     last = product;

@@ -1,6 +1,7 @@
 #include "formula/PredictFromDraw.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstring>
 
@@ -21,23 +22,28 @@ constexpr std::size_t kMaxPicks = 256 + 2;
 // first occurrence. Position i (1-based) beyond the end reads as the empty
 // text, whose value is 0.
 struct KeyChars {
-  std::array<unsigned char, 256> bytes{};
-  std::array<bool, 256> seen{};
+  std::array<unsigned char, 256> bytes;
+  std::array<std::uint64_t, 4> seen{};
   int count = 0;
+
+  // Bytes removed from the mixing text: . e E - + * / and the comma.
+  static bool Removed(unsigned char c) {
+    static constexpr auto kRemoved = [] {
+      std::array<bool, 256> table{};
+      for (unsigned char r : {'.', 'e', 'E', '-', '+', '*', '/', ','}) table[r] = true;
+      return table;
+    }();
+    return kRemoved[c];
+  }
 
   void Add(std::string_view text) {
     for (char ch : text) {
       const unsigned char c = static_cast<unsigned char>(ch);
-      switch (c) {
-        case '.': case 'e': case 'E': case '-': case '+': case '*': case '/': case ',':
-          continue;  // removed from the mixing text
-        default:
-          break;
-      }
-      if (!seen[c]) {
-        seen[c] = true;
-        bytes[static_cast<std::size_t>(count++)] = c;
-      }
+      const std::uint64_t bit = 1ULL << (c & 63);
+      std::uint64_t& word = seen[c >> 6];
+      if ((word & bit) || Removed(c)) continue;
+      word |= bit;
+      bytes[static_cast<std::size_t>(count++)] = c;
     }
   }
   bool Has(int position) const { return position >= 1 && position <= count; }
@@ -52,7 +58,7 @@ struct KeyChars {
 // Sign order: signs as indexes 0..11 into kZodiacNames, -1 for a grid cell
 // holding no sign name.
 struct SignOrder {
-  std::array<int, kMaxPicks> signs{};
+  std::array<int, kMaxPicks> signs;
   int count = 0;
 };
 
@@ -157,24 +163,38 @@ void ChooseNumbers(const KeyChars& keys, const SignOrder& order, int count, cons
   // above 49 takes the whole pool; a pool already at or below its target
   // (a count below 0, a table never built) takes nothing.
   const int target = std::max(0, 49 - count);
-  std::array<int, 100> chosen{};
+  std::uint64_t chosen = 0;           // numbers taken once
+  std::array<std::uint8_t, 64> again{};  // further takes (only with repeated signs)
+  bool repeated = false;
   int j = 0;
   while (size > target) {
     if (++j == 11) j = 0;
     const int k = keys.Value(j) + 1;
     if (k <= size) {
-      ++chosen[pool[static_cast<std::size_t>(k - 1)]];
+      const std::uint8_t number = pool[static_cast<std::size_t>(k - 1)];
+      const std::uint64_t bit = 1ULL << number;
+      if (chosen & bit) {
+        ++again[number];
+        repeated = true;
+      }
+      chosen |= bit;
       std::memmove(&pool[static_cast<std::size_t>(k - 1)], &pool[static_cast<std::size_t>(k)],
                    static_cast<std::size_t>(size - k));
       --size;
     }
   }
-  for (int n = 0; n < 100; ++n)
-    for (int c = 0; c < chosen[static_cast<std::size_t>(n)]; ++c) {
-      out.push_back(static_cast<char>('0' + n / 10));
-      out.push_back(static_cast<char>('0' + n % 10));
-      out.push_back(' ');
+  char text[12 * 49 * 3];
+  std::size_t at = 0;
+  while (chosen != 0) {
+    const int n = std::countr_zero(chosen);
+    chosen &= chosen - 1;
+    for (int c = 0; c <= (repeated ? again[static_cast<std::size_t>(n)] : 0); ++c) {
+      text[at++] = static_cast<char>('0' + n / 10);
+      text[at++] = static_cast<char>('0' + n % 10);
+      text[at++] = ' ';
     }
+  }
+  out.append(text, at);
 }
 
 struct Scratch {
@@ -199,11 +219,18 @@ void Substitute(std::string_view formula, std::string_view drawText, std::string
   const bool drawHasLetters = std::any_of(used.begin(), used.end(), [&](char c) { return letterIndex(c) >= 0; });
   out.clear();
   if (!drawHasLetters) {
+    out.resize(formula.size() * 2);
+    char* p = out.data();
     for (char c : formula) {
       const int letter = letterIndex(c);
-      if (letter < 0) out.push_back(c);
-      else out += piece(letter);
+      if (letter < 0) {
+        *p++ = c;
+      } else {
+        const std::string_view digits = piece(letter);
+        for (char d : digits) *p++ = d;
+      }
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return;
   }
   out.assign(formula);
