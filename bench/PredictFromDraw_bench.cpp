@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "formula/FormulaEvaluator.h"
 #include "formula/PredictFromDraw.h"
 #include "search/FormulaGenerator.h"
@@ -42,6 +43,10 @@ const Fixture& Data() {
 void BM_Predict(benchmark::State& state, PredictKind kind, int count) {
   const Fixture& f = Data();
   std::string out;
+  // Warm up the output and the thread's scratch space, then count.
+  for (std::size_t w = 0; w < f.formulas.size(); ++w)
+    PredictFromDraw(f.formulas[w], f.draws[w % f.draws.size()], count, kind, *f.table, out);
+  const std::size_t allocationsBefore = bench::AllocationCount();
   std::size_t i = 0;
   for (auto _ : state) {
     PredictFromDraw(f.formulas[i % f.formulas.size()], f.draws[i % f.draws.size()], count, kind, *f.table, out);
@@ -49,6 +54,8 @@ void BM_Predict(benchmark::State& state, PredictKind kind, int count) {
     ++i;
   }
   state.SetItemsProcessed(state.iterations());
+  state.counters["allocations"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocationsBefore),
+                                                     benchmark::Counter::kAvgIterations);
 }
 BENCHMARK_CAPTURE(BM_Predict, numbers_20, PredictKind::Numbers, 20);
 BENCHMARK_CAPTURE(BM_Predict, zodiac_5, PredictKind::Zodiac, 5);
