@@ -125,6 +125,7 @@ void PlanSearch::Run(std::stop_token stop, PlanSearchCallbacks callbacks, PlanSe
       end.reachedLimit = true;
       break;
     }
+    if (options.candidateLimit != 0 && end.candidates >= options.candidateLimit) break;
   }
 
   end.discardedFormulas = slot - 1;

@@ -60,7 +60,7 @@ struct PlanCandidate {
 };
 
 struct PlanSearchEnd {
-  std::size_t candidates = 0;   // formulas scored
+  std::uint64_t candidates = 0;  // formulas scored
   std::size_t plansAdded = 0;   // complete plans appended
   int discardedFormulas = 0;    // formulas of the partial plan dropped at the end
   bool reachedLimit = false;    // ended because the list was full
@@ -79,6 +79,9 @@ struct PlanSearchOptions {
   // same settings and draws give the same plans.
   std::optional<std::uint32_t> seed;
   std::size_t planLimit = kPlanLimit;
+  // Ends the search after this many candidates, as a stop would (0: no
+  // limit); for scripts and benchmarks.
+  std::uint64_t candidateLimit = 0;
   // onCandidate is called at most this often (a display needs a few
   // updates a second, not one per candidate); zero reports every candidate.
   std::chrono::milliseconds candidateInterval{100};

@@ -25,6 +25,14 @@ std::vector<std::string> HandMadePlans(int count) {
   return plans;
 }
 
+PlanSearchOptions Options(std::uint32_t seed, std::size_t planLimit = kPlanLimit, std::uint64_t candidateLimit = 0) {
+  PlanSearchOptions options;
+  options.seed = seed;
+  options.planLimit = planLimit;
+  options.candidateLimit = candidateLimit;
+  return options;
+}
+
 // A plan search over fixed draws with a fake plan list row that records
 // every store.
 class PlanSearchTest : public ::testing::Test {
@@ -202,6 +210,14 @@ TEST_F(PlanSearchTest, SettingsChangedDuringTheSearchApplyToTheNextCandidate) {
   EXPECT_EQ(end.discardedFormulas, 2);
 }
 
+TEST_F(PlanSearchTest, ACandidateLimitEndsTheSearchLikeAStop) {
+  settings_.SetThresholdBox("1000");
+  const PlanSearchEnd end = RunToEnd({}, Options(7, kPlanLimit, 7));
+  EXPECT_EQ(end.candidates, 7u);
+  EXPECT_FALSE(end.reachedLimit);
+  EXPECT_EQ(stored_.size(), 1u);
+}
+
 TEST_F(PlanSearchTest, PeriodsBeyondTheDrawsScoreOnlyExistingPairs) {
   std::string prediction;
   const DrawRows& draws = *draws_;
@@ -227,19 +243,19 @@ TEST_F(PlanSearchTest, OnlyOneSearchAtATimeAStoppingSearchRefusesAStart) {
     ending.set_value();
     released.wait();  // the stopping search has not ended yet
   };
-  ASSERT_EQ(search_.Start(callbacks, {.seed = 1}), PlanSearchStart::Started);
-  EXPECT_EQ(search_.Start({}, {.seed = 2}), PlanSearchStart::Busy);
+  ASSERT_EQ(search_.Start(callbacks, Options(1)), PlanSearchStart::Started);
+  EXPECT_EQ(search_.Start({}, Options(2)), PlanSearchStart::Busy);
   search_.Stop();
   ending.get_future().wait();
   EXPECT_TRUE(search_.Active());
-  EXPECT_EQ(search_.Start({}, {.seed = 2}), PlanSearchStart::Busy);
+  EXPECT_EQ(search_.Start({}, Options(2)), PlanSearchStart::Busy);
   release.set_value();
   search_.Wait();
   EXPECT_FALSE(search_.Active());
   EXPECT_EQ(stored_.size(), 1u);
 
   settings_.SetThresholdBox("-1");
-  const PlanSearchEnd end = RunToEnd({}, {.seed = 2, .planLimit = 1});
+  const PlanSearchEnd end = RunToEnd({}, Options(2, 1));
   EXPECT_TRUE(end.reachedLimit);
   EXPECT_EQ(list_.Count(), 1u);
 }
@@ -276,7 +292,7 @@ TEST_F(PlanSearchTest, TheListReachesThePlanListRowOfTheDatabase) {
     EXPECT_TRUE(end.stored);
     ended.set_value();
   };
-  ASSERT_EQ(search.Start(callbacks, {.seed = 3}), PlanSearchStart::Started);
+  ASSERT_EQ(search.Start(callbacks, Options(3)), PlanSearchStart::Started);
   ended.get_future().wait();
   search.Wait();
   EXPECT_EQ(list_.Count(), 10u);
@@ -294,7 +310,7 @@ std::vector<std::string> SearchRealDraws(const DrawSnapshot& draws, const Attrib
   std::promise<void> ended;
   PlanSearchCallbacks callbacks;
   callbacks.onEnd = [&](const PlanSearchEnd&) { ended.set_value(); };
-  EXPECT_EQ(search.Start(callbacks, {.seed = seed, .planLimit = plans}), PlanSearchStart::Started);
+  EXPECT_EQ(search.Start(callbacks, Options(seed, plans)), PlanSearchStart::Started);
   ended.get_future().wait();
   search.Wait();
   return list.Texts();
