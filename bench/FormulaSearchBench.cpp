@@ -1,0 +1,143 @@
+// The formula search's costs on the real Hong Kong draws (a generated
+// 100-draw history when ../shared/data is missing): one candidate of the
+// default search (special number, count 20, P 20: 18 predictions), the
+// search engine on one and two workers, and one history view.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "draws/DrawCsv.h"
+#include "draws/DrawHistory.h"
+#include "search/FormulaGenerator.h"
+#include "search/FormulaHistoryView.h"
+#include "search/FormulaSearch.h"
+#include "search/FormulaVerification.h"
+
+namespace {
+
+using namespace stellix;
+
+struct BenchInputs {
+  DrawSnapshot draws;
+  AttributeTablePtr table;
+  bool real = false;
+};
+
+const BenchInputs& Inputs() {
+  static const BenchInputs inputs = [] {
+    BenchInputs loaded;
+    DrawHistory history([] { return CivilDate{2025, 12, 28}; });
+    const std::string path = std::string(STELLIX_TEST_DATA_DIR) + "/hk-draws.csv";
+    if (std::filesystem::exists(path)) {
+      loaded.real = true;
+      for (const FeedDraw& draw : ReadDrawCsvFile(path)) {
+        std::string numbers;
+        for (int n : draw.numbers) numbers += (numbers.empty() ? "" : ",") + std::to_string(n);
+        history.AppendDraw(draw.period, numbers);
+      }
+    } else {
+      for (int i = 0; i < 100; ++i) {
+        std::string numbers;
+        for (int k = 0; k < 7; ++k) numbers += (k ? "," : "") + std::to_string((i * 13 + k * 7) % 49 + 1);
+        history.AppendDraw(std::to_string(2025100 - i), numbers);
+      }
+    }
+    loaded.draws = history.Snapshot();
+    loaded.table = history.CurrentTable();
+    return loaded;
+  }();
+  return inputs;
+}
+
+// A fixed set of generator candidates, so every run measures the same work.
+const std::vector<std::string>& Candidates() {
+  static const std::vector<std::string> candidates = [] {
+    std::vector<std::string> formulas;
+    for (std::uint64_t i = 0; i < 4096; ++i) {
+      formulas.push_back(FormulaGenerator::Seeded(FormulaSearch::CandidateSeed(1, i)).Generate());
+    }
+    return formulas;
+  }();
+  return candidates;
+}
+
+void Label(benchmark::State& state) {
+  state.SetLabel(Inputs().real ? "real draws" : "generated draws (../shared/data missing)");
+}
+
+// Every period predicted: 18 predictions per candidate.
+void BM_FormulaCandidateAllPeriods(benchmark::State& state) {
+  const BenchInputs& inputs = Inputs();
+  const auto& candidates = Candidates();
+  std::string prediction;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const VerificationTally tally = VerifyFormula(candidates[i++ % candidates.size()], *inputs.draws, *inputs.table,
+                                                  PredictKind::Numbers, 20, 20, prediction);
+    benchmark::DoNotOptimize(tally);
+  }
+  state.SetItemsProcessed(state.iterations());
+  Label(state);
+}
+BENCHMARK(BM_FormulaCandidateAllPeriods);
+
+// As the default search decides it (minimum 70): a candidate stops being
+// verified once its misses rule out the minimum.
+void BM_FormulaCandidateDefaultSearch(benchmark::State& state) {
+  const BenchInputs& inputs = Inputs();
+  const auto& candidates = Candidates();
+  SearchSettings settings;
+  const CandidateSettings judged = settings.ReadForCandidate(inputs.draws->size());
+  const int mostMisses = judged.MostMissesToQualify(VerifiedPeriods(judged.period.periods, *inputs.draws));
+  std::string prediction;
+  std::size_t i = 0;
+  std::int64_t predictions = 0;
+  for (auto _ : state) {
+    const VerificationTally tally = VerifyFormula(candidates[i++ % candidates.size()], *inputs.draws, *inputs.table,
+                                                  judged.predictKind, judged.count, judged.period.periods,
+                                                  prediction, mostMisses);
+    predictions += tally.hits + tally.misses;
+    benchmark::DoNotOptimize(tally);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["predictions_per_candidate"] =
+      static_cast<double>(predictions) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  Label(state);
+}
+BENCHMARK(BM_FormulaCandidateDefaultSearch);
+
+// The whole engine with the default settings: generation, settings,
+// verification and the commit point, on state.range(0) workers.
+void BM_FormulaSearchEngine(benchmark::State& state) {
+  const BenchInputs& inputs = Inputs();
+  constexpr std::uint64_t kCandidates = 20000;
+  auto settings = std::make_shared<SearchSettings>();
+  FormulaSearch search(settings, [&inputs] { return SearchInputs{inputs.draws, inputs.table}; });
+  for (auto _ : state) {
+    FormulaSearchOptions options;
+    options.threads = static_cast<unsigned>(state.range(0));
+    options.seed = 1;
+    options.candidateLimit = kCandidates;
+    options.rowLimit = kCandidates;
+    search.Start(options, {});
+    search.Wait();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCandidates));
+  Label(state);
+}
+BENCHMARK(BM_FormulaSearchEngine)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_FormulaHistoryView(benchmark::State& state) {
+  const BenchInputs& inputs = Inputs();
+  for (auto _ : state) {
+    FormulaHistory history =
+        BuildFormulaHistory("A3B*2-C", *inputs.draws, *inputs.table, PredictKind::Numbers, 20, 20);
+    benchmark::DoNotOptimize(history);
+  }
+  Label(state);
+}
+BENCHMARK(BM_FormulaHistoryView)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
