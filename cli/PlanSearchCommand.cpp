@@ -2,8 +2,9 @@
 // empty plan list and searches until it holds --plans plans (or after
 // --candidates candidates), then prints every plan found, named as the list
 // names them at the end of a search: one JSON line {"name", "plan",
-// "formulas": {kind: formula}} per plan, then a summary line {"plans",
-// "candidates", "seconds"}. Nothing is written to a database.
+// "formulas": {kind: formula}, "accuracy": {kind: "%.6g" text}} per plan
+// (the accuracy each formula was accepted with), then a summary line
+// {"plans", "candidates", "seconds"}. Nothing is written to a database.
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "formula/NumberText.h"
 #include "plans/PlanSearch.h"
 #include "plans/PlanText.h"
+#include "search/FormulaVerification.h"
 
 namespace stellix::cli {
 namespace {
@@ -47,7 +49,9 @@ void RunPlanSearch(const PlanSearchCliOptions& options) {
                     [](const std::vector<std::string>&) { return true; });
 
   std::promise<PlanSearchEnd> ended;
+  std::vector<FoundPlan> found;  // the list starts empty: found[i] is item i
   PlanSearchCallbacks callbacks;
+  callbacks.onPlanAdded = [&found](const FoundPlan& plan) { found.push_back(plan); };
   callbacks.onEnd = [&ended](const PlanSearchEnd& end) { ended.set_value(end); };
   PlanSearchOptions searchOptions;
   searchOptions.seed = options.seed;
@@ -61,15 +65,21 @@ void RunPlanSearch(const PlanSearchCliOptions& options) {
   search.Wait();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-  for (const PlanItem& item : list.Items()) {
+  const std::vector<PlanItem> items = list.Items();
+  for (std::size_t i = 0; i < items.size() && i < found.size(); ++i) {
     nlohmann::ordered_json line;
-    line["name"] = item.name;
-    line["plan"] = item.text;
+    line["name"] = items[i].name;
+    line["plan"] = items[i].text;
     nlohmann::ordered_json formulas;
-    const PlanFormulas fields = *ParsePlanText(item.text);
-    for (std::size_t k = 0; k < kSearchKinds.size(); ++k)
-      formulas[std::string(SearchKindName(kSearchKinds[k]))] = fields[k];
+    nlohmann::ordered_json accuracies;
+    const PlanFormulas fields = *ParsePlanText(items[i].text);
+    for (std::size_t k = 0; k < kSearchKinds.size(); ++k) {
+      const std::string kind(SearchKindName(kSearchKinds[k]));
+      formulas[kind] = fields[k];
+      accuracies[kind] = AccuracyText(found[i].accuracies[k]);
+    }
     line["formulas"] = formulas;
+    line["accuracy"] = accuracies;
     std::cout << Dump(line) << '\n';
   }
   nlohmann::ordered_json summary;
@@ -84,7 +94,7 @@ const CommandRegistration kPlanSearch([](CLI::App& app) {
   CLI::App* command = app.add_subcommand(
       "plan-search",
       "Search plans of five random formulas, each above the minimum accuracy for its kind: one JSON line "
-      "{\"name\", \"plan\", \"formulas\"} per plan found, then {\"plans\", \"candidates\", \"seconds\"}");
+      "{\"name\", \"plan\", \"formulas\", \"accuracy\"} per plan found, then {\"plans\", \"candidates\", \"seconds\"}");
   AddDrawSourceOptions(*command, options->source);
   command->add_option("--periods", options->periods, "verification periods P (P - 1 periods are verified)")
       ->capture_default_str();

@@ -81,6 +81,7 @@ void PlanSearch::Run(std::stop_token stop, PlanSearchCallbacks callbacks, PlanSe
   PlanSearchEnd end;
   int slot = 1;
   std::string partialPlan;
+  std::array<float, 5> accuracies{};
   PlanCandidate candidate;
   std::string prediction;
   auto nextReport = std::chrono::steady_clock::time_point::min();
@@ -108,11 +109,12 @@ void PlanSearch::Run(std::stop_token stop, PlanSearchCallbacks callbacks, PlanSe
     if (candidate.accepted) {
       partialPlan += '|';
       partialPlan += candidate.formula;
+      accuracies[static_cast<std::size_t>(slot - 1)] = *candidate.accuracy;
       if (slot == 5) {
-        PlanItem item{std::string(kUnnumberedPlanName), partialPlan};
-        const std::size_t index = list_.Append(item);
+        FoundPlan found{0, {std::string(kUnnumberedPlanName), partialPlan}, accuracies};
+        found.index = list_.Append(found.item);
         ++end.plansAdded;
-        if (callbacks.onPlanAdded) callbacks.onPlanAdded(index, item);
+        if (callbacks.onPlanAdded) callbacks.onPlanAdded(found);
         partialPlan.clear();
         slot = 1;
       } else {

@@ -18,6 +18,7 @@
 // Callbacks run on the worker thread; they may call Stop() but must not
 // call Start() or Wait() nor wait for a thread that does.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -59,6 +60,14 @@ struct PlanCandidate {
   bool accepted = false;
 };
 
+// A complete plan the search appended to the list.
+struct FoundPlan {
+  std::size_t index = 0;  // its index in the list when appended
+  PlanItem item;          // as appended: named "方案"
+  // The accuracy each formula had when it was accepted, fields 1..5.
+  std::array<float, 5> accuracies{};
+};
+
 struct PlanSearchEnd {
   std::uint64_t candidates = 0;  // formulas scored
   std::size_t plansAdded = 0;   // complete plans appended
@@ -69,8 +78,7 @@ struct PlanSearchEnd {
 
 struct PlanSearchCallbacks {
   std::function<void(const PlanCandidate&)> onCandidate;
-  // Index of the new item in the list and the item as appended.
-  std::function<void(std::size_t index, const PlanItem& item)> onPlanAdded;
+  std::function<void(const FoundPlan&)> onPlanAdded;
   std::function<void(const PlanSearchEnd&)> onEnd;
 };
 

@@ -7,6 +7,7 @@
 
 #include "attributes/NumberAttributeTable.h"
 #include "formula/PredictFromDraw.h"
+#include "search/FormulaVerification.h"
 #include "storage/TempFolder.h"
 #include "support/CliRun.h"
 
@@ -130,7 +131,7 @@ TEST_F(CliPlansTest, PlanSearchPrintsTheNumberedPlansAndRepeatsThemWithASeed) {
                         lines[i]["formulas"]["tail"].get<std::string>() + "|" +
                         lines[i]["formulas"]["colour"].get<std::string>());
     // Every formula of a found plan is above 50 % over the 19 periods its
-    // verification shows: 10 hits or more.
+    // verification shows (10 hits or more), with the accuracy printed.
     const CliResult verified = RunCommand("verify-plan", {"--plan", plan, "--periods", "20"});
     ASSERT_EQ(verified.status, 0) << verified.err;
     const json rows = json::parse(verified.out)["rows"];
@@ -138,6 +139,7 @@ TEST_F(CliPlansTest, PlanSearchPrintsTheNumberedPlansAndRepeatsThemWithASeed) {
       int hits = 0;
       for (std::size_t r = 1; r < rows.size(); ++r) hits += rows[r]["hits"][kind].get<bool>() ? 1 : 0;
       EXPECT_GE(hits, 10) << plan << " " << kind;
+      EXPECT_EQ(lines[i]["accuracy"][kind], AccuracyText(*AccuracyOf(hits, 19 - hits))) << plan << " " << kind;
     }
   }
   EXPECT_EQ(lines[2]["plans"], 2);

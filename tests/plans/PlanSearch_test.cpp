@@ -8,6 +8,7 @@
 #include "plans/PlanFixtures.h"
 #include "plans/PlanText.h"
 #include "plans/PlanVerification.h"
+#include "search/FormulaVerification.h"
 #include "storage/Database.h"
 #include "storage/TempFolder.h"
 
@@ -73,9 +74,9 @@ TEST_F(PlanSearchTest, TheTenthPlanEndsTheSearchAndTheListIsRenumberedAndStored)
   list_.Load(HandMadePlans(9));
   std::vector<PlanItem> added;
   PlanSearchCallbacks callbacks;
-  callbacks.onPlanAdded = [&](std::size_t index, const PlanItem& item) {
-    EXPECT_EQ(index, 9u);
-    added.push_back(item);
+  callbacks.onPlanAdded = [&](const FoundPlan& found) {
+    EXPECT_EQ(found.index, 9u);
+    added.push_back(found.item);
   };
   const PlanSearchEnd end = RunToEnd(callbacks);
 
@@ -117,7 +118,7 @@ TEST_F(PlanSearchTest, AStopInMidPlanDiscardsThePartialPlan) {
   // The second plan is stopped after its third formula was accepted.
   PlanSearchCallbacks callbacks;
   int plansSeen = 0;
-  callbacks.onPlanAdded = [&](std::size_t, const PlanItem&) { ++plansSeen; };
+  callbacks.onPlanAdded = [&](const FoundPlan&) { ++plansSeen; };
   callbacks.onCandidate = [&](const PlanCandidate& candidate) {
     if (plansSeen == 1 && candidate.slot == 3 && candidate.accepted) search_.Stop();
   };
@@ -141,11 +142,11 @@ TEST_F(PlanSearchTest, ItemsAreUnnumberedDuringTheSearchAndRenumberedInListOrder
   list_.Append({"方案3", "|6|7|8|9|0"});
   std::vector<std::vector<std::string>> namesSeen;
   PlanSearchCallbacks callbacks;
-  callbacks.onPlanAdded = [&](std::size_t index, const PlanItem&) {
+  callbacks.onPlanAdded = [&](const FoundPlan& found) {
     std::vector<std::string> names;
     for (const PlanItem& item : list_.Items()) names.push_back(item.name);
     namesSeen.push_back(names);
-    if (index == 4) search_.Stop();
+    if (found.index == 4) search_.Stop();
   };
   const PlanSearchEnd end = RunToEnd(callbacks);
 
@@ -301,40 +302,48 @@ TEST_F(PlanSearchTest, TheListReachesThePlanListRowOfTheDatabase) {
 }
 
 // A search on the real draws at the default settings, to its plan limit.
-std::vector<std::string> SearchRealDraws(const DrawSnapshot& draws, const AttributeTablePtr& table,
-                                         std::uint32_t seed, std::size_t plans) {
+std::vector<FoundPlan> SearchRealDraws(const DrawSnapshot& draws, const AttributeTablePtr& table,
+                                       std::uint32_t seed, std::size_t plans) {
   PlanList list;
   PlanSearchSettings settings;  // P 20, threshold 70
   PlanSearch search(list, settings, [&] { return PlanSearchInputs{draws, table}; },
                     [](const std::vector<std::string>&) { return true; });
+  std::vector<FoundPlan> found;
   std::promise<void> ended;
   PlanSearchCallbacks callbacks;
+  callbacks.onPlanAdded = [&](const FoundPlan& plan) { found.push_back(plan); };
   callbacks.onEnd = [&](const PlanSearchEnd&) { ended.set_value(); };
   EXPECT_EQ(search.Start(callbacks, Options(seed, plans)), PlanSearchStart::Started);
   ended.get_future().wait();
   search.Wait();
-  return list.Texts();
+  EXPECT_EQ(found.size(), list.Count());
+  return found;
 }
 
 TEST(PlanSearchRealDraws, EveryFormulaOfAFoundPlanPassesItsVerificationAndASeedRepeatsThePlans) {
   const DrawSnapshot draws = test::RealHongKongDraws();
   if (!draws) GTEST_SKIP() << "../shared/data/hk-draws.csv is missing";
   const AttributeTablePtr table = NumberAttributeTable::ForYear(2025);
-  const std::vector<std::string> plans = SearchRealDraws(draws, table, 11, 2);
+  const std::vector<FoundPlan> plans = SearchRealDraws(draws, table, 11, 2);
   ASSERT_EQ(plans.size(), 2u);
-  for (const std::string& plan : plans) {
-    const auto verification = VerifyPlan(draws, table, plan, 20);
+  for (const FoundPlan& plan : plans) {
+    const auto verification = VerifyPlan(draws, table, plan.item.text, 20);
     ASSERT_TRUE(verification);
     ASSERT_EQ(verification->rows.size(), 20u);
-    // 19 verified periods: above 70 % means 14 hits or more in every column.
+    // The 19 verified periods give each formula the accuracy it was
+    // accepted with: above 70 %, so 14 hits or more in every column.
     for (int column = 2; column <= 6; ++column) {
       int hits = 0;
       for (std::size_t row = 1; row < verification->rows.size(); ++row)
         hits += verification->rows[row][column].text == "√" ? 1 : 0;
-      EXPECT_GE(hits, 14) << plan << " column " << column;
+      EXPECT_GE(hits, 14) << plan.item.text << " column " << column;
+      EXPECT_EQ(plan.accuracies[column - 2], AccuracyOf(hits, 19 - hits)) << plan.item.text << " column " << column;
     }
   }
-  EXPECT_EQ(SearchRealDraws(draws, table, 11, 2), plans);
+  const std::vector<FoundPlan> again = SearchRealDraws(draws, table, 11, 2);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_EQ(again[0].item, plans[0].item);
+  EXPECT_EQ(again[1].item, plans[1].item);
 }
 
 }  // namespace
