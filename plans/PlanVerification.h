@@ -61,6 +61,10 @@ struct PlanVerification {
   DrawSnapshot draws;
 };
 
+// Selecting a plan verifies it only when the draw grid holds at least this
+// many draws; with fewer, the selection changes nothing.
+inline constexpr std::size_t kLeastDrawsToVerifyPlan = 27;
+
 // The period pairs a verification and the plan search check for P periods
 // among `draws` draws: P - 1, but only pairs whose both draws exist (none for
 // P below 2).
