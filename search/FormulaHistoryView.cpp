@@ -50,4 +50,12 @@ FormulaHistory BuildFormulaHistory(std::string_view formula, const DrawRows& dra
   return history;
 }
 
+FormulaHistory RebuildFormulaHistory(std::string_view formula, const DrawRows& draws,
+                                     const NumberAttributeTable& table, SearchSettings& settings,
+                                     PeriodCount* period) {
+  const CandidateSettings read = settings.ReadForCandidate(draws.size());
+  if (period != nullptr) *period = read.period;
+  return BuildFormulaHistory(formula, draws, table, read.predictKind, read.count, read.period.periods);
+}
+
 }  // namespace stellix

@@ -16,6 +16,7 @@
 #include "attributes/NumberAttributeTable.h"
 #include "draws/DrawRecord.h"
 #include "formula/PredictFromDraw.h"
+#include "search/SearchSettings.h"
 
 namespace stellix {
 
@@ -44,5 +45,14 @@ inline constexpr std::string_view kUndefinedAccuracyText = "无";
 FormulaHistory BuildFormulaHistory(std::string_view formula, const DrawRows& draws,
                                    const NumberAttributeTable& table, PredictKind kind, int count,
                                    int periods);
+
+// The rebuild the window runs: the selected kind, its count and the period
+// count read from the search settings exactly as a search candidate reads
+// them, so that for unchanged settings the view shows the accuracy and the
+// next prediction the search listed. A period box above the number of
+// draws is rewritten to it first (`period` tells, for the window to show).
+FormulaHistory RebuildFormulaHistory(std::string_view formula, const DrawRows& draws,
+                                     const NumberAttributeTable& table, SearchSettings& settings,
+                                     PeriodCount* period = nullptr);
 
 }  // namespace stellix

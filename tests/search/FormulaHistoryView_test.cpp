@@ -76,6 +76,22 @@ TEST(FormulaHistoryView, BelowThreePeriodsShowsNoAccuracyFigure) {
   EXPECT_EQ(empty.next, PredictFromDraw("A+B", "", 20, "", *Table2024()));
 }
 
+TEST(FormulaHistoryView, RebuildReadsTheSearchSettingsAndRewritesAnOversizedPeriodBox) {
+  std::vector<int> specials;
+  for (int i = 0; i < 12; ++i) specials.push_back(i * 4 + 1);
+  const DrawRows draws = MakeDraws(specials);
+  SearchSettings settings;
+  settings.SelectKind(SearchKind::Head);
+  settings.SetCountBox(SearchKind::Head, "3");
+  settings.SetPeriodBox("30");
+  PeriodCount period;
+  const FormulaHistory history = RebuildFormulaHistory("A*B", draws, *Table2024(), settings, &period);
+  EXPECT_TRUE(period.rewritten);
+  EXPECT_EQ(settings.Values().periodBox, "12");  // rewritten before the lines are built
+  EXPECT_EQ(history.rows.size(), 10u);
+  EXPECT_EQ(history.text, BuildFormulaHistory("A*B", draws, *Table2024(), PredictKind::Head, 3, 12).text);
+}
+
 TEST(FavouriteRecall, SetsTheKindOfTheCategoryItsCountBoxAndTheFormula) {
   struct Case {
     const char* category;
