@@ -81,7 +81,7 @@ void BM_FormulaCandidateAllPeriods(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   Label(state);
 }
-BENCHMARK(BM_FormulaCandidateAllPeriods);
+BENCHMARK(BM_FormulaCandidateAllPeriods)->Threads(1)->Threads(2)->UseRealTime();
 
 // As the default search decides it (minimum 70): a candidate stops being
 // verified once its misses rule out the minimum.

@@ -23,7 +23,7 @@ struct FormulaSearch::Run {
   // The commit point: candidates are decided in number order.
   mutable std::mutex commitMutex;
   std::uint64_t nextCommit = 0;
-  std::map<std::uint64_t, std::optional<SearchRow>> parked;  // finished before their turn
+  std::map<std::uint64_t, std::vector<std::optional<SearchRow>>> parked;  // blocks finished before their turn
   std::vector<SearchRow> rows;                               // in listing order, oldest first
   bool rowLimitReached = false;
 };
@@ -116,53 +116,75 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
   std::string formula;
   std::string prediction;
   formula.reserve(66);
+  std::vector<std::optional<SearchRow>> decided;  // the current block, by candidate
+  decided.reserve(kBlock);
 
-  // The stop request is seen once per candidate, before it is taken; a
-  // candidate once taken is always verified and decided, so the commit
-  // point never waits for a number nobody holds.
+  // The settings as last read, kept while their version and the number of
+  // draws stay the same, so that the workers do not meet at the settings'
+  // lock for every candidate.
+  std::optional<CandidateSettings> settings;
+  std::size_t settingsDraws = 0;
+  int mostMisses = -1;
+
+  // Candidate numbers are taken in blocks, which keeps the workers apart on
+  // the shared counters and the commit point. The stop request is still
+  // seen before every candidate: the rest of a block is then decided as not
+  // listed, so the commit point never waits for a number nobody holds.
   while (!own.stop_requested() && !run.stop.stop_requested()) {
-    const std::uint64_t candidate = run.nextCandidate.fetch_add(1);
-    if (options.candidateLimit != 0 && candidate >= options.candidateLimit) break;
+    const std::uint64_t first = run.nextCandidate.fetch_add(kBlock);
+    std::uint64_t end = first + kBlock;
+    if (options.candidateLimit != 0) end = std::min(end, options.candidateLimit);
+    if (first >= end) break;
+    decided.assign(static_cast<std::size_t>(end - first), std::nullopt);
+    std::uint64_t verified = 0;
 
-    if (options.seed) {
-      FormulaGenerator::Seeded(CandidateSeed(*options.seed, candidate)).Generate(formula);
-    } else {
-      clockGenerator.Generate(formula);
-    }
-    const SearchInputs inputs = inputs_();
-    static const DrawRows kNoDraws;
-    const DrawRows& draws = inputs.draws ? *inputs.draws : kNoDraws;
-    const CandidateSettings settings = settings_->ReadForCandidate(draws.size());
-    if (settings.period.rewritten && callbacks.onPeriodBoxRewritten) {
-      callbacks.onPeriodBoxRewritten(settings.period.boxText);
-    }
-    if (callbacks.onCandidate) {
-      const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+    for (std::uint64_t candidate = first; candidate < end; ++candidate) {
+      if (candidate != first && (own.stop_requested() || run.stop.stop_requested())) break;
+      if (options.seed) {
+        FormulaGenerator::Seeded(CandidateSeed(*options.seed, candidate)).Generate(formula);
+      } else {
+        clockGenerator.Generate(formula);
+      }
+      const SearchInputs inputs = inputs_();
+      static const DrawRows kNoDraws;
+      const DrawRows& draws = inputs.draws ? *inputs.draws : kNoDraws;
+      if (!settings || settings->version != settings_->Version() || settingsDraws != draws.size()) {
+        settings = settings_->ReadForCandidate(draws.size());
+        settingsDraws = draws.size();
+        // Verification gives up once the candidate can no longer beat the
+        // minimum; it is then rejected exactly as a full verification would.
+        mostMisses = settings->MostMissesToQualify(VerifiedPeriods(settings->period.periods, draws));
+        if (settings->period.rewritten && callbacks.onPeriodBoxRewritten) {
+          callbacks.onPeriodBoxRewritten(settings->period.boxText);
+        }
+      }
+      if (callbacks.onCandidate) {
+        const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count();
-      std::int64_t last = run.lastReport.load(std::memory_order_relaxed);
-      if ((last == 0 || now - last >= interval) &&
-          run.lastReport.compare_exchange_strong(last, now, std::memory_order_relaxed)) {
-        callbacks.onCandidate(formula, run.verified.load(std::memory_order_relaxed));
+        std::int64_t last = run.lastReport.load(std::memory_order_relaxed);
+        if ((last == 0 || now - last >= interval) &&
+            run.lastReport.compare_exchange_strong(last, now, std::memory_order_relaxed)) {
+          callbacks.onCandidate(formula, run.verified.load(std::memory_order_relaxed) + verified);
+        }
       }
-    }
 
-    std::optional<SearchRow> row;
-    if (inputs.table) {
-      // Verification gives up once the candidate can no longer beat the
-      // minimum; it is then rejected exactly as a full verification would.
-      const int mostMisses = settings.MostMissesToQualify(VerifiedPeriods(settings.period.periods, draws));
-      const VerificationTally tally = VerifyFormula(formula, draws, *inputs.table, settings.predictKind,
-                                                    settings.count, settings.period.periods, prediction, mostMisses);
-      const std::optional<float> accuracy = AccuracyOf(tally);
-      if (!tally.abandoned && settings.Qualifies(accuracy, tally.hitRun, tally.missRun)) {
-        PredictNext(formula, draws, *inputs.table, settings.predictKind, settings.count, prediction);
-        row = SearchRow{formula,      *accuracy,     AccuracyText(*accuracy), prediction,
+      if (inputs.table) {
+        const VerificationTally tally = VerifyFormula(formula, draws, *inputs.table, settings->predictKind,
+                                                      settings->count, settings->period.periods, prediction,
+                                                      mostMisses);
+        const std::optional<float> accuracy = AccuracyOf(tally);
+        if (!tally.abandoned && settings->Qualifies(accuracy, tally.hitRun, tally.missRun)) {
+          PredictNext(formula, draws, *inputs.table, settings->predictKind, settings->count, prediction);
+          decided[static_cast<std::size_t>(candidate - first)] =
+              SearchRow{formula,      *accuracy,     AccuracyText(*accuracy), prediction,
                         tally.hitRun, tally.missRun, candidate};
+        }
       }
+      ++verified;
     }
-    run.verified.fetch_add(1, std::memory_order_relaxed);
-    Commit(run, candidate, std::move(row));
+    run.verified.fetch_add(verified, std::memory_order_relaxed);
+    Commit(run, first, decided);
   }
 
   if (run.activeWorkers.fetch_sub(1) == 1) {
@@ -171,7 +193,7 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
       std::lock_guard lock(run.commitMutex);
       if (run.rowLimitReached) {
         end = SearchEnd::RowLimit;
-      } else if (options.candidateLimit != 0 && run.nextCommit >= options.candidateLimit) {
+      } else if (options.candidateLimit != 0 && run.verified.load() >= options.candidateLimit) {
         end = SearchEnd::CandidateLimit;
       }
     }
@@ -179,23 +201,25 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
   }
 }
 
-void FormulaSearch::Commit(Run& run, std::uint64_t candidate, std::optional<SearchRow> row) {
+void FormulaSearch::Commit(Run& run, std::uint64_t first, std::vector<std::optional<SearchRow>>& block) {
   std::lock_guard lock(run.commitMutex);
-  if (candidate != run.nextCommit) {
-    run.parked.emplace(candidate, std::move(row));
+  if (first != run.nextCommit) {
+    run.parked.emplace(first, std::move(block));
     return;
   }
-  const auto decide = [&run](std::optional<SearchRow>& decided) {
-    ++run.nextCommit;
-    if (!decided || run.rowLimitReached) return;
-    run.rows.push_back(std::move(*decided));
-    if (run.callbacks.onRow) run.callbacks.onRow(run.rows.back());
-    if (run.rows.size() >= run.options.rowLimit) {
-      run.rowLimitReached = true;
-      run.stop.request_stop();
+  const auto decide = [&run](std::vector<std::optional<SearchRow>>& decided) {
+    run.nextCommit += decided.size();
+    for (std::optional<SearchRow>& row : decided) {
+      if (!row || run.rowLimitReached) continue;
+      run.rows.push_back(std::move(*row));
+      if (run.callbacks.onRow) run.callbacks.onRow(run.rows.back());
+      if (run.rows.size() >= run.options.rowLimit) {
+        run.rowLimitReached = true;
+        run.stop.request_stop();
+      }
     }
   };
-  decide(row);
+  decide(block);
   for (auto next = run.parked.find(run.nextCommit); next != run.parked.end();
        next = run.parked.find(run.nextCommit)) {
     decide(next->second);

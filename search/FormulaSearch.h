@@ -7,9 +7,9 @@
 // the SearchSettings and shows what the callbacks report.
 //
 // Workers: N std::jthreads (default: one per core) that share the stop
-// request and the row limit. Candidates are numbered 0, 1, 2, ... in the
-// order workers take them, and every candidate is decided (listed or not) in
-// that order through one commit point, so the rows are the first qualifying
+// request and the row limit. Candidates are numbered 0, 1, 2, ... and
+// workers take them in blocks of 16 numbers; every candidate is decided
+// (listed or not) in number order through one commit point, so the rows are the first qualifying
 // candidates in candidate order and the row limit is exact: the commit that
 // lists the last allowed row stops the search and no later candidate is
 // listed. A worker that finishes a candidate before all lower ones are
@@ -23,8 +23,10 @@
 // worker, as the desktop program does.
 //
 // Settings and inputs are read once per candidate: the kind, its count,
-// the period count, the minimum and the run limits in one read of the
-// SearchSettings, and one draw snapshot and one attribute table from the
+// the period count, the minimum and the run limits as one consistent
+// reading of the SearchSettings (kept by the worker while the settings'
+// version and the number of draws are unchanged, which gives the same
+// reading), and one draw snapshot and one attribute table from the
 // provider, so a change or a reload takes effect from the next candidate on
 // and never changes the rows under a running candidate. The listed
 // prediction uses the same reading.
@@ -129,7 +131,11 @@ class FormulaSearch {
  private:
   struct Run;
   void Work(Run& run, std::stop_token own);
-  static void Commit(Run& run, std::uint64_t candidate, std::optional<SearchRow> row);
+  // Decides a block of candidates, first..first + block.size() - 1, in
+  // number order: listed when a row is given and the row limit allows.
+  static void Commit(Run& run, std::uint64_t first, std::vector<std::optional<SearchRow>>& block);
+  // Candidate numbers a worker takes at once.
+  static constexpr std::uint64_t kBlock = 16;
 
   std::shared_ptr<SearchSettings> settings_;
   SearchInputsProvider inputs_;

@@ -36,43 +36,51 @@ SearchSettingsValues SearchSettings::Values() const {
 void SearchSettings::SelectKind(SearchKind kind) {
   std::lock_guard lock(mutex_);
   values_.kind = kind;
+  ChangedLocked();
 }
 
 void SearchSettings::SetCountBox(SearchKind kind, std::string text) {
   std::lock_guard lock(mutex_);
   values_.countBoxes[static_cast<std::size_t>(kind)] = std::move(text);
+  ChangedLocked();
 }
 
 void SearchSettings::SetPeriodBox(std::string text) {
   std::lock_guard lock(mutex_);
   values_.periodBox = std::move(text);
+  ChangedLocked();
 }
 
 void SearchSettings::SetMinimumBox(std::string text) {
   std::lock_guard lock(mutex_);
   values_.minimumBox = std::move(text);
+  ChangedLocked();
 }
 
 void SearchSettings::SetHitRunChecked(bool checked) {
   std::lock_guard lock(mutex_);
   values_.hitRunChecked = checked;
   if (checked) values_.missRunChecked = false;
+  ChangedLocked();
 }
 
 void SearchSettings::SetMissRunChecked(bool checked) {
   std::lock_guard lock(mutex_);
   values_.missRunChecked = checked;
   if (checked) values_.hitRunChecked = false;
+  ChangedLocked();
 }
 
 void SearchSettings::SetHitRunBox(std::string text) {
   std::lock_guard lock(mutex_);
   values_.hitRunBox = std::move(text);
+  ChangedLocked();
 }
 
 void SearchSettings::SetMissRunBox(std::string text) {
   std::lock_guard lock(mutex_);
   values_.missRunBox = std::move(text);
+  ChangedLocked();
 }
 
 CandidateSettings SearchSettings::ReadForCandidate(std::size_t draws) {
@@ -82,7 +90,11 @@ CandidateSettings SearchSettings::ReadForCandidate(std::size_t draws) {
   settings.predictKind = PredictKindOf(values_.kind);
   settings.count = ReadWholeNumber(values_.CountBox(values_.kind));
   settings.period = ReadPeriodCount(values_.periodBox, draws);
-  if (settings.period.rewritten) values_.periodBox = settings.period.boxText;
+  if (settings.period.rewritten) {
+    values_.periodBox = settings.period.boxText;
+    ChangedLocked();
+  }
+  settings.version = version_.load(std::memory_order_relaxed);
   settings.minimum = ReadNumber(values_.minimumBox);
   if (values_.hitRunChecked) settings.leastHitRun = ReadNumber(values_.hitRunBox);
   if (values_.missRunChecked) settings.leastMissRun = ReadNumber(values_.missRunBox);

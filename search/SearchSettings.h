@@ -10,6 +10,8 @@
 // Thread-safe.
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstddef>
 #include <mutex>
 #include <optional>
@@ -53,6 +55,9 @@ struct CandidateSettings {
   // The most misses out of `verifiedPeriods` that still leave an accuracy
   // above the minimum; -1 when no tally of that many periods qualifies.
   int MostMissesToQualify(int verifiedPeriods) const;
+
+  // The settings version this reading belongs to (SearchSettings::Version).
+  std::uint64_t version = 0;
 };
 
 class SearchSettings {
@@ -76,9 +81,17 @@ class SearchSettings {
   // returned period says so).
   CandidateSettings ReadForCandidate(std::size_t draws);
 
+  // Changes with every write. A reading taken at version V for D draws is
+  // what ReadForCandidate(D) gives as long as the version is still V, so a
+  // worker can keep it without taking the lock again.
+  std::uint64_t Version() const { return version_.load(std::memory_order_acquire); }
+
  private:
+  void ChangedLocked() { version_.fetch_add(1, std::memory_order_release); }
+
   mutable std::mutex mutex_;
   SearchSettingsValues values_;
+  std::atomic<std::uint64_t> version_{0};
 };
 
 }  // namespace stellix
