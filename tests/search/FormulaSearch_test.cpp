@@ -266,6 +266,25 @@ TEST(FormulaSearch, ASecondStartAddsNoWorkers) {
   EXPECT_LE(firstRunThreads.size(), 2u);
 }
 
+TEST(FormulaSearch, ASettingChangedDuringTheSearchTakesEffect) {
+  auto settings = Settings("101");  // nothing can qualify
+  const DrawSnapshot draws = FixtureDraws();
+  std::atomic<int> provided{0};
+  FormulaSearch search(settings, [&] {
+    if (++provided == 300) settings->SetMinimumBox("-1");  // every later candidate qualifies
+    return SearchInputs{draws, Table2024()};
+  });
+  FormulaSearchOptions options;
+  options.threads = 2;
+  options.seed = 4;
+  ASSERT_TRUE(search.Start(options, {}));
+  search.Wait();
+  // Under the first minimum nothing could be listed: every row comes from
+  // the change, and the search ran on to the row limit.
+  EXPECT_EQ(search.Rows().size(), 28u);
+  EXPECT_GE(provided.load(), 300 + 28);
+}
+
 TEST(FormulaSearch, ReportsTheCandidateBeingVerifiedAtMostOncePerInterval) {
   FormulaSearchOptions options;
   options.threads = 2;
