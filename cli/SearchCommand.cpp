@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <csignal>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -32,6 +34,9 @@ struct SearchOptions {
   unsigned threads = 0;
   std::uint64_t candidates = 0;
 };
+
+volatile std::sig_atomic_t g_interrupted = 0;
+extern "C" void OnInterrupt(int) { g_interrupted = 1; }
 
 std::string Dump(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -83,9 +88,24 @@ void RunSearch(const SearchOptions& options) {
     std::cerr << "stellix-cli: --periods exceeds the " << boxText << " draws loaded; using " << boxText << "\n";
   };
 
+  // The search ends by itself at the row or candidate limit; otherwise (a
+  // minimum nothing beats, fewer than three periods) it runs until it is
+  // interrupted, and an interrupt stops it like the stop button, so the
+  // summary is still printed.
+  std::promise<void> ended;
+  std::future<void> hasEnded = ended.get_future();
+  callbacks.onEnd = [&ended](SearchEnd, std::uint64_t) { ended.set_value(); };
+  g_interrupted = 0;
+  auto previousInt = std::signal(SIGINT, OnInterrupt);
+  auto previousTerm = std::signal(SIGTERM, OnInterrupt);
   const auto started = std::chrono::steady_clock::now();
   search.Start(searchOptions, callbacks);
+  while (hasEnded.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+    if (g_interrupted) search.RequestStop();
+  }
   search.Wait();
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const std::uint64_t verified = search.Verified();
 
