@@ -9,11 +9,11 @@
 // Workers: N std::jthreads (default: one per core) that share the stop
 // request and the row limit. Candidates are numbered 0, 1, 2, ... and
 // workers take them in blocks of 16 numbers; every candidate is decided
-// (listed or not) in number order through one commit point, so the rows are the first qualifying
-// candidates in candidate order and the row limit is exact: the commit that
-// lists the last allowed row stops the search and no later candidate is
-// listed. A worker that finishes a candidate before all lower ones are
-// decided parks its result until they are.
+// (listed or not) in number order through one commit point, so the rows
+// are the first qualifying candidates in candidate order and the row limit
+// is exact: the commit that lists the last allowed row stops the search and
+// no later candidate is listed. A worker that finishes a block before all
+// lower ones are decided parks its results until they are.
 //
 // Seeded searches: candidate i comes from a generator seeded from
 // (seed, i) alone, so with the same settings and draws the rows are the
@@ -100,7 +100,7 @@ struct FormulaSearchOptions {
   unsigned threads = 0;  // 0: one per core
   std::optional<std::uint32_t> seed;
   std::uint64_t candidateLimit = 0;  // 0: no limit
-  std::size_t rowLimit = 28;
+  std::size_t rowLimit = 28;  // at least 1
   std::chrono::milliseconds reportInterval{250};
 };
 
