@@ -12,7 +12,9 @@
 #include "draws/DrawHistory.h"
 #include "search/FormulaHistoryView.h"
 #include "search/FormulaVerification.h"
+#include "storage/Database.h"
 #include "storage/TempFolder.h"
+#include "support/FeeddProcess.h"
 
 namespace stellix {
 namespace {
@@ -169,6 +171,41 @@ TEST_F(SearchCli, HistoryBatchAnswersEveryLine) {
   ASSERT_TRUE(expected.accuracy);
   EXPECT_EQ(full["accuracy"].get<std::string>(), AccuracyText(*expected.accuracy));
   EXPECT_EQ(full["next"].get<std::string>(), expected.next);
+}
+
+TEST_F(SearchCli, DrawsFromTheServerEqualDrawsFromTheFile) {
+  test::FeeddProcess feedd({"--hk", file_});
+  ASSERT_TRUE(feedd.ok());
+  const std::string history = "history --year 2024 --formula 'A*3-G' --kind zodiac --periods 25";
+  const CliRun fromFile = RunCli(history + " --draws " + file_);
+  const CliRun fromServer = RunCli(history + " --server " + feedd.Base() + " --lottery hk");
+  ASSERT_EQ(fromFile.status, 0);
+  ASSERT_EQ(fromServer.status, 0);
+  EXPECT_EQ(fromServer.out, fromFile.out);
+  EXPECT_NE(fromFile.out.find("2024100 计划号码"), std::string::npos);
+}
+
+TEST_F(SearchCli, CorrectionsOfTheDatabaseAreLaidOverTheDraws) {
+  const auto dbFile = folder_.path() / "6h.ini";
+  {
+    Database::OpenResult opened = Database::Open(dbFile);
+    ASSERT_TRUE(opened);
+    // Row 1 (period 2024100) gets the special number 48.
+    ASSERT_TRUE(opened.database->SaveCorrection("香港六合彩", {"2024100", "01,02,03,04,05,06,48"}));
+  }
+  const std::string history = "history --draws " + file_ + " --year 2024 --formula 'A+B' --periods 5";
+  const CliRun plain = RunCli(history);
+  const CliRun corrected = RunCli(history + " --db " + dbFile.string());
+  ASSERT_EQ(plain.status, 0);
+  ASSERT_EQ(corrected.status, 0);
+  // The newest period's line: the last line before the summary.
+  const auto newestLine = [](const std::string& text) {
+    const auto start = text.rfind("2024100 计划号码：");
+    return start == std::string::npos ? std::string() : text.substr(start, text.find("\r\n", start) - start);
+  };
+  EXPECT_TRUE(newestLine(corrected.out).ends_with("特码：48  √") || newestLine(corrected.out).ends_with("特码：48  ×"))
+      << newestLine(corrected.out);
+  EXPECT_TRUE(newestLine(plain.out).find("特码：18  ") != std::string::npos) << newestLine(plain.out);
 }
 
 TEST_F(SearchCli, BadInputIsAUsageError) {
