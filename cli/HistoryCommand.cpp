@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "cli/CommandRegistry.h"
+#include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
 #include "cli/SearchKindName.h"
 #include "search/FormulaHistoryView.h"
@@ -71,26 +72,9 @@ nlohmann::ordered_json Answer(const nlohmann::json& in, const LoadedDraws& loade
   return out;
 }
 
-std::string Dump(const nlohmann::ordered_json& value) {
-  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
 void RunBatch(const LoadedDraws& loaded) {
   YearTables years;
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;
-    nlohmann::ordered_json out;
-    try {
-      const nlohmann::json in = nlohmann::json::parse(line);
-      if (!in.is_object()) throw std::runtime_error("a line must be a JSON object");
-      out = Answer(in, loaded, years);
-    } catch (const std::exception& e) {
-      out = nlohmann::ordered_json{{"error", e.what()}};
-    }
-    std::cout << Dump(out) << '\n';
-  }
+  RunJsonLines([&](const nlohmann::json& in) { return Answer(in, loaded, years); });
 }
 
 void RunHistory(const HistoryOptions& options) {

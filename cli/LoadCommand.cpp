@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cli/CommandRegistry.h"
+#include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
 
 namespace stellix::cli {
@@ -18,7 +19,7 @@ void PrintRows(const DrawRows& rows) {
     row["period"] = record.period;
     row["cells"] = record.cells;
     row["backgrounds"] = record.backgrounds;
-    std::cout << row.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    PrintJsonLine(row);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "cli/CommandRegistry.h"
+#include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
 #include "cli/SearchKindName.h"
 #include "formula/NumberText.h"
@@ -32,10 +33,6 @@ struct PlanSearchCliOptions {
   std::optional<std::uint32_t> seed;
   std::uint64_t candidates = 0;
 };
-
-std::string Dump(const nlohmann::ordered_json& value) {
-  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
 
 void RunPlanSearch(const PlanSearchCliOptions& options) {
   if (options.plans == 0) throw UsageError("--plans must be at least 1");
@@ -80,13 +77,13 @@ void RunPlanSearch(const PlanSearchCliOptions& options) {
     }
     line["formulas"] = formulas;
     line["accuracy"] = accuracies;
-    std::cout << Dump(line) << '\n';
+    std::cout << DumpJson(line) << '\n';
   }
   nlohmann::ordered_json summary;
   summary["plans"] = end.plansAdded;
   summary["candidates"] = end.candidates;
   summary["seconds"] = seconds;
-  std::cout << Dump(summary) << '\n';
+  std::cout << DumpJson(summary) << '\n';
 }
 
 const CommandRegistration kPlanSearch([](CLI::App& app) {

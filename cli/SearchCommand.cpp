@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "cli/CommandRegistry.h"
+#include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
 #include "cli/SearchKindName.h"
 #include "formula/NumberText.h"
@@ -37,10 +38,6 @@ struct SearchOptions {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 extern "C" void OnInterrupt(int) { g_interrupted = 1; }
-
-std::string Dump(const nlohmann::ordered_json& value) {
-  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
 
 void RunSearch(const SearchOptions& options) {
   const SearchKind kind = SearchKindFromName(options.kind);
@@ -77,7 +74,7 @@ void RunSearch(const SearchOptions& options) {
     line["next"] = row.next;
     line["hit_run"] = row.hitRun;
     line["miss_run"] = row.missRun;
-    std::cout << Dump(line) << '\n';
+    std::cout << DumpJson(line) << '\n';
   };
   bool rewriteNoted = false;  // the note is written once, whichever worker reads the box first
   std::mutex noteMutex;
@@ -113,7 +110,7 @@ void RunSearch(const SearchOptions& options) {
   summary["candidates"] = verified;
   summary["seconds"] = seconds;
   summary["per_second"] = seconds > 0 ? static_cast<double>(verified) / seconds : 0.0;
-  std::cout << Dump(summary) << '\n';
+  std::cout << DumpJson(summary) << '\n';
 }
 
 const CommandRegistration kSearch([](CLI::App& app) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "cli/CommandRegistry.h"
+#include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
 #include "cli/SearchKindName.h"
 #include "draws/TextCut.h"
@@ -98,7 +99,7 @@ void RunVerifyPlan(const VerifyPlanOptions& options) {
     rows.push_back(RowJson(verification->rows[i], static_cast<int>(i) + 1));
   out["rows"] = rows;
   out["chart"] = ChartJson(*ShowPlanRow(*verification, 1));
-  std::cout << out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  PrintJsonLine(out);
 }
 
 const CommandRegistration kVerifyPlan([](CLI::App& app) {

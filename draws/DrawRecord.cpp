@@ -29,6 +29,7 @@ static std::string_view LastCharacter(std::string_view text) {
 
 std::string DrawRecord::ActualValue(PredictKind kind) const {
   std::string_view cell = cells[6];
+  if (cell.empty()) return {};  // a draw without its special number has no actual value
   switch (kind) {
     case PredictKind::Numbers: return std::string(cell.substr(0, 2));
     case PredictKind::Zodiac: return std::string(LastCharacter(cell));

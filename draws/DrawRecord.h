@@ -32,7 +32,7 @@ struct DrawRecord {
   // The actual value of the special number for a prediction kind: its first
   // two bytes (numbers), its last character (zodiac), its first byte (head),
   // its second byte (tail), or its colour name by the wave lookup of its
-  // first two bytes.
+  // first two bytes. Empty for a row without its special number.
   std::string ActualValue(PredictKind kind) const;
 };
 

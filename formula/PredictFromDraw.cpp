@@ -270,6 +270,10 @@ void Choose(const KeyChars& keys, PredictKind kind, int count, const NumberAttri
 
 }  // namespace
 
+bool PredictionHits(std::string_view prediction, std::string_view actual) {
+  return !actual.empty() && prediction.find(actual) != std::string_view::npos;
+}
+
 PredictKind PredictKindFromText(std::string_view kindText) {
   if (kindText == "生肖") return PredictKind::Zodiac;
   if (kindText == "头") return PredictKind::Head;

@@ -27,4 +27,10 @@ std::string PredictFromDraw(std::string_view formula, std::string_view drawText,
 void PredictFromDraw(std::string_view formula, std::string_view drawText, int count,
                      PredictKind kind, const NumberAttributeTable& table, std::string& out);
 
+// Whether the actual value of the following draw occurs in a prediction: a
+// plain substring test (items are each followed by a blank, so it cannot
+// match across two items). An empty actual value, a draw that has no special
+// number, is never a hit, although the empty text occurs in every text.
+bool PredictionHits(std::string_view prediction, std::string_view actual);
+
 }  // namespace stellix

@@ -26,7 +26,7 @@ SlotTally ScorePlanFormula(std::string_view formula, int slot, const DrawRows& d
   // Pair r: draw r (index r - 1) predicted from draw r + 1 (index r).
   for (std::size_t r = 1; r <= pairs; ++r) {
     PredictFromDraw(formula, draws[r].DrawText(), role.count, role.kind, table, prediction);
-    if (IsPlanHit(prediction, draws[r - 1].ActualValue(role.kind)))
+    if (PredictionHits(prediction, draws[r - 1].ActualValue(role.kind)))
       ++tally.hits;
     else
       ++tally.misses;

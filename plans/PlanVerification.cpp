@@ -39,7 +39,7 @@ std::string Predictions(const PlanFormulas& formulas, std::string_view drawText,
     column += '|';
     column += prediction;
     if (predicted != nullptr && row != nullptr) {
-      const bool hit = IsPlanHit(prediction, predicted->ActualValue(slot.kind));
+      const bool hit = PredictionHits(prediction, predicted->ActualValue(slot.kind));
       (*row)[k + 2] = {std::string(hit ? kHitMark : kMissMark), hit ? kHitColour : kMissColour, std::nullopt};
     }
   }
@@ -83,10 +83,6 @@ std::size_t VerifiedPairCount(int periods, std::size_t draws) {
   const long long wanted = static_cast<long long>(periods) - 1;
   const long long existing = draws == 0 ? 0 : static_cast<long long>(draws) - 1;
   return static_cast<std::size_t>(std::clamp(wanted, 0LL, existing));
-}
-
-bool IsPlanHit(std::string_view prediction, std::string_view actual) {
-  return !actual.empty() && prediction.find(actual) != std::string_view::npos;
 }
 
 RgbColour RgbFromGridColour(std::uint32_t bbggrr) {

@@ -70,12 +70,6 @@ inline constexpr std::size_t kLeastDrawsToVerifyPlan = 27;
 // P below 2).
 std::size_t VerifiedPairCount(int periods, std::size_t draws);
 
-// A field's prediction hits when it contains the actual value of the
-// predicted draw. A draw without its special number (a feed that gave fewer
-// than seven numbers) has no actual value; the empty text would be "found"
-// in every prediction, so it is a miss.
-bool IsPlanHit(std::string_view prediction, std::string_view actual);
-
 // Verifies the plan over P - 1 periods: pairs (draw r, draw r + 1) for
 // r = 1..P - 1, newest first, limited to the pairs whose both draws exist
 // (P below 2 verifies nothing). Nothing when the plan text is not a plan

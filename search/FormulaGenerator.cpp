@@ -31,9 +31,20 @@ FormulaGenerator::FormulaGenerator(FormulaGenerator&& other) noexcept
       ownCounter_(std::move(other.ownCounter_)),
       state_(other.state_) {}
 
+// The clock of a seeded generator reads a splitmix64 sequence of the seed
+// instead of the millisecond tick: deterministic, and two seeds give
+// unrelated readings (a constant clock would let the reseed rule pull the
+// sequences of nearby seeds together after a few reseeds).
 FormulaGenerator FormulaGenerator::Seeded(std::uint32_t seed) {
   auto counter = std::make_unique<std::atomic<std::uint32_t>>(0);
-  FormulaGenerator generator([seed] { return seed; }, counter.get());
+  FormulaGenerator generator(
+      [state = static_cast<std::uint64_t>(seed)]() mutable {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return static_cast<std::uint32_t>(z ^ (z >> 31));
+      },
+      counter.get());
   generator.ownCounter_ = std::move(counter);
   return generator;
 }

@@ -30,7 +30,8 @@ class FormulaGenerator {
   explicit FormulaGenerator(Clock clock = SystemMilliseconds,
                             std::atomic<std::uint32_t>* counter = &ReseedCounter());
 
-  // A generator whose clock always reads seed, with a counter of its own.
+  // A deterministic generator: its clock reads a pseudo-random sequence of
+  // the seed, and it has a reseed counter of its own.
   static FormulaGenerator Seeded(std::uint32_t seed);
 
   std::string Generate();

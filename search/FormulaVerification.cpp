@@ -25,7 +25,7 @@ VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
     const DrawRecord& target = draws[static_cast<std::size_t>(t - 2)];
     PredictFromDraw(formula, basis.DrawText(), count, kind, table, prediction);
     const std::string actual = target.ActualValue(kind);
-    const bool hit = prediction.find(actual) != std::string::npos;
+    const bool hit = PredictionHits(prediction, actual);
     if (hit) {
       ++tally.hits;
       ++tally.hitRun;

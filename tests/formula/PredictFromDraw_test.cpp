@@ -79,6 +79,14 @@ TEST(PredictFromDraw, UnbuiltTableStillEnds) {
   EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 20, "", empty), "");
 }
 
+TEST(PredictionHits, SubstringOfTheItemsButNeverTheEmptyValue) {
+  EXPECT_TRUE(PredictionHits("01 13 25 ", "13"));
+  EXPECT_TRUE(PredictionHits("虎 兔 ", "兔"));
+  EXPECT_FALSE(PredictionHits("01 13 25 ", "31"));
+  EXPECT_FALSE(PredictionHits("01 13 25 ", ""));  // a draw without its special number
+  EXPECT_FALSE(PredictionHits("", ""));
+}
+
 // The fast path for plain formulas must give exactly the full evaluator's
 // value text: generated formulas on random draws, plus long runs and zeros.
 TEST(PlainFormula, MatchesTheFullEvaluator) {

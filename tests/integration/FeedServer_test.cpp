@@ -178,7 +178,7 @@ TEST(CliLoad, PrintsTheCorrectedHistoryAsJsonLines) {
   std::vector<nlohmann::json> rows;
   while (std::getline(lines, line)) rows.push_back(nlohmann::json::parse(line));
   ASSERT_EQ(rows.size(), 120u);
-  EXPECT_EQ(firstLine.substr(0, 11), "{\"period\":\"");  // the period leads each line
+  EXPECT_EQ(firstLine.substr(0, 12), "{\"period\": \"");  // the period leads each line
   EXPECT_EQ(rows[0]["period"], period);
   EXPECT_EQ(rows[0]["cells"][0], "01");
   EXPECT_EQ(rows[0]["cells"][6].get<std::string>().substr(0, 3), "07 ");
