@@ -6,22 +6,21 @@
 #include "attributes/AttributeBuilder.h"
 #include "cli/CommandRegistry.h"
 #include "cli/JsonOutput.h"
+#include "cli/SearchKindName.h"
 #include "formula/NumberText.h"
 #include "formula/PredictFromDraw.h"
 
 namespace stellix::cli {
 namespace {
 
-// The kind as the prediction names it ("", 生肖, 头, 尾, 波色); the English
-// names used by the other commands are accepted too.
+// The kind as the prediction names it ("", 生肖, 头, 尾, 波色); the names the
+// analysis commands use (special, zodiac, ...) are accepted too.
 PredictKind KindArgument(const std::string& text) {
-  if (text.empty() || text == "special") return PredictKind::Numbers;
-  if (text == "zodiac") return PredictKind::Zodiac;
-  if (text == "head") return PredictKind::Head;
-  if (text == "tail") return PredictKind::Tail;
-  if (text == "colour" || text == "color") return PredictKind::Colour;
+  for (SearchKind kind : kSearchKinds)
+    if (SearchKindName(kind) == text) return PredictKindOf(kind);
+  if (text == "color") return PredictKind::Colour;
   const PredictKind kind = PredictKindFromText(text);
-  if (kind == PredictKind::Numbers) throw std::runtime_error("unknown kind: " + text);
+  if (kind == PredictKind::Numbers && !text.empty()) throw std::runtime_error("unknown kind: " + text);
   return kind;
 }
 
@@ -87,7 +86,7 @@ const CommandRegistration kPredict([](CLI::App& app) {
     }
     for (const char* option : {"--year", "--formula", "--draw"})
       if (cmd->count(option) == 0) throw UsageError(std::string("predict needs ") + option + " (or --batch)");
-    PredictKind kind;
+    PredictKind kind = PredictKind::Numbers;
     try {
       kind = KindArgument(o->kind);
     } catch (const std::runtime_error& e) {
