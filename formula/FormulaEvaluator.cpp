@@ -436,6 +436,13 @@ std::string FormulaEvaluator::EvaluateTokens(TokenList& list) {
     }
     const std::size_t end = head.size();  // 1-based position of the group's end
     const std::size_t start = openers.empty() ? 1 : openers.back() + 1;
+    if (!openers.empty() && !head.back().IsOperator(")")) {
+      // A bracket that is never closed: closing the group would delete a
+      // token that is no closing bracket and could leave a bare "(" as the
+      // value, so the formula is an expression error.
+      error_.assign(kExpressionError);
+      return finish({});
+    }
 
     for (std::size_t j = start - 1; j < end; ++j) {
       if (head[j].kind == FormulaToken::kName) {

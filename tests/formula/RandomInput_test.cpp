@@ -44,7 +44,6 @@ TEST(RandomInput, RandomBytesAndOperatorSoup) {
 
 TEST(RandomInput, LongAndDeeplyNestedFormulas) {
   const std::string deep = std::string(20000, '(') + "1" + std::string(20000, ')');
-  // Unclosed groups lose one bracket per cycle until a lone "(" is the value.
   const std::string unclosed = std::string(30000, '(') + "1+2";
   std::string stacked;  // ((((1)1)1)...): groups that never reduce to one value
   for (int i = 0; i < 3000; ++i) stacked += '(';
@@ -59,7 +58,7 @@ TEST(RandomInput, LongAndDeeplyNestedFormulas) {
     const std::string* formula;
     const char* value;
   };
-  const Case cases[] = {{&deep, "1"}, {&unclosed, "("}, {&stacked, ""}, {&sum, "50001"}, {&minus, ""}, {&invalid, ""}};
+  const Case cases[] = {{&deep, "1"}, {&unclosed, ""}, {&stacked, ""}, {&sum, "50001"}, {&minus, ""}, {&invalid, ""}};
   for (const auto& c : cases) {
     FormulaEvaluator evaluator;
     std::string copy = *c.formula;
