@@ -81,11 +81,27 @@ const std::array<long double, 2 * kWidePowerLimit + 1>& WidePowers() {
 }
 long double WidePower(int k) { return WidePowers()[static_cast<std::size_t>(k + kWidePowerLimit)]; }
 
+// floor(log10(magnitude)) for a positive normal double, from its binary
+// exponent and a table of powers of ten; a table entry that is not exact can
+// make it one off near a power of ten, which the callers' retry corrects.
+int DecimalExponentOf(double magnitude) {
+  static const auto powers = [] {
+    std::array<double, 700> table{};
+    for (int k = -350; k < 350; ++k)
+      table[static_cast<std::size_t>(k + 350)] = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+    return table;
+  }();
+  const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
+  int exponent = (binary * 78913) >> 18;  // floor(binary * log10(2))
+  if (exponent + 1 + 350 < 700 && magnitude >= powers[static_cast<std::size_t>(exponent + 1 + 350)]) ++exponent;
+  return exponent;
+}
+
 // Rounding through long double: the scaled value carries a relative error
 // below 2^-62, so its rounding to an integer is certain unless it lies within
 // that error of a half; such rare values go to the general formatter.
 bool WideRoundTo13Digits(double magnitude, Decimal13& out) {
-  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  int exponent = DecimalExponentOf(magnitude);
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int k = 12 - exponent;
     if (k < -kWidePowerLimit || k > kWidePowerLimit) return false;
@@ -132,7 +148,7 @@ bool RoundTo13Digits(double value, Decimal13& out) {
   const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
   const int binaryExponent = biased - 1075;
 
-  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  int exponent = DecimalExponentOf(magnitude);
   for (int attempt = 0; attempt < 3; ++attempt) {
     std::uint64_t digits = 0;
     if (!ScaledRound(mantissa, binaryExponent, 12 - exponent, digits)) return false;

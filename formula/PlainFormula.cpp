@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "formula/Decimal13.h"
 #include "formula/NumberText.h"
 
 namespace stellix {
@@ -22,10 +23,60 @@ double ReadRun(std::string_view run) {
   return ReadNumber(run);
 }
 
+// A computed result as the evaluator keeps it: the value its text reads
+// back as, and what it takes to write that text again.
 struct Operand {
   double value = 0.0;
   bool empty = false;  // the empty text left by a guarded division
+  enum class Text : std::uint8_t { Original, Integer, Decimal, General } text = Text::Original;
+  Decimal13 decimal;  // for Text::Decimal
+  double raw = 0.0;   // for Text::General: the unrounded result
 };
+
+// Rounds a computed result through its 13-digit text.
+Operand Computed(double raw) {
+  Operand result;
+  if (std::fabs(raw) < 1e13 && raw == std::trunc(raw)) {
+    result.value = raw;  // written exactly
+    result.text = Operand::Text::Integer;
+  } else if (RoundTo13Digits(raw, result.decimal)) {
+    result.value = Decimal13ToDouble(result.decimal);
+    result.text = Operand::Text::Decimal;
+  } else {
+    result.value = RoundTripNumber(raw);
+    result.raw = raw;
+    result.text = Operand::Text::General;
+  }
+  return result;
+}
+
+void AppendText(std::string& out, const Operand& result) {
+  switch (result.text) {
+    case Operand::Text::Integer: {
+      char digits[24];
+      int at = 24;
+      std::uint64_t n = static_cast<std::uint64_t>(std::fabs(result.value));
+      do {
+        digits[--at] = static_cast<char>('0' + n % 10);
+        n /= 10;
+      } while (n != 0);
+      if (std::signbit(result.value)) out.push_back('-');  // "-0" too, as %g writes it
+      out.append(digits + at, static_cast<std::size_t>(24 - at));
+      return;
+    }
+    case Operand::Text::Decimal: {
+      char buffer[kNumberBufferSize];
+      out.append(buffer, FormatDecimal13(buffer, result.decimal));
+      return;
+    }
+    case Operand::Text::General:
+      AppendNumber(out, result.raw);
+      return;
+    case Operand::Text::Original:
+      break;
+  }
+  AppendNumber(out, result.value);
+}
 
 }  // namespace
 
@@ -66,7 +117,8 @@ bool EvaluatePlainFormula(std::string_view text, std::string& value) {
   Operand sum{};
   bool haveSum = false;
   Operand last{};  // the most recent result applied
-  Operand product{ReadRun(first), false};
+  Operand product;
+  product.value = ReadRun(first);
   bool productComputed = false;
   auto addProduct = [&]() {
     if (!haveSum) {
@@ -76,7 +128,7 @@ bool EvaluatePlainFormula(std::string_view text, std::string& value) {
     }
     const double x = sum.empty ? 0.0 : sum.value;
     const double y = product.empty ? 0.0 : product.value;
-    sum = Operand{RoundTripNumber(x + y), false};
+    sum = Computed(x + y);
     last = sum;
   };
   while (i < text.size()) {
@@ -88,17 +140,19 @@ bool EvaluatePlainFormula(std::string_view text, std::string& value) {
     if (op == '-') operand = RoundTripNumber(-operand);
     if (op == '+' || op == '-') {
       addProduct();
-      product = Operand{operand, false};
+      product = Operand{};
+      product.value = operand;
       productComputed = false;
       continue;
     }
     const double x = product.empty ? 0.0 : product.value;
     if (op == '*') {
-      product = Operand{RoundTripNumber(x * operand), false};
+      product = Computed(x * operand);
     } else if (std::fabs(operand) <= 1e-7) {
-      product = Operand{0.0, true};
+      product = Operand{};
+      product.empty = true;
     } else {
-      product = Operand{RoundTripNumber(x / operand), false};
+      product = Computed(x / operand);
     }
     productComputed = true;
     last = product;
@@ -112,7 +166,7 @@ bool EvaluatePlainFormula(std::string_view text, std::string& value) {
   }
   if (last.empty) return true;  // the empty value of a guarded division
   if (!std::isfinite(last.value)) return false;
-  AppendNumber(value, last.value);
+  AppendText(value, last);
   return true;
 }
 

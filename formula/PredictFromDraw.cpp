@@ -46,6 +46,21 @@ struct KeyChars {
       bytes[static_cast<std::size_t>(count++)] = c;
     }
   }
+  // The same for a text known to hold only digits and removed bytes; stops
+  // as soon as all ten digits are in.
+  void AddDigits(std::string_view text) {
+    std::uint64_t& digits = seen['0' >> 6];
+    constexpr std::uint64_t kAllDigits = 0x3FFULL << ('0' & 63);
+    for (char ch : text) {
+      if ((digits & kAllDigits) == kAllDigits) return;
+      const unsigned char c = static_cast<unsigned char>(ch);
+      if (c < '0' || c > '9') continue;
+      const std::uint64_t bit = 1ULL << (c & 63);
+      if (digits & bit) continue;
+      digits |= bit;
+      bytes[static_cast<std::size_t>(count++)] = c;
+    }
+  }
   bool Has(int position) const { return position >= 1 && position <= count; }
   // The number reading of the one-character text at a position.
   int Value(int position) const {
@@ -300,9 +315,12 @@ void PredictFromDraw(std::string_view formula, std::string_view drawText, int co
   Substitute(formula, drawText, scratch.formula);
   KeyChars keys;
   if (EvaluatePlainFormula(scratch.formula, scratch.value)) {
-    keys.Add(scratch.value);
-    keys.Add("0");
-    keys.Add(scratch.formula);
+    // Digits and removed bytes only: the value holds digits, "-", ".", "e"
+    // and "+", the formula digits and the four operators.
+    keys.AddDigits(scratch.value);
+    keys.AddDigits("0");
+    keys.AddDigits(scratch.formula);
+    keys.AddDigits(table.elementDigitOrder);
   } else {
     // Any other text: the full evaluator. Evaluating also removes leading
     // blanks and turns curly quotes into ASCII quotes in the formula, which
@@ -313,10 +331,10 @@ void PredictFromDraw(std::string_view formula, std::string_view drawText, int co
     keys.Add(value);
     keys.Add("0");
     keys.Add(f);
+    // The element lists hold only digits and commas: their distinct digits
+    // in order stand for them.
+    keys.Add(table.elementDigitOrder);
   }
-  // The element lists hold only digits and commas: their distinct digits in
-  // order stand for them.
-  keys.Add(table.elementDigitOrder);
   Choose(keys, kind, count, table, out);
 }
 
