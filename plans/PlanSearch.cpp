@@ -45,9 +45,11 @@ PlanSearch::~PlanSearch() {
 
 PlanSearchStart PlanSearch::Start(PlanSearchCallbacks callbacks, PlanSearchOptions options) {
   std::lock_guard lock(workerMutex_);
+  // The click checks the plan count first: a full list gives its message
+  // even while a stopped search is still finishing.
+  if (list_.Count() >= options.planLimit) return PlanSearchStart::TooManyPlans;
   if (active_.load()) return PlanSearchStart::Busy;
   if (worker_.joinable()) worker_.join();  // has reported its end; only exiting
-  if (list_.Count() >= options.planLimit) return PlanSearchStart::TooManyPlans;
 
   std::stop_source source;
   {

@@ -13,7 +13,9 @@
 // the candidate in hand, then renumbers and stores. Only one search runs at
 // a time: Start while a worker has not ended (running, or stopping and not
 // yet stored) is refused with Busy, so the caller's button stays as it is
-// and a later click starts the search once the first has ended.
+// and a later click starts the search once the first has ended. A full list
+// is refused with TooManyPlans before that, as the click shows the message
+// whether or not a stopped search is still finishing.
 //
 // Callbacks run on the worker thread; they may call Stop() but must not
 // call Start() or Wait() nor wait for a thread that does.

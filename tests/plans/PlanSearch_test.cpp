@@ -261,6 +261,30 @@ TEST_F(PlanSearchTest, OnlyOneSearchAtATimeAStoppingSearchRefusesAStart) {
   EXPECT_EQ(list_.Count(), 1u);
 }
 
+TEST_F(PlanSearchTest, AFullListGivesItsMessageEvenWhileASearchIsStopping) {
+  // The button reads "重新搜索方案" again while a stopped search finishes; a
+  // click then checks the plan count first, so a full list shows its message.
+  settings_.SetThresholdBox("1000");  // never accepts: runs until stopped
+  list_.Load(HandMadePlans(9));
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> ending;
+  PlanSearchCallbacks callbacks;
+  callbacks.onEnd = [&](const PlanSearchEnd&) {
+    ending.set_value();
+    released.wait();  // the stopping search has not ended yet
+  };
+  ASSERT_EQ(search_.Start(callbacks, Options(1)), PlanSearchStart::Started);
+  search_.Stop();
+  ending.get_future().wait();
+  list_.Append({"方案10", BuildPlanText({"A", "B", "C", "D", "E"})});  // added by hand meanwhile
+  EXPECT_TRUE(search_.Active());
+  EXPECT_EQ(search_.Start({}, Options(2)), PlanSearchStart::TooManyPlans);
+  release.set_value();
+  search_.Wait();
+  EXPECT_FALSE(search_.Active());
+}
+
 TEST_F(PlanSearchTest, DestroyingARunningSearchStopsAndStoresIt) {
   settings_.SetThresholdBox("1000");
   PlanList list;
