@@ -101,4 +101,14 @@ CandidateSettings SearchSettings::ReadForCandidate(std::size_t draws) {
   return settings;
 }
 
+PeriodCount SearchSettings::ClampPeriodBox(std::size_t draws) {
+  std::lock_guard lock(mutex_);
+  PeriodCount period = ReadPeriodCount(values_.periodBox, draws);
+  if (period.rewritten) {
+    values_.periodBox = period.boxText;
+    ChangedLocked();
+  }
+  return period;
+}
+
 }  // namespace stellix

@@ -81,6 +81,11 @@ class SearchSettings {
   // returned period says so).
   CandidateSettings ReadForCandidate(std::size_t draws);
 
+  // What selecting a plan does to this period box before it verifies the
+  // plan: a box asking for more periods than the `draws` loaded is rewritten
+  // to that number, by the same rule as the search's own reading.
+  PeriodCount ClampPeriodBox(std::size_t draws);
+
   // Changes with every write. A reading taken at version V for D draws is
   // what ReadForCandidate(D) gives as long as the version is still V, so a
   // worker can keep it without taking the lock again.

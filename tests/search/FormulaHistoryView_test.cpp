@@ -138,5 +138,23 @@ TEST(SearchSettings, RunLimitsExcludeEachOtherAndCountsAreReadPerCandidate) {
   EXPECT_EQ(read.leastMissRun, 2.0);
 }
 
+TEST(SearchSettings, APlanVerificationClampsThePeriodBoxToTheDraws) {
+  // Selecting a plan writes the number of draws into the formula search's
+  // period box when the box asks for more, as the search does itself.
+  SearchSettings settings;
+  settings.SetPeriodBox("30");
+  const std::uint64_t before = settings.Version();
+  const PeriodCount clamped = settings.ClampPeriodBox(25);
+  EXPECT_TRUE(clamped.rewritten);
+  EXPECT_EQ(settings.Values().periodBox, "25");
+  EXPECT_NE(settings.Version(), before);  // a running search reads it anew
+
+  const std::uint64_t unchanged = settings.Version();
+  EXPECT_FALSE(settings.ClampPeriodBox(25).rewritten);
+  EXPECT_FALSE(settings.ClampPeriodBox(100).rewritten);
+  EXPECT_EQ(settings.Values().periodBox, "25");
+  EXPECT_EQ(settings.Version(), unchanged);
+}
+
 }  // namespace
 }  // namespace stellix
