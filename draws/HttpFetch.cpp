@@ -201,12 +201,15 @@ CookieStore& CookieStore::Process() {
 void CookieStore::StoreFromHeaders(std::string_view host, std::string_view rawHeaders) {
   constexpr std::string_view kMarker = "Set-Cookie: ";
   if (!ContainsIgnoringCase(rawHeaders, kMarker)) return;
+  // Lines end in CR LF, or in a bare LF from servers that send only that
+  // (libcurl hands the lines over as they arrived): either ending ends a line.
   std::size_t begin = 0;
   while (begin < rawHeaders.size()) {
-    auto end = rawHeaders.find("\r\n", begin);
+    auto end = rawHeaders.find('\n', begin);
     if (end == std::string_view::npos) end = rawHeaders.size();
     std::string_view line = rawHeaders.substr(begin, end - begin);
-    begin = end + 2;
+    begin = end + 1;
+    if (line.ends_with('\r')) line.remove_suffix(1);
     if (!ContainsIgnoringCase(line, kMarker)) continue;
     std::string_view rest = line.substr(std::min(line.size(), kMarker.size()));
     const auto equals = rest.find('=');

@@ -38,7 +38,7 @@ class CookieStore {
   static CookieStore& Process();
 
   // Stores the cookies of a raw response header block (status line and
-  // header lines, CR LF separated): for each line holding "Set-Cookie: " in
+  // header lines, each ending in CR LF or a bare LF): for each line holding "Set-Cookie: " in
   // any letter case, the line's first 12 characters are removed and the rest
   // is split at its first "=" into name and data (attributes included). The
   // whole block is read however long it is, so no cookie is dropped.

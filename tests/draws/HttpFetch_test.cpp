@@ -73,6 +73,16 @@ TEST(CookieStore, LaterCookieReplacesSameName) {
   EXPECT_EQ(store.CookieHeaderFor("h"), "a=2; b=3");
 }
 
+// A server that ends its header lines with a bare LF: each line is still
+// one line, so no cookie swallows the lines after it.
+TEST(CookieStore, LinesEndingInABareLineFeedAreLinesToo) {
+  CookieStore store;
+  store.StoreFromHeaders("h", "HTTP/1.0 200 OK\nSet-Cookie: a=1\nSet-Cookie: b=2; path=/\nContent-Length: 2\n\n");
+  const auto cookies = store.CookiesOf("h");
+  EXPECT_EQ(cookies, (std::map<std::string, std::string>{{"a", "1"}, {"b", "2; path=/"}}));
+  EXPECT_EQ(store.CookieHeaderFor("h"), "a=1; b=2");
+}
+
 TEST(CookieStore, LongHeaderBlocksKeepTheirCookies) {
   CookieStore store;
   std::string block = "HTTP/1.1 200 OK\r\nX-Padding: " + std::string(2000, 'x') + "\r\nSet-Cookie: late=1\r\n\r\n";
