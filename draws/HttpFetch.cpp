@@ -129,8 +129,16 @@ std::optional<CURLcode> Perform(CURL* easy, std::stop_token stop) {
   return result;
 }
 
-int TimeoutMilliseconds(int timeoutSeconds) {
-  return (timeoutSeconds <= 0 ? kDefaultFetchTimeoutSeconds : timeoutSeconds) * 1000;
+// 0 means the default; counted in long so no time-out overflows.
+long TimeoutMilliseconds(int timeoutSeconds) {
+  return (timeoutSeconds == 0 ? kDefaultFetchTimeoutSeconds : timeoutSeconds) * 1000L;
+}
+
+// A negative time-out has run out before the request could start.
+FetchResult TimedOutAtOnce() {
+  FetchResult result;
+  result.outcome = FetchOutcome::TimedOut;
+  return result;
 }
 
 // Builds the URL libcurl connects to: always plain http, host in lower case.
@@ -162,7 +170,7 @@ void CommonOptions(CURL* easy, const std::string& wireUrl, Transfer& transfer, i
   curl_easy_setopt(easy, CURLOPT_URL, wireUrl.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, std::string(kFetchAgent).c_str());
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(TimeoutMilliseconds(timeoutSeconds)));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMilliseconds(timeoutSeconds));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, CollectHeader);
@@ -287,6 +295,7 @@ FetchResult Fetch(const FetchRequest& request, std::stop_token stop, CookieStore
   const bool isGet = request.method.empty() || request.method == "GET";
   const bool isPost = request.method == "POST";
   if (!isGet && !isPost) return {};
+  if (request.timeoutSeconds < 0) return TimedOutAtOnce();
   const std::string host = HostOf(request.url);
   if (host.empty()) return {};
 
@@ -338,6 +347,7 @@ FetchResult Fetch(const FetchRequest& request, std::stop_token stop, CookieStore
 }
 
 FetchResult PlainGet(std::string_view url, int timeoutSeconds, std::stop_token stop) {
+  if (timeoutSeconds < 0) return TimedOutAtOnce();
   if (HostOf(url).empty()) return {};
   EnsureCurlReady();
   EasyHandle easy;

@@ -63,7 +63,7 @@ struct FetchRequest {
   std::string proxy;    // empty (after removing blanks): direct connection
   std::string headers;  // extra header lines, each ending in CR LF
   std::string body;     // POST body
-  int timeoutSeconds = 0;  // 0 means 90 s
+  int timeoutSeconds = 0;  // 0 means 90 s; below 0 it is over at once (empty bytes)
 };
 
 enum class FetchOutcome { Completed, TimedOut, Cancelled, Failed };

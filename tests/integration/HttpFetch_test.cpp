@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <limits>
 
 #include "support/LocalHttpServer.h"
 
@@ -165,6 +166,20 @@ TEST_F(HttpFetchTest, TimeOutGivesEmptyBytesEvenAfterPartOfTheBody) {
   EXPECT_TRUE(result.body.empty());
   EXPECT_GE(elapsed, 900ms);
   EXPECT_LT(elapsed, 10s);
+}
+
+TEST_F(HttpFetchTest, ANegativeTimeOutIsOverAtOnceAndAHugeOneStillCompletes) {
+  // The time-out has passed before the request starts: empty bytes, nothing sent.
+  const FetchResult over = Fetch(WithTimeout(Request(server_.Base() + "/echo"), -1), {}, cookies_);
+  EXPECT_EQ(over.outcome, FetchOutcome::TimedOut);
+  EXPECT_TRUE(over.body.empty());
+  EXPECT_EQ(PlainGet(server_.Base() + "/echo", -5).outcome, FetchOutcome::TimedOut);
+  EXPECT_EQ(received_.count, 0);
+  // Far beyond any wait, yet a time-out: the answer arrives as usual.
+  const FetchResult huge =
+      Fetch(WithTimeout(Request(server_.Base() + "/echo"), std::numeric_limits<int>::max()), {}, cookies_);
+  EXPECT_EQ(huge.outcome, FetchOutcome::Completed);
+  EXPECT_EQ(huge.body, "answer:/echo");
 }
 
 TEST_F(HttpFetchTest, PlainGetTimesOutToo) {
