@@ -52,6 +52,8 @@ class FormulaEvaluator {
   virtual void ApplyOperator(std::string& name);
 
   const std::string& error() const { return error_; }
+  // The value of the operator just applied (kind 1).
+  const FormulaToken& result() const { return result_; }
 
   virtual ~FormulaEvaluator() = default;
   FormulaEvaluator(const FormulaEvaluator&) = default;
