@@ -79,6 +79,32 @@ TEST(PredictFromDraw, UnbuiltTableStillEnds) {
   EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 20, "", empty), "");
 }
 
+// A leading blank sends a formula down the full evaluator (it is no plain
+// formula) and is removed before anything else sees it, so both paths must
+// give the same prediction for every generated formula and kind.
+TEST(PredictFromDraw, FastPathEqualsTheFullEvaluatorPath) {
+  std::mt19937 random(77);
+  auto generator = FormulaGenerator::Seeded(4);
+  std::string formula, fast, full;
+  for (int i = 0; i < 4000; ++i) {
+    generator.Generate(formula);
+    std::string draw;
+    for (int k = 0; k < 7; ++k) {
+      const int n = 1 + static_cast<int>(random() % 49);
+      draw += static_cast<char>('0' + n / 10);
+      draw += static_cast<char>('0' + n % 10);
+    }
+    const auto table = NumberAttributeTable::ForYear(1990 + i % 50);
+    for (PredictKind kind : {PredictKind::Numbers, PredictKind::Zodiac, PredictKind::Head, PredictKind::Tail,
+                             PredictKind::Colour}) {
+      const int count = 1 + static_cast<int>(random() % 25);
+      PredictFromDraw(formula, draw, count, kind, *table, fast);
+      PredictFromDraw(" " + formula, draw, count, kind, *table, full);
+      ASSERT_EQ(fast, full) << formula << " " << draw << " " << static_cast<int>(kind);
+    }
+  }
+}
+
 TEST(PredictionHits, SubstringOfTheItemsButNeverTheEmptyValue) {
   EXPECT_TRUE(PredictionHits("01 13 25 ", "13"));
   EXPECT_TRUE(PredictionHits("虎 兔 ", "兔"));
