@@ -7,8 +7,10 @@ namespace stellix {
 namespace {
 
 // Substring membership in a caption, as the lookups by label caption work.
+// The empty text is in no list (a draw cell left empty is a text that is no
+// number, shown blue with 土 and 猪), although it occurs in every caption.
 bool Contains(std::string_view caption, std::string_view text) {
-  return caption.find(text) != std::string_view::npos;
+  return !text.empty() && caption.find(text) != std::string_view::npos;
 }
 
 }  // namespace

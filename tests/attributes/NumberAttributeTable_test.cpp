@@ -41,7 +41,7 @@ TEST(NumberAttributeTable, LookupsOfTextsInNoList) {
   EXPECT_EQ(t->ColourOf("49"), "绿");
   EXPECT_EQ(t->ColourOf("01"), "红");
   EXPECT_EQ(t->ColourOf("03"), "蓝");
-  for (const char* text : {"00", "50", "x"}) {
+  for (const char* text : {"00", "50", "x", ""}) {
     EXPECT_EQ(t->ColourOf(text), "蓝") << text;
     EXPECT_EQ(t->ElementOf(text), "土") << text;
     EXPECT_EQ(t->ZodiacOf(text), "猪") << text;
