@@ -18,6 +18,17 @@ const NumberAttributeTable& Table2024() {
 
 constexpr const char* kDraw1To7 = "01020304050607";
 
+// Seven random numbers 1..49 as a draw text.
+std::string RandomDrawText(std::mt19937& random) {
+  std::string draw;
+  for (int k = 0; k < 7; ++k) {
+    const int n = 1 + static_cast<int>(random() % 49);
+    draw += static_cast<char>('0' + n / 10);
+    draw += static_cast<char>('0' + n % 10);
+  }
+  return draw;
+}
+
 struct PredictCase {
   const char* formula;
   const char* kind;
@@ -88,12 +99,7 @@ TEST(PredictFromDraw, FastPathEqualsTheFullEvaluatorPath) {
   std::string formula, fast, full;
   for (int i = 0; i < 4000; ++i) {
     generator.Generate(formula);
-    std::string draw;
-    for (int k = 0; k < 7; ++k) {
-      const int n = 1 + static_cast<int>(random() % 49);
-      draw += static_cast<char>('0' + n / 10);
-      draw += static_cast<char>('0' + n % 10);
-    }
+    const std::string draw = RandomDrawText(random);
     const auto table = NumberAttributeTable::ForYear(1990 + i % 50);
     for (PredictKind kind : {PredictKind::Numbers, PredictKind::Zodiac, PredictKind::Head, PredictKind::Tail,
                              PredictKind::Colour}) {
@@ -121,12 +127,7 @@ TEST(PlainFormula, MatchesTheFullEvaluator) {
   std::string formula, substituted, fast;
   for (int i = 0; i < 20000; ++i) {
     generator.Generate(formula);
-    std::string draw;
-    for (int k = 0; k < 7; ++k) {
-      const int n = 1 + static_cast<int>(random() % 49);
-      draw += static_cast<char>('0' + n / 10);
-      draw += static_cast<char>('0' + n % 10);
-    }
+    const std::string draw = RandomDrawText(random);
     substituted.clear();
     for (char c : formula) {
       if (c >= 'A' && c <= 'G') substituted += draw.substr(static_cast<std::size_t>(c - 'A') * 2, 2);
