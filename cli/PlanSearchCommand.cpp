@@ -77,13 +77,13 @@ void RunPlanSearch(const PlanSearchCliOptions& options) {
     }
     line["formulas"] = formulas;
     line["accuracy"] = accuracies;
-    std::cout << DumpJson(line) << '\n';
+    PrintJsonLine(line);
   }
   nlohmann::ordered_json summary;
   summary["plans"] = end.plansAdded;
   summary["candidates"] = end.candidates;
   summary["seconds"] = seconds;
-  std::cout << DumpJson(summary) << '\n';
+  PrintJsonLine(summary);
 }
 
 const CommandRegistration kPlanSearch([](CLI::App& app) {

@@ -74,7 +74,7 @@ void RunSearch(const SearchOptions& options) {
     line["next"] = row.next;
     line["hit_run"] = row.hitRun;
     line["miss_run"] = row.missRun;
-    std::cout << DumpJson(line) << '\n';
+    PrintJsonLine(line);
   };
   bool rewriteNoted = false;  // the note is written once, whichever worker reads the box first
   std::mutex noteMutex;
@@ -110,7 +110,7 @@ void RunSearch(const SearchOptions& options) {
   summary["candidates"] = verified;
   summary["seconds"] = seconds;
   summary["per_second"] = seconds > 0 ? static_cast<double>(verified) / seconds : 0.0;
-  std::cout << DumpJson(summary) << '\n';
+  PrintJsonLine(summary);
 }
 
 const CommandRegistration kSearch([](CLI::App& app) {
