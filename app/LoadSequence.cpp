@@ -1,6 +1,6 @@
 #include "app/LoadSequence.h"
 
-#include "storage/LotteryKind.h"
+#include "domain/LotteryKind.h"
 
 namespace stellix {
 

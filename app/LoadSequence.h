@@ -23,7 +23,7 @@
 #include "draws/DrawFeeds.h"
 #include "draws/DrawHistory.h"
 #include "storage/Database.h"
-#include "storage/StoredRecords.h"
+#include "domain/StoredRecords.h"
 
 namespace stellix {
 

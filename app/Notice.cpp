@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "draws/Gbk.h"
-#include "draws/HttpFetch.h"
-#include "draws/TextCut.h"
+#include "text/Gbk.h"
+#include "net/HttpFetch.h"
+#include "text/TextCut.h"
 
 namespace stellix {
 

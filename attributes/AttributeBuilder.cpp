@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "formula/NumberText.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 

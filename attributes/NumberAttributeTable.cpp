@@ -4,41 +4,6 @@
 
 namespace stellix {
 
-namespace {
-
-// Substring membership in a caption, as the lookups by label caption work.
-// The empty text is in no list (a draw cell left empty is a text that is no
-// number, shown blue with 土 and 猪), although it occurs in every caption.
-bool Contains(std::string_view caption, std::string_view text) {
-  return !text.empty() && caption.find(text) != std::string_view::npos;
-}
-
-}  // namespace
-
-Wave WaveOf(std::string_view numberText) {
-  if (Contains(kRedWaveCaption, numberText)) return Wave::Red;
-  if (Contains(kGreenWaveCaption, numberText)) return Wave::Green;
-  return Wave::Blue;
-}
-
-std::string_view WaveName(Wave wave) {
-  switch (wave) {
-    case Wave::Red: return "红";
-    case Wave::Green: return "绿";
-    case Wave::Blue: break;
-  }
-  return "蓝";
-}
-
-std::uint32_t YearGridBackground(Wave wave) {
-  switch (wave) {
-    case Wave::Red: return 255;
-    case Wave::Green: return 65280;
-    case Wave::Blue: break;
-  }
-  return 0xFF0000;
-}
-
 std::string NumberAttributeTable::ZodiacLabelCaption(int signIndex) const {
   std::string caption(kZodiacNames[static_cast<std::size_t>(signIndex)]);
   caption += "：";
@@ -56,14 +21,14 @@ std::string NumberAttributeTable::ElementLabelCaption(int elementIndex) const {
 // The first of 金 木 水 火 whose caption holds the text, else 土.
 std::string_view NumberAttributeTable::ElementOf(std::string_view numberText) const {
   for (int e = 0; e < 4; ++e)
-    if (Contains(ElementLabelCaption(e), numberText)) return kElementNames[static_cast<std::size_t>(e)];
+    if (CaptionHolds(ElementLabelCaption(e), numberText)) return kElementNames[static_cast<std::size_t>(e)];
   return kElementNames[4];
 }
 
 // The first of 鼠 .. 狗 whose caption holds the text, else 猪.
 std::string_view NumberAttributeTable::ZodiacOf(std::string_view numberText) const {
   for (int s = 0; s < 11; ++s)
-    if (Contains(ZodiacLabelCaption(s), numberText)) return kZodiacNames[static_cast<std::size_t>(s)];
+    if (CaptionHolds(ZodiacLabelCaption(s), numberText)) return kZodiacNames[static_cast<std::size_t>(s)];
   return kZodiacNames[11];
 }
 

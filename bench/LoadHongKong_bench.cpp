@@ -11,8 +11,8 @@
 #include "app/LoadSequence.h"
 #include "draws/DrawCsv.h"
 #include "draws/DrawFeeds.h"
-#include "draws/Gbk.h"
-#include "draws/HttpFetch.h"
+#include "text/Gbk.h"
+#include "net/HttpFetch.h"
 
 namespace stellix {
 namespace {

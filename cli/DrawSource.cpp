@@ -6,11 +6,11 @@
 
 #include "app/LoadSequence.h"
 #include "cli/CommandRegistry.h"
-#include "draws/DataServer.h"
+#include "net/DataServer.h"
 #include "draws/DrawCsv.h"
 #include "draws/DrawHistory.h"
 #include "storage/Database.h"
-#include "storage/LotteryKind.h"
+#include "domain/LotteryKind.h"
 
 namespace stellix::cli {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "attributes/NumberAttributeTable.h"
-#include "draws/DrawRecord.h"
+#include "domain/DrawRecord.h"
 
 namespace stellix::cli {
 

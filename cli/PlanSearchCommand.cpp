@@ -17,7 +17,7 @@
 #include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
 #include "cli/SearchKindName.h"
-#include "formula/NumberText.h"
+#include "text/NumberText.h"
 #include "plans/PlanSearch.h"
 #include "plans/PlanText.h"
 #include "search/FormulaVerification.h"

@@ -7,7 +7,7 @@
 #include "cli/CommandRegistry.h"
 #include "cli/JsonOutput.h"
 #include "cli/SearchKindName.h"
-#include "formula/NumberText.h"
+#include "text/NumberText.h"
 #include "formula/PredictFromDraw.h"
 
 namespace stellix::cli {

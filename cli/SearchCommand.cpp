@@ -16,7 +16,7 @@
 #include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
 #include "cli/SearchKindName.h"
-#include "formula/NumberText.h"
+#include "text/NumberText.h"
 #include "search/FormulaSearch.h"
 
 namespace stellix::cli {

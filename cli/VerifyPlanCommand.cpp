@@ -16,7 +16,7 @@
 #include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
 #include "cli/SearchKindName.h"
-#include "draws/TextCut.h"
+#include "text/TextCut.h"
 #include "plans/PlanText.h"
 #include "plans/PlanVerification.h"
 

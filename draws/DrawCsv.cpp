@@ -3,7 +3,7 @@
 #include <charconv>
 #include <fstream>
 
-#include "draws/TextCut.h"
+#include "text/TextCut.h"
 
 namespace stellix {
 

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <ctime>
 
-#include "draws/Gbk.h"
-#include "draws/HttpFetch.h"
-#include "draws/TextCut.h"
-#include "storage/LotteryKind.h"
+#include "text/Gbk.h"
+#include "net/HttpFetch.h"
+#include "text/TextCut.h"
+#include "domain/LotteryKind.h"
 
 namespace stellix {
 

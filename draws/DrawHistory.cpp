@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "draws/TextCut.h"
-#include "draws/Utf8Characters.h"
+#include "text/TextCut.h"
+#include "text/Utf8Characters.h"
 #include "draws/YearOfPeriod.h"
 
 namespace stellix {

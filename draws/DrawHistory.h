@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "attributes/AttributeBuilder.h"
-#include "draws/DrawRecord.h"
-#include "storage/StoredRecords.h"
+#include "domain/DrawRecord.h"
+#include "domain/StoredRecords.h"
 
 namespace stellix {
 

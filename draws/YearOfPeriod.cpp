@@ -1,6 +1,6 @@
 #include "draws/YearOfPeriod.h"
 
-#include "draws/Utf8Characters.h"
+#include "text/Utf8Characters.h"
 
 namespace stellix {
 

@@ -6,7 +6,7 @@
 
 #include "app/Notice.h"
 #include "draws/DrawFeeds.h"
-#include "draws/Gbk.h"
+#include "text/Gbk.h"
 
 namespace stellix::feedd {
 

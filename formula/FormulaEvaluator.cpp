@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "formula/NumberText.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 

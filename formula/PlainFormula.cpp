@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "formula/Decimal13.h"
-#include "formula/NumberText.h"
+#include "text/Decimal13.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 

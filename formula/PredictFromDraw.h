@@ -7,14 +7,9 @@
 #include <string_view>
 
 #include "attributes/NumberAttributeTable.h"
+#include "domain/PredictKind.h"
 
 namespace stellix {
-
-enum class PredictKind : std::uint8_t { Numbers, Zodiac, Head, Tail, Colour };
-
-// "生肖", "头", "尾", "波色"; any other text means numbers.
-PredictKind PredictKindFromText(std::string_view kindText);
-std::string_view PredictKindText(PredictKind kind);  // "" for numbers
 
 // formula: letters A..G (either case) stand for the seven two-digit numbers
 // of drawText (14 characters: 平1..平6 then 特码). Returns the chosen items,

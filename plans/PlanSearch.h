@@ -34,7 +34,7 @@
 #include <thread>
 
 #include "attributes/NumberAttributeTable.h"
-#include "draws/DrawRecord.h"
+#include "domain/DrawRecord.h"
 #include "plans/PlanList.h"
 #include "plans/PlanSearchSettings.h"
 

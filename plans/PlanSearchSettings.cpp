@@ -1,6 +1,6 @@
 #include "plans/PlanSearchSettings.h"
 
-#include "formula/NumberText.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 

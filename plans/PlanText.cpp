@@ -1,6 +1,6 @@
 #include "plans/PlanText.h"
 
-#include "draws/TextCut.h"
+#include "text/TextCut.h"
 
 namespace stellix {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "draws/TextCut.h"
-#include "draws/Utf8Characters.h"
-#include "formula/NumberText.h"
+#include "text/TextCut.h"
+#include "text/Utf8Characters.h"
+#include "text/NumberText.h"
 #include "plans/PlanText.h"
 
 namespace stellix {

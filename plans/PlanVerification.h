@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "attributes/NumberAttributeTable.h"
-#include "draws/DrawRecord.h"
+#include "domain/DrawRecord.h"
 
 namespace stellix {
 

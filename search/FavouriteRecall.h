@@ -9,7 +9,7 @@
 
 #include "search/SearchKind.h"
 #include "search/SearchSettings.h"
-#include "storage/StoredRecords.h"
+#include "domain/StoredRecords.h"
 
 namespace stellix {
 

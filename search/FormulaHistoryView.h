@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "attributes/NumberAttributeTable.h"
-#include "draws/DrawRecord.h"
+#include "domain/DrawRecord.h"
 #include "formula/PredictFromDraw.h"
 #include "search/SearchSettings.h"
 

@@ -56,7 +56,7 @@
 #include <vector>
 
 #include "attributes/NumberAttributeTable.h"
-#include "draws/DrawRecord.h"
+#include "domain/DrawRecord.h"
 #include "search/SearchSettings.h"
 
 namespace stellix {

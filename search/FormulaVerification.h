@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "attributes/NumberAttributeTable.h"
-#include "draws/DrawRecord.h"
+#include "domain/DrawRecord.h"
 #include "formula/PredictFromDraw.h"
 
 namespace stellix {

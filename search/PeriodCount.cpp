@@ -1,6 +1,6 @@
 #include "search/PeriodCount.h"
 
-#include "formula/NumberText.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "formula/NumberText.h"
+#include "text/NumberText.h"
 #include "search/FormulaVerification.h"
 
 namespace stellix {

@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
-#include "draws/TextCut.h"
+#include "text/TextCut.h"
 #include "storage/DatabaseTemplate.h"
-#include "storage/LotteryKind.h"
+#include "domain/LotteryKind.h"
 #include "storage/SqliteStatement.h"
 
 namespace stellix {

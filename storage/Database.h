@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "storage/SettingsRow.h"
-#include "storage/StoredRecords.h"
+#include "domain/StoredRecords.h"
 
 struct sqlite3;
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "storage/LotteryKind.h"
+#include "domain/LotteryKind.h"
 #include "storage/SqliteStatement.h"
 
 namespace stellix {

@@ -1,7 +1,7 @@
 #include "storage/SettingsRow.h"
 
-#include "draws/TextCut.h"
-#include "formula/NumberText.h"
+#include "text/TextCut.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "attributes/AttributeBuilder.h"
-#include "formula/NumberText.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "formula/NumberText.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 namespace {

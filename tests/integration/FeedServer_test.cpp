@@ -10,8 +10,8 @@
 
 #include "app/Notice.h"
 #include "draws/DrawFeeds.h"
-#include "draws/Gbk.h"
-#include "draws/HttpFetch.h"
+#include "text/Gbk.h"
+#include "net/HttpFetch.h"
 #include "storage/Database.h"
 #include "support/FeeddProcess.h"
 

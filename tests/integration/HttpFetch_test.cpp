@@ -1,6 +1,6 @@
 // HttpFetch and the plain GET against an in-process server on a free
 // loopback port: what arrives on the wire, time-outs, cancellation, cookies.
-#include "draws/HttpFetch.h"
+#include "net/HttpFetch.h"
 
 #include <gtest/gtest.h>
 

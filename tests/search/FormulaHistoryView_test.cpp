@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "formula/NumberText.h"
+#include "text/NumberText.h"
 #include "search/FavouriteRecall.h"
 #include "search/SearchFixture.h"
 

@@ -12,7 +12,7 @@
 #include "attributes/NumberAttributeTable.h"
 #include "draws/DrawCsv.h"
 #include "draws/DrawHistory.h"
-#include "draws/DrawRecord.h"
+#include "domain/DrawRecord.h"
 
 namespace stellix::test {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "storage/LotteryKind.h"
+#include "domain/LotteryKind.h"
 #include "storage/TempFolder.h"
 
 namespace stellix {

@@ -1,15 +1,6 @@
-#include "draws/DrawRecord.h"
+#include "domain/DrawRecord.h"
 
 namespace stellix {
-
-std::uint32_t DrawGridBackground(Wave wave) {
-  switch (wave) {
-    case Wave::Red: return 255;
-    case Wave::Green: return 32768;
-    case Wave::Blue: break;
-  }
-  return 0xFF0000;
-}
 
 std::string DrawRecord::DrawText() const {
   std::string text;

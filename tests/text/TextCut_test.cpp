@@ -1,4 +1,4 @@
-#include "draws/TextCut.h"
+#include "text/TextCut.h"
 
 #include <gtest/gtest.h>
 

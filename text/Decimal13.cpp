@@ -1,4 +1,4 @@
-#include "formula/Decimal13.h"
+#include "text/Decimal13.h"
 
 #include <bit>
 #include <array>

@@ -1,6 +1,6 @@
 // The integer-arithmetic 13-digit rounding must agree with the standard
 // library's formatter and reader on every value it accepts.
-#include "formula/Decimal13.h"
+#include "text/Decimal13.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "formula/NumberText.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 namespace {

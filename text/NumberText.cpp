@@ -1,6 +1,6 @@
-#include "formula/NumberText.h"
+#include "text/NumberText.h"
 
-#include "formula/Decimal13.h"
+#include "text/Decimal13.h"
 
 #include <charconv>
 #include <cmath>

@@ -9,13 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "formula/PredictFromDraw.h"
+#include "domain/PredictKind.h"
+#include "domain/Wave.h"
 
 namespace stellix {
-
-// Grid background colours (0x00BBGGRR) of the draw grid: red 255,
-// green 32768, blue 0xFF0000. (The year grid uses a brighter green.)
-std::uint32_t DrawGridBackground(Wave wave);
 
 struct DrawRecord {
   std::string period;  // column 0, exactly as the feed delivered it

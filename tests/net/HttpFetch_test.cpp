@@ -1,6 +1,6 @@
 // The parts of HttpFetch that need no network: URL pieces, the header
 // block and the cookie rules.
-#include "draws/HttpFetch.h"
+#include "net/HttpFetch.h"
 
 #include <gtest/gtest.h>
 

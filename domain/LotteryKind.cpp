@@ -1,4 +1,4 @@
-#include "storage/LotteryKind.h"
+#include "domain/LotteryKind.h"
 
 namespace stellix {
 

@@ -1,4 +1,4 @@
-#include "draws/Gbk.h"
+#include "text/Gbk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "draws/HttpFetch.h"
+#include "net/HttpFetch.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "draws/DataServer.h"
+#include "net/DataServer.h"
 
 #include <gtest/gtest.h>
 

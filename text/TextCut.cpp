@@ -1,4 +1,4 @@
-#include "draws/TextCut.h"
+#include "text/TextCut.h"
 
 namespace stellix {
 
