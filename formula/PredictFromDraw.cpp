@@ -177,7 +177,8 @@ void ChooseNumbers(const KeyChars& keys, const SignOrder& order, int count, cons
   // 1..10 and 0 (position 0 always takes the first number left). A count
   // above 49 takes the whole pool; a pool already at or below its target
   // (a count below 0, a table never built) takes nothing.
-  const int target = std::max(0, 49 - count);
+  // Worked out in 64 bits: 49 - count overflows an int for the lowest counts.
+  const long long target = std::max(0LL, 49LL - count);
   std::uint64_t chosen = 0;           // numbers taken once
   std::array<std::uint8_t, 64> again{};  // further takes (only with repeated signs)
   bool repeated = false;

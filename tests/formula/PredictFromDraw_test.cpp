@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 #include "formula/FormulaEvaluator.h"
@@ -68,6 +69,19 @@ TEST(PredictFromDraw, CountEdgeCases) {
   EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, -1, "", t), "");
   EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 20, "生肖", t), PredictFromDraw("A+B", kDraw1To7, 12, "生肖", t));
   EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 2000000000, "尾", t).substr(0, 6), "0 0 0 ");
+}
+
+// The extreme counts give what -1 and 2000000000 give, for every kind, without
+// overflowing (49 - count once wrapped for the lowest int and listed all 49).
+TEST(PredictFromDraw, ExtremeCountsActLikeSmallOnes) {
+  const auto& t = Table2024();
+  for (const char* kind : {"", "生肖", "头", "尾", "波色"}) {
+    EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, INT_MIN, kind, t), PredictFromDraw("A+B", kDraw1To7, -1, kind, t))
+        << kind;
+    EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, INT_MAX, kind, t), PredictFromDraw("A+B", kDraw1To7, 2000000000, kind, t))
+        << kind;
+  }
+  EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, INT_MIN, "", t), "");
 }
 
 TEST(PredictFromDraw, FormulaForms) {
