@@ -2,27 +2,19 @@
 // FormulaEvaluator: turns a formula text into a value text. Every value is a
 // text; numbers are read and written back as text by every operator, so each
 // intermediate result is rounded to 13 significant digits.
+//
+// Reading the text (cleaning, tokens) is in FormulaText.h, showing it in
+// FormulaLayout.h; this class reduces the tokens to a value. No member
+// changes the caller's text.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "formula/FormulaLayout.h"
+#include "formula/FormulaText.h"
+#include "formula/FormulaToken.h"
 
 namespace stellix {
-
-struct FormulaToken {
-  enum Kind : std::uint8_t { kValue = 1, kOperator = 2, kName = 3, kFunction = 4 };
-  std::uint8_t kind = kValue;
-  std::string text;
-
-  bool IsOperator(std::string_view op) const { return kind == kOperator && text == op; }
-  friend bool operator==(const FormulaToken&, const FormulaToken&) = default;
-};
-
-using TokenList = std::vector<FormulaToken>;
-
-inline constexpr std::string_view kExpressionError = "#967,表达式错误";
-inline constexpr std::string_view kParameterError = "#326,参数号越界";
 
 class FormulaEvaluator {
  public:
@@ -34,18 +26,20 @@ class FormulaEvaluator {
   // Extension point for names, function calls, "=" and unknown operators:
   // adds nothing in this program, so the result stays empty.
   virtual void CallExtension(std::string& name);
-  std::string Evaluate(std::string& formula);
-  std::string Format(std::string& formula);
-  std::string ErrorText(std::string& text, bool set);
-  static std::string DumpTokens(const TokenList& list);
-  // Removes leading blanks and turns curly quotes into ASCII quotes in the
-  // caller's variable; then removes blanks and tabs outside quotes, turns
-  // full-width forms into ASCII and "。" into ".". With layout, the result
-  // is laid out for display by FormatTokens.
-  std::string Normalise(std::string& formula, bool layout);
-  std::string FormatTokens(std::string& formula);
-  static bool IsNotPlainNumber(std::string_view text);
-  void Tokenise(std::string& formula, TokenList& list);
+  // The value text of the formula; error() holds the error text or "".
+  std::string Evaluate(std::string_view formula);
+  // The formula laid out for display (LayOutFormula).
+  std::string Format(std::string_view formula) { return LayOutFormula(formula); }
+  std::string ErrorText(std::string_view text, bool set);
+  static std::string DumpTokens(const TokenList& list) { return stellix::DumpTokens(list); }
+  // The cleaned formula (NormaliseFormula), laid out for display with layout.
+  std::string Normalise(std::string_view formula, bool layout) {
+    return layout ? LayOutFormula(formula) : NormaliseFormula(formula);
+  }
+  std::string FormatTokens(std::string_view formula) { return LayOutFormula(formula); }
+  static bool IsNotPlainNumber(std::string_view text) { return stellix::IsNotPlainNumber(text); }
+  void Tokenise(std::string_view formula, TokenList& list) { TokeniseFormula(formula, list); }
+  // Reduces the token list to a value; list keeps what was left unreduced.
   std::string EvaluateTokens(TokenList& list);
   std::string ClearOperation();
   const FormulaToken& AddParameter(const FormulaToken& token);
@@ -63,6 +57,8 @@ class FormulaEvaluator {
   void ApplyNamed(std::string_view name);
   void ApplyOne(std::string_view name, const FormulaToken& operand);
   void ApplyTwo(std::string_view name, const FormulaToken& left, const FormulaToken& right);
+  // Reduces tokens[start, end) (one group) in place; returns its new end.
+  std::size_t ReduceGroup(TokenList& tokens, std::size_t start, std::size_t end);
 
   FormulaToken plus_;
   std::string error_;

@@ -304,10 +304,10 @@ void PredictFromDraw(std::string_view formula, std::string_view drawText, int co
     keys.AddDigits(scratch.formula);
     keys.AddDigits(table.elementDigitOrder);
   } else {
-    // Any other text: the full evaluator. Evaluating also removes leading
-    // blanks and turns curly quotes into ASCII quotes in the formula, which
-    // the mixing text then sees.
-    std::string f = scratch.formula;
+    // Any other text: the full evaluator. The mixing text sees the formula
+    // with its leading blanks removed and its curly quotes made ASCII, the
+    // form the evaluator reads.
+    const std::string f = StraightenFormula(scratch.formula);
     FormulaEvaluator evaluator;
     const std::string value = evaluator.Evaluate(f);
     keys.Add(value);

@@ -60,12 +60,13 @@ TEST(Tokenise, SplitsFormulasIntoTokens) {
   for (const auto& c : cases) EXPECT_EQ(Show(TokensOf(c.formula)), c.tokens) << c.formula;
 }
 
-TEST(Tokenise, WritesLeadingBlankAndQuoteChangesBackToTheCaller) {
+TEST(Tokenise, LeavesTheCallersTextAsItIs) {
   FormulaEvaluator evaluator;
-  std::string formula = "　 “ab c”+1";
+  const std::string formula = "　 “ab c”+1";
   TokenList list;
   evaluator.Tokenise(formula, list);
-  EXPECT_EQ(formula, "\"ab c\"+1");
+  EXPECT_EQ(formula, "　 “ab c”+1");
+  EXPECT_EQ(StraightenFormula(formula), "\"ab c\"+1");
 }
 
 TEST(Normalise, QuotesAreKeptOrClosed) {

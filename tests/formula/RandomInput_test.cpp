@@ -2,9 +2,12 @@
 // texts and deep brackets end without a crash or a hang.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <random>
 
 #include "formula/FormulaEvaluator.h"
+#include "formula/PlainFormula.h"
 #include "formula/PredictFromDraw.h"
 
 namespace stellix {
@@ -34,12 +37,45 @@ TEST(RandomInput, RandomBytesAndOperatorSoup) {
     for (int k = 0; k < length; ++k)
       formula += bytes ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
     FormulaEvaluator evaluator;
-    std::string copy = formula;
-    evaluator.Evaluate(copy);
-    std::string layout = formula;
-    evaluator.Format(layout);
+    const std::string value = evaluator.Evaluate(formula);
+    evaluator.Format(formula);
+    // Where the fast path takes the text, it must give the evaluator's value.
+    std::string fast;
+    if (EvaluatePlainFormula(formula, fast)) {
+      EXPECT_EQ(fast, value) << formula;
+    }
     PredictEveryKind(formula);
   }
+}
+
+// Evaluates on a worker and waits at most a minute: a step that grows faster
+// than n log n on these shapes (nested calls once took 99 s for 600 KB) ends
+// the test instead of hanging it.
+std::string EvaluateWithinAMinute(const std::string& formula) {
+  auto value = std::async(std::launch::async, [&formula] { return FormulaEvaluator().Evaluate(formula); });
+  if (value.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+    ADD_FAILURE() << "no value within a minute for " << formula.substr(0, 20);
+    std::_Exit(1);  // the worker cannot be stopped; end the run rather than hang
+  }
+  return value.get();
+}
+
+TEST(RandomInput, LargeFormulasOfEveryShapeEndInBoundedTime) {
+  std::string nestedCalls;  // f(f(f(... 600 KB, never closed
+  while (nestedCalls.size() < 600000) nestedCalls += "f(";
+  std::string closedCalls = nestedCalls + "1";
+  closedCalls.append(300000, ')');
+  std::string commas = "f(" + std::string(300000, ',') + ")";
+  std::string joins;  // "x"$"x"$... joins one growing text
+  for (int i = 0; i < 100000; ++i) joins += "\"x\"$";
+  joins += "\"x\"";
+  std::string curly(100000, ' ');  // leading blanks, then curly quotes to straighten
+  for (int i = 0; i < 100000; ++i) curly += "\u201C";
+  EXPECT_EQ(EvaluateWithinAMinute(nestedCalls), "");
+  EXPECT_EQ(EvaluateWithinAMinute(closedCalls), "");
+  EXPECT_EQ(EvaluateWithinAMinute(commas), "");
+  EXPECT_EQ(EvaluateWithinAMinute(joins), std::string(100001, 'x'));
+  EXPECT_EQ(EvaluateWithinAMinute(curly), "");
 }
 
 TEST(RandomInput, LongAndDeeplyNestedFormulas) {
