@@ -7,6 +7,8 @@
 #include <iostream>
 #include <string>
 
+#include "text/BatchLines.h"
+
 namespace stellix::cli {
 
 // Writes a JSON value on one line with a blank after every ":" and ",":
@@ -48,21 +50,26 @@ std::string DumpJson(const Json& value) {
 
 template <typename Json>
 void PrintJsonLine(const Json& value) {
-  std::cout << DumpJson(value) << '\n';
+  thread_local std::string line;  // reused: a batch writes one line per input line
+  line.clear();
+  AppendJson(line, value);
+  line += '\n';
+  std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 // Runs one JSON Lines batch from stdin: each non-empty line is parsed and
 // handed to answer; a line that is not JSON, or whose answer throws, gives
-// {"error": "..."} for that line and the run goes on.
+// {"error": "..."} for that line and the run goes on. Answers are flushed
+// when no more input is waiting (NextBatchLine).
 template <typename Answer>
 void RunJsonLines(Answer answer) {
   std::string line;
-  while (std::getline(std::cin, line)) {
+  while (NextBatchLine(std::cin, std::cout, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     nlohmann::ordered_json out;
     try {
-      const auto in = nlohmann::json::parse(line);
+      const auto in = nlohmann::json::parse(line.data(), line.data() + line.size());
       if (!in.is_object()) throw std::runtime_error("a line must be a JSON object");
       out = answer(in);
     } catch (const std::exception& e) {

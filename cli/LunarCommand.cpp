@@ -28,7 +28,7 @@ const CommandRegistration kLunar([](CLI::App& app) {
   cmd->callback([cmd, date, batch] {
     if (*batch) {
       std::string line;
-      while (std::getline(std::cin, line)) {
+      while (NextBatchLine(std::cin, std::cout, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         try {

@@ -14,6 +14,9 @@ std::vector<CommandSetup>& Commands() {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // Output is flushed by the batch commands when their input runs dry and at
+  // the end; a read need not flush it (std::cin is tied to std::cout).
+  std::cin.tie(nullptr);
   CLI::App app{"stellix-cli: Mark Six formula analyses without a window"};
   app.require_subcommand(1);
   for (auto& setup : stellix::cli::Commands()) setup(app);
