@@ -3,13 +3,12 @@
 #include <cmath>
 #include <utility>
 
+#include "text/NumberMargin.h"
 #include "text/NumberText.h"
 
 namespace stellix {
 
 namespace {
-
-constexpr double kTolerance = 1e-7;
 
 bool IsLevelOperator(const FormulaToken& t, int level) {
   if (t.kind != FormulaToken::kOperator) return false;
@@ -106,7 +105,7 @@ void FormulaEvaluator::ApplyOperator(std::string& name) {
     SetResult(WriteNumber(x * y));
   } else if (op == "/" || op == "\\" || op == "%") {
     const double y = number(2);
-    if (std::fabs(y) <= kTolerance) return;  // guarded: the result stays empty
+    if (IsZeroWithinMargin(y)) return;  // guarded: the result stays empty
     const double x = number(1);
     double value = op == "/" ? x / y : op == "\\" ? std::trunc(x / y) : std::fmod(x, y);
     SetResult(WriteNumber(value));
@@ -126,16 +125,16 @@ void FormulaEvaluator::ApplyOperator(std::string& name) {
     truth(op == "==" ? equal : !equal);
   } else if (op == "<") {
     const double x = number(1), y = number(2);
-    truth(x - y < -kTolerance);
+    truth(FallsShortByMargin(x, y));
   } else if (op == ">") {
     const double x = number(1), y = number(2);
-    truth(x - y > kTolerance);
+    truth(ExceedsByMargin(x, y));
   } else if (op == "<=") {
     const double x = number(1), y = number(2);
-    truth(x - y <= kTolerance);
+    truth(AtMostWithinMargin(x, y));
   } else if (op == ">=") {
     const double x = number(1), y = number(2);
-    truth(x - y >= -kTolerance);
+    truth(AtLeastWithinMargin(x, y));
   } else if (op == "?=") {
     const std::string a = GetParameter(1), b = GetParameter(2);
     truth(a.compare(0, b.size(), b) == 0 && a.size() >= b.size());

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "text/Decimal13.h"
+#include "text/NumberMargin.h"
 #include "text/NumberText.h"
 
 namespace stellix {
@@ -148,7 +149,7 @@ bool EvaluatePlainFormula(std::string_view text, std::string& value) {
     const double x = product.empty ? 0.0 : product.value;
     if (op == '*') {
       product = Computed(x * operand);
-    } else if (std::fabs(operand) <= 1e-7) {
+    } else if (IsZeroWithinMargin(operand)) {
       product = Operand{};
       product.empty = true;
     } else {

@@ -7,12 +7,12 @@
 
 #include "formula/FormulaEvaluator.h"
 #include "formula/PlainFormula.h"
+#include "text/NumberMargin.h"
 
 namespace stellix {
 
 namespace {
 
-constexpr double kTolerance = 1e-7;
 // Tails beyond the key digits all read 0; a count past this bound would only
 // add more "0" items, so the output stays bounded whatever the count box says.
 constexpr int kMaxTailItems = 10000;
@@ -119,11 +119,11 @@ void ChooseHeads(const KeyChars& keys, int count, std::string& out) {
   const int wanted = count >= 4 ? 4 : count;
   for (int i = 1; i <= 10; ++i) {
     const int position = i + 1;
-    if (keys.Value(position) - 5 < -kTolerance) {
+    if (FallsShortByMargin(keys.Value(position), 5)) {
       if (keys.Has(position)) out.push_back(static_cast<char>(keys.bytes[static_cast<std::size_t>(position - 1)]));
       out.push_back(' ');
     }
-    if (std::abs(static_cast<double>(out.size()) / 2.0 - wanted) < kTolerance) break;
+    if (IsZeroWithinMargin(static_cast<double>(out.size()) / 2.0 - wanted)) break;
   }
 }
 
@@ -150,7 +150,7 @@ void ChooseColours(const KeyChars& keys, int count, std::string& out) {
   int items = 0;
   for (int i = 1; i <= 10 && items < count; ++i) {
     const int v = keys.Value(i + 1);
-    const Wave wave = v - 5 > kTolerance ? Wave::Red : v - 3 >= -kTolerance ? Wave::Blue : Wave::Green;
+    const Wave wave = ExceedsByMargin(v, 5) ? Wave::Red : AtLeastWithinMargin(v, 3) ? Wave::Blue : Wave::Green;
     const int index = static_cast<int>(wave);
     if (have[index]) continue;
     have[index] = true;

@@ -4,17 +4,10 @@
 #include "plans/PlanVerification.h"
 #include "search/FormulaGenerator.h"
 #include "search/FormulaVerification.h"
+#include "text/NumberMargin.h"
 
 namespace stellix {
 namespace {
-
-// The accuracy must exceed the threshold by more than this: an accuracy
-// equal to the threshold is not enough, and one with no period never is.
-constexpr double kThresholdMargin = 0.0000001;
-
-bool ExceedsThreshold(std::optional<float> accuracy, double threshold) {
-  return accuracy && static_cast<double>(*accuracy) - threshold > kThresholdMargin;
-}
 
 }  // namespace
 
@@ -97,7 +90,7 @@ void PlanSearch::Run(std::stop_token stop, PlanSearchCallbacks callbacks, PlanSe
     ++end.candidates;
     candidate.slot = slot;
     candidate.accuracy = AccuracyOf(tally.hits, tally.misses);
-    candidate.accepted = ExceedsThreshold(candidate.accuracy, values.threshold);
+    candidate.accepted = AccuracyExceedsThreshold(candidate.accuracy, values.threshold);
 
     if (callbacks.onCandidate) {
       const auto now = std::chrono::steady_clock::now();

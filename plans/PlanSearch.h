@@ -3,7 +3,7 @@
 // a plan in order (20 special numbers, 5 zodiacs, 2 heads, 4 tails,
 // 2 colour waves); a candidate formula is scored for the slot being filled
 // over the same period pairs as a plan verification, and kept when its
-// accuracy exceeds the threshold by more than 0.0000001. A finished plan is
+// accuracy exceeds the threshold by more than kNumberMargin. A finished plan is
 // appended to the plan list at once, named "方案"; the search goes on with a
 // new plan until it is stopped or the list holds the plan limit (10). At its
 // end a partial plan is discarded, the list is renumbered 方案1, 方案2, ...

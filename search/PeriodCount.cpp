@@ -1,12 +1,13 @@
 #include "search/PeriodCount.h"
 
+#include "text/NumberMargin.h"
 #include "text/NumberText.h"
 
 namespace stellix {
 
 PeriodCount ReadPeriodCount(std::string_view periodBoxText, std::size_t draws) {
   PeriodCount count;
-  if (ReadNumber(periodBoxText) - static_cast<double>(draws) > 0.0000001) {
+  if (ExceedsByMargin(ReadNumber(periodBoxText), static_cast<double>(draws))) {
     count.periods = static_cast<int>(draws);
     count.rewritten = true;
     count.boxText = std::to_string(draws);

@@ -2,19 +2,16 @@
 
 #include <utility>
 
+#include "text/NumberMargin.h"
 #include "text/NumberText.h"
 #include "search/FormulaVerification.h"
 
 namespace stellix {
 
-namespace {
-constexpr double kTolerance = 0.0000001;
-}
-
 bool CandidateSettings::Qualifies(std::optional<float> accuracy, int hitRun, int missRun) const {
-  if (!accuracy || static_cast<double>(*accuracy) - minimum <= kTolerance) return false;
-  if (leastHitRun && hitRun - *leastHitRun < -kTolerance) return false;
-  if (leastMissRun && missRun - *leastMissRun < -kTolerance) return false;
+  if (!AccuracyExceedsThreshold(accuracy, minimum)) return false;
+  if (leastHitRun && FallsShortByMargin(hitRun, *leastHitRun)) return false;
+  if (leastMissRun && FallsShortByMargin(missRun, *leastMissRun)) return false;
   return true;
 }
 
@@ -23,7 +20,7 @@ int CandidateSettings::MostMissesToQualify(int verifiedPeriods) const {
   // hits decides.
   for (int misses = verifiedPeriods; misses >= 0; --misses) {
     const std::optional<float> accuracy = AccuracyOf(verifiedPeriods - misses, misses);
-    if (accuracy && static_cast<double>(*accuracy) - minimum > kTolerance) return misses;
+    if (AccuracyExceedsThreshold(accuracy, minimum)) return misses;
   }
   return -1;
 }

@@ -47,7 +47,7 @@ struct CandidateSettings {
   std::optional<double> leastHitRun;   // when 限连对 is checked
   std::optional<double> leastMissRun;  // when 限连错 is checked
 
-  // Exceeds the minimum by more than 0.0000001 (an accuracy equal to it
+  // Exceeds the minimum by more than kNumberMargin (an accuracy equal to it
   // does not qualify, nor does an undefined one) and ends on the runs the
   // checked limits ask for.
   bool Qualifies(std::optional<float> accuracy, int hitRun, int missRun) const;
