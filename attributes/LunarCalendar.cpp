@@ -4,6 +4,9 @@
 #include <chrono>
 #include <ctime>
 
+#include "domain/Today.h"
+#include "domain/Wave.h"
+
 namespace stellix {
 
 namespace {
@@ -73,18 +76,15 @@ std::optional<LunarDate> ToLunar(const CivilDate& date) {
 }
 
 std::string_view ZodiacOfYear(int lunarYear) {
-  static constexpr std::array<std::string_view, 12> kSigns = {
-      "鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪"};
   int index = (lunarYear - 4) % 12;
   if (index < 0) index += 12;
-  return kSigns[static_cast<std::size_t>(index)];
+  return kZodiacNames[static_cast<std::size_t>(index)];
 }
 
 CivilDate SystemToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  const std::chrono::year_month_day today = LocalToday();
+  return CivilDate{static_cast<int>(today.year()), static_cast<int>(static_cast<unsigned>(today.month())),
+                   static_cast<int>(static_cast<unsigned>(today.day()))};
 }
 
 }  // namespace stellix

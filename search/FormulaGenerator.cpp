@@ -3,6 +3,8 @@
 #include <chrono>
 #include <memory>
 
+#include "text/SplitMix64.h"
+
 namespace stellix {
 
 namespace {
@@ -39,10 +41,7 @@ FormulaGenerator FormulaGenerator::Seeded(std::uint32_t seed) {
   auto counter = std::make_unique<std::atomic<std::uint32_t>>(0);
   FormulaGenerator generator(
       [state = static_cast<std::uint64_t>(seed)]() mutable {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return static_cast<std::uint32_t>(z ^ (z >> 31));
+        return static_cast<std::uint32_t>(NextSplitMix64(state));
       },
       counter.get());
   generator.ownCounter_ = std::move(counter);

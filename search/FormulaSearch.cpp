@@ -8,6 +8,7 @@
 
 #include "search/FormulaGenerator.h"
 #include "search/FormulaVerification.h"
+#include "text/SplitMix64.h"
 
 namespace stellix {
 
@@ -39,12 +40,8 @@ FormulaSearch::~FormulaSearch() {
 std::uint32_t FormulaSearch::CandidateSeed(std::uint32_t seed, std::uint64_t candidate) {
   // splitmix64 of (seed, candidate): neighbouring candidates get unrelated
   // generator seeds.
-  std::uint64_t z = (static_cast<std::uint64_t>(seed) << 32) ^ candidate;
-  z += 0x9E3779B97F4A7C15ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  return static_cast<std::uint32_t>(z >> 32);
+  std::uint64_t state = (static_cast<std::uint64_t>(seed) << 32) ^ candidate;
+  return static_cast<std::uint32_t>(NextSplitMix64(state) >> 32);
 }
 
 bool FormulaSearch::Start(FormulaSearchOptions options, FormulaSearchCallbacks callbacks) {
