@@ -14,6 +14,12 @@
 
 namespace stellix {
 
+// The least number of draws the grid must hold (28 rows with its header) for
+// the analyses that look at a fixed stretch of draws: a plan is verified on
+// selection, and a favourite's stored settings are recalled, only from this
+// many draws on.
+inline constexpr std::size_t kLeastDrawsForAnalysis = 27;
+
 struct DrawRecord {
   std::string period;  // column 0, exactly as the feed delivered it
   // Columns 1..7 as cells[0..6]: two-digit regular numbers, then the

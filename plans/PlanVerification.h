@@ -65,7 +65,7 @@ struct PlanVerification {
 // many draws; with fewer, the selection changes nothing. Before verifying,
 // the selection clamps the formula search's period box to the draws loaded
 // (SearchSettings::ClampPeriodBox), as the search and its history view do.
-inline constexpr std::size_t kLeastDrawsToVerifyPlan = 27;
+inline constexpr std::size_t kLeastDrawsToVerifyPlan = kLeastDrawsForAnalysis;
 
 // The period pairs a verification and the plan search check for P periods
 // among `draws` draws: P - 1, but only pairs whose both draws exist (none for

@@ -1,10 +1,12 @@
 #include "search/FavouriteRecall.h"
 
+#include "domain/DrawRecord.h"
+
 namespace stellix {
 
 namespace {
 // The recall needs the grid to hold at least 28 rows: its header and 27 draws.
-constexpr std::size_t kLeastDrawsForRecall = 27;
+constexpr std::size_t kLeastDrawsForRecall = kLeastDrawsForAnalysis;
 }  // namespace
 
 SearchKind SearchKindOfCategory(std::string_view category) {
