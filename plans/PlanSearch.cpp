@@ -16,14 +16,11 @@ SlotTally ScorePlanFormula(std::string_view formula, int slot, const DrawRows& d
   const PlanSlot role = kPlanSlots[static_cast<std::size_t>(slot - 1)];
   SlotTally tally;
   const std::size_t pairs = VerifiedPairCount(periods, draws.size());
-  // Pair r: draw r (index r - 1) predicted from draw r + 1 (index r).
-  for (std::size_t r = 1; r <= pairs; ++r) {
-    PredictFromDraw(formula, draws[r].DrawText(), role.count, role.kind, table, prediction);
-    if (PredictionHits(prediction, draws[r - 1].ActualValue(role.kind)))
-      ++tally.hits;
-    else
-      ++tally.misses;
-  }
+  PredictPeriodPairs(formula, draws, pairs, table, role.kind, role.count, prediction,
+                     [&tally](std::size_t, std::string_view, bool hit) {
+                       ++(hit ? tally.hits : tally.misses);
+                       return true;
+                     });
   return tally;
 }
 

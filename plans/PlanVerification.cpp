@@ -6,6 +6,7 @@
 #include "text/Utf8Characters.h"
 #include "text/NumberText.h"
 #include "plans/PlanText.h"
+#include "search/FormulaVerification.h"
 
 namespace stellix {
 namespace {
@@ -27,10 +28,9 @@ std::string WithoutBlanks(std::string_view text) {
   return out;
 }
 
-// The hidden column: "|" P1 ... "|" P5 for the draw text, and each field's
-// hit against `predicted` when given.
-std::string Predictions(const PlanFormulas& formulas, std::string_view drawText, const NumberAttributeTable& table,
-                        const DrawRecord* predicted, VerificationRow* row) {
+// The hidden column of the prediction row: "|" P1 ... "|" P5 predicted from
+// the newest draw's text.
+std::string Predictions(const PlanFormulas& formulas, std::string_view drawText, const NumberAttributeTable& table) {
   std::string column;
   std::string prediction;
   for (std::size_t k = 0; k < formulas.size(); ++k) {
@@ -38,10 +38,6 @@ std::string Predictions(const PlanFormulas& formulas, std::string_view drawText,
     PredictFromDraw(formulas[k], drawText, slot.count, slot.kind, table, prediction);
     column += '|';
     column += prediction;
-    if (predicted != nullptr && row != nullptr) {
-      const bool hit = PredictionHits(prediction, predicted->ActualValue(slot.kind));
-      (*row)[k + 2] = {std::string(hit ? kHitMark : kMissMark), hit ? kHitColour : kMissColour, std::nullopt};
-    }
   }
   return column;
 }
@@ -103,7 +99,7 @@ std::optional<PlanVerification> VerifyPlan(const DrawSnapshot& draws, const Numb
   result.rows.reserve(verified + 1);
   result.rows.push_back(PredictionRow());
   if (!rows.empty())
-    result.rows.back()[kPredictionsColumn].text = Predictions(*formulas, rows[0].DrawText(), table, nullptr, nullptr);
+    result.rows.back()[kPredictionsColumn].text = Predictions(*formulas, rows[0].DrawText(), table);
 
   for (std::size_t r = 0; r < verified; ++r) {
     const DrawRecord& draw = rows[r];
@@ -112,8 +108,22 @@ std::optional<PlanVerification> VerifyPlan(const DrawSnapshot& draws, const Numb
     row[1].text = WithoutBlanks(draw.cells[6]);
     // Background 0 marks a cell the feed left empty: default colours then.
     if (draw.backgrounds[6] != 0) row[1].textColour = RgbFromGridColour(draw.backgrounds[6]);
-    row[kPredictionsColumn].text = Predictions(*formulas, rows[r + 1].DrawText(), table, &draw, &row);
     result.rows.push_back(std::move(row));
+  }
+  // Grid row r + 1 shows pair r: draw r - 1 predicted from draw r. Its
+  // hidden column collects "|" P1 ... "|" P5, one slot after the other.
+  std::string prediction;
+  for (std::size_t k = 0; k < formulas->size(); ++k) {
+    const PlanSlot slot = kPlanSlots[k];
+    PredictPeriodPairs((*formulas)[k], rows, verified, table, slot.kind, slot.count, prediction,
+                       [&](std::size_t r, std::string_view, bool hit) {
+                         VerificationRow& row = result.rows[r];
+                         row[kPredictionsColumn].text += '|';
+                         row[kPredictionsColumn].text += prediction;
+                         row[k + 2] = {std::string(hit ? kHitMark : kMissMark), hit ? kHitColour : kMissColour,
+                                       std::nullopt};
+                         return true;
+                       });
   }
   return result;
 }

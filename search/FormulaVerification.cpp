@@ -20,12 +20,9 @@ VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
     tally.abandoned = true;
     return tally;
   }
-  for (int t = VerifiedPeriods(periods, draws) + 1; t >= 2; --t) {
-    const DrawRecord& basis = draws[static_cast<std::size_t>(t - 1)];
-    const DrawRecord& target = draws[static_cast<std::size_t>(t - 2)];
-    PredictFromDraw(formula, basis.DrawText(), count, kind, table, prediction);
-    const std::string actual = target.ActualValue(kind);
-    const bool hit = PredictionHits(prediction, actual);
+  const auto pairs = static_cast<std::size_t>(VerifiedPeriods(periods, draws));
+  PredictPeriodPairs(formula, draws, pairs, table, kind, count, prediction,
+                     [&](std::size_t r, std::string_view actual, bool hit) {
     if (hit) {
       ++tally.hits;
       ++tally.hitRun;
@@ -35,12 +32,13 @@ VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
       ++tally.missRun;
       tally.hitRun = 0;
     }
-    if (onPeriod) onPeriod(VerifiedPeriod{basis, target, prediction, actual, hit});
+    if (onPeriod) onPeriod(VerifiedPeriod{draws[r], draws[r - 1], prediction, actual, hit});
     if (mostMisses && tally.misses > *mostMisses) {
       tally.abandoned = true;
-      break;
+      return false;
     }
-  }
+    return true;
+  });
   return tally;
 }
 

@@ -37,6 +37,25 @@ struct VerificationTally {
   bool abandoned = false;
 };
 
+// The one loop that predicts and counts over period pairs. Pair r predicts
+// draw r - 1 (the target, the newer) from draw r (the basis) of the
+// snapshot, for r = pairs down to 1: oldest pair first. Each pair's
+// prediction is left in `prediction` (the caller's scratch text) and handed
+// to onPair(r, actual, hit), where actual is the target's actual value for
+// the kind and hit says whether it occurs in the prediction; onPair returns
+// false to stop. The caller makes sure draws[pairs] exists. A formula's
+// verification runs it over P - 2 pairs, a plan's over P - 1.
+template <typename OnPair>
+void PredictPeriodPairs(std::string_view formula, const DrawRows& draws, std::size_t pairs,
+                        const NumberAttributeTable& table, PredictKind kind, int count, std::string& prediction,
+                        OnPair&& onPair) {
+  for (std::size_t r = pairs; r >= 1; --r) {
+    PredictFromDraw(formula, draws[r].DrawText(), count, kind, table, prediction);
+    const std::string actual = draws[r - 1].ActualValue(kind);
+    if (!onPair(r, std::string_view(actual), PredictionHits(prediction, actual))) return;
+  }
+}
+
 // The number of verified periods for P periods over these draws: P - 2,
 // P clamped to the draws held, never below 0.
 int VerifiedPeriods(int periods, const DrawRows& draws);
