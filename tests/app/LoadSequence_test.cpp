@@ -9,7 +9,7 @@
 #include <map>
 
 #include "draws/FeedWriter.h"
-#include "storage/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace stellix {
 namespace {

@@ -8,7 +8,7 @@
 #include "attributes/NumberAttributeTable.h"
 #include "formula/PredictFromDraw.h"
 #include "search/FormulaVerification.h"
-#include "storage/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/CliRun.h"
 
 namespace stellix::test {

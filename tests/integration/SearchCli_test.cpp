@@ -13,7 +13,7 @@
 #include "search/FormulaHistoryView.h"
 #include "search/FormulaVerification.h"
 #include "storage/Database.h"
-#include "storage/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/FeeddProcess.h"
 
 namespace stellix {

@@ -10,7 +10,7 @@
 #include "plans/PlanVerification.h"
 #include "search/FormulaVerification.h"
 #include "storage/Database.h"
-#include "storage/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace stellix {
 namespace {

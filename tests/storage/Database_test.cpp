@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "domain/LotteryKind.h"
-#include "storage/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace stellix {
 namespace {
