@@ -32,11 +32,7 @@ const BenchInputs& Inputs() {
     const std::string path = std::string(STELLIX_TEST_DATA_DIR) + "/hk-draws.csv";
     if (std::filesystem::exists(path)) {
       loaded.real = true;
-      for (const FeedDraw& draw : ReadDrawCsvFile(path)) {
-        std::string numbers;
-        for (int n : draw.numbers) numbers += (numbers.empty() ? "" : ",") + std::to_string(n);
-        history.AppendDraw(draw.period, numbers);
-      }
+      AppendDraws(history, ReadDrawCsvFile(path));
     } else {
       for (int i = 0; i < 100; ++i) {
         std::string numbers;

@@ -25,11 +25,7 @@ const RealDraws& LoadRealDraws() {
     const std::string path = std::string(STELLIX_TEST_DATA_DIR) + "/hk-draws.csv";
     if (!std::filesystem::exists(path)) return result;
     stellix::DrawHistory history;
-    for (const stellix::FeedDraw& draw : stellix::ReadDrawCsvFile(path)) {
-      std::string numbers;
-      for (int number : draw.numbers) numbers += (numbers.empty() ? "" : ",") + std::to_string(number);
-      history.AppendDraw(draw.period, numbers);
-    }
+    stellix::AppendDraws(history, stellix::ReadDrawCsvFile(path));
     result.draws = history.Snapshot();
     result.table = history.CurrentTable();
     return result;

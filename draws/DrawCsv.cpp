@@ -52,6 +52,18 @@ std::vector<FeedDraw> ReadDrawCsv(std::istream& in) {
   return draws;
 }
 
+void AppendDraws(DrawHistory& history, const std::vector<FeedDraw>& draws) {
+  std::string numbers;
+  for (const FeedDraw& draw : draws) {
+    numbers.clear();
+    for (int number : draw.numbers) {
+      if (!numbers.empty()) numbers += ',';
+      numbers += std::to_string(number);
+    }
+    history.AppendDraw(draw.period, numbers);
+  }
+}
+
 std::vector<FeedDraw> ReadDrawCsvFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw DrawCsvError("cannot open " + path);

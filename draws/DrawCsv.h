@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "draws/DrawHistory.h"
 #include "draws/FeedWriter.h"
 
 namespace stellix {
@@ -19,5 +20,10 @@ struct DrawCsvError : std::runtime_error {
 // outside 1..49. Blank lines are skipped.
 std::vector<FeedDraw> ReadDrawCsv(std::istream& in);
 std::vector<FeedDraw> ReadDrawCsvFile(const std::string& path);
+
+// Appends the draws to the history in their order (a draw file lists the
+// newest first, as the Hong Kong feed does), each as the numbers text
+// "n1,...,n7" the loaders hand to the history.
+void AppendDraws(DrawHistory& history, const std::vector<FeedDraw>& draws);
 
 }  // namespace stellix

@@ -66,11 +66,7 @@ class SearchCli : public ::testing::Test {
   // The draws as the program holds them after loading the file.
   DrawSnapshot Draws() const {
     DrawHistory history;
-    for (const FeedDraw& draw : ReadDrawCsvFile(file_)) {
-      std::string numbers;
-      for (int n : draw.numbers) numbers += (numbers.empty() ? "" : ",") + std::to_string(n);
-      history.AppendDraw(draw.period, numbers);
-    }
+    AppendDraws(history, ReadDrawCsvFile(file_));
     return history.Snapshot();
   }
 

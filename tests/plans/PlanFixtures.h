@@ -45,11 +45,7 @@ inline DrawSnapshot RealHongKongDraws(DrawHistory* into = nullptr) {
   if (!std::filesystem::exists(RealDrawsPath())) return nullptr;
   DrawHistory local(MidJune2024);
   DrawHistory& history = into ? *into : local;
-  for (const FeedDraw& draw : ReadDrawCsvFile(RealDrawsPath())) {
-    std::string numbers;
-    for (int number : draw.numbers) numbers += (numbers.empty() ? "" : ",") + std::to_string(number);
-    history.AppendDraw(draw.period, numbers);
-  }
+  AppendDraws(history, ReadDrawCsvFile(RealDrawsPath()));
   return history.Snapshot();
 }
 

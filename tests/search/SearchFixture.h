@@ -47,11 +47,7 @@ inline std::string RealDrawFile() { return std::string(STELLIX_TEST_DATA_DIR) + 
 inline std::optional<DrawSnapshot> RealDraws() {
   if (!std::filesystem::exists(RealDrawFile())) return std::nullopt;
   DrawHistory history([] { return CivilDate{2025, 12, 28}; });
-  for (const FeedDraw& draw : ReadDrawCsvFile(RealDrawFile())) {
-    std::string numbers;
-    for (int n : draw.numbers) numbers += (numbers.empty() ? "" : ",") + std::to_string(n);
-    history.AppendDraw(draw.period, numbers);
-  }
+  AppendDraws(history, ReadDrawCsvFile(RealDrawFile()));
   return history.Snapshot();
 }
 
