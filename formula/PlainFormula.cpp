@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "text/AsciiDigit.h"
 #include "text/Decimal13.h"
 #include "text/NumberMargin.h"
 #include "text/NumberText.h"
@@ -11,7 +12,6 @@ namespace stellix {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsPlainOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
 
 // The value of a run of digits, as reading its text gives it.
@@ -82,10 +82,10 @@ void AppendText(std::string& out, const Operand& result) {
 }  // namespace
 
 bool IsPlainFormula(std::string_view text) {
-  if (text.empty() || !IsDigit(text.front()) || !IsDigit(text.back())) return false;
+  if (text.empty() || !IsAsciiDigit(text.front()) || !IsAsciiDigit(text.back())) return false;
   bool previousOperator = false;
   for (char c : text) {
-    if (IsDigit(c)) {
+    if (IsAsciiDigit(c)) {
       previousOperator = false;
     } else if (IsPlainOperator(c)) {
       if (previousOperator) return false;
@@ -99,11 +99,11 @@ bool IsPlainFormula(std::string_view text) {
 
 bool EvaluatePlainFormula(std::string_view text, std::string& value) {
   value.clear();
-  if (text.empty() || !IsDigit(text.front()) || !IsDigit(text.back())) return false;
+  if (text.empty() || !IsAsciiDigit(text.front()) || !IsAsciiDigit(text.back())) return false;
   std::size_t i = 0;
   auto nextRun = [&]() {
     const std::size_t from = i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
+    while (i < text.size() && IsAsciiDigit(text[i])) ++i;
     return text.substr(from, i - from);
   };
   const std::string_view first = nextRun();

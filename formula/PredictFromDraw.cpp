@@ -7,6 +7,7 @@
 
 #include "formula/FormulaEvaluator.h"
 #include "formula/PlainFormula.h"
+#include "text/AsciiDigit.h"
 #include "text/NumberMargin.h"
 
 namespace stellix {
@@ -66,7 +67,7 @@ struct KeyChars {
   int Value(int position) const {
     if (!Has(position)) return 0;
     const unsigned char c = bytes[static_cast<std::size_t>(position - 1)];
-    return c >= '0' && c <= '9' ? c - '0' : 0;
+    return IsAsciiDigit(static_cast<char>(c)) ? c - '0' : 0;
   }
 };
 

@@ -1,5 +1,6 @@
 #include "text/NumberText.h"
 
+#include "text/AsciiDigit.h"
 #include "text/Decimal13.h"
 
 #include <charconv>
@@ -11,7 +12,6 @@ namespace stellix {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
@@ -27,11 +27,11 @@ double ReadNumber(std::string_view text) {
   }
   const std::size_t mantissaStart = i;
   std::size_t digits = 0;
-  while (i < n && IsDigit(text[i])) ++i, ++digits;
+  while (i < n && IsAsciiDigit(text[i])) ++i, ++digits;
   if (i < n && text[i] == '.') {
     std::size_t j = i + 1;
     std::size_t fraction = 0;
-    while (j < n && IsDigit(text[j])) ++j, ++fraction;
+    while (j < n && IsAsciiDigit(text[j])) ++j, ++fraction;
     if (digits + fraction > 0) {
       digits += fraction;
       i = j;
@@ -44,7 +44,7 @@ double ReadNumber(std::string_view text) {
     bool negativeExponent = false;
     if (j < n && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
     const std::size_t exponentStart = j;
-    while (j < n && IsDigit(text[j])) ++j;
+    while (j < n && IsAsciiDigit(text[j])) ++j;
     if (j > exponentStart) {
       hugeExponent = !negativeExponent;
       i = j;
@@ -58,7 +58,7 @@ double ReadNumber(std::string_view text) {
     // Past the range of double: atof gives HUGE_VAL or (a value rounding to) 0.
     bool allZero = true;
     for (const char* p = first; p < last && *p != 'e' && *p != 'E'; ++p)
-      if (IsDigit(*p) && *p != '0') allZero = false;
+      if (IsAsciiDigit(*p) && *p != '0') allZero = false;
     value = (hugeExponent && !allZero) ? std::numeric_limits<double>::infinity() : 0.0;
   } else if (ec != std::errc() || ptr != last) {
     value = 0.0;  // cannot happen for the prefix validated above
