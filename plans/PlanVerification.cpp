@@ -14,12 +14,6 @@ namespace {
 // The chart title spread over columns 2..6 of the prediction row.
 constexpr std::array<std::string_view, 5> kTitlePieces = {"Stel", "lix", "泄", "漏", "图"};
 
-std::string_view Utf8Suffix(std::string_view text, std::size_t count) {
-  const std::size_t length = Utf8Length(text);
-  if (length <= count) return text;
-  return text.substr(Utf8Prefix(text, length - count).size());
-}
-
 std::string WithoutBlanks(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -49,27 +43,6 @@ VerificationRow PredictionRow() {
   for (std::size_t i = 0; i < kTitlePieces.size(); ++i)
     row[i + 2] = {std::string(kTitlePieces[i]), kPredictionRowText, kPredictionRowBack};
   return row;
-}
-
-RgbColour WaveLabelColour(std::string_view wave) {
-  if (wave == "绿") return {0, 255, 0};
-  if (wave == "红") return {255, 0, 0};
-  return {0, 0, 255};
-}
-
-std::string_view PieceOrEmpty(const std::vector<std::string>& pieces, std::size_t index) {
-  return index < pieces.size() ? std::string_view(pieces[index]) : std::string_view();
-}
-
-std::string DrawLabel(const DrawRecord& draw) {
-  std::string label = "第 " + draw.period + " 期\r\n";
-  for (int i = 0; i < 6; ++i) {
-    if (i > 0) label += ' ';
-    label += draw.cells[i];
-  }
-  label += " 特 ";
-  label += Utf8Prefix(draw.cells[6], 2);
-  return label;
 }
 
 }  // namespace
@@ -132,50 +105,6 @@ std::optional<PlanVerification> VerifyPlan(const DrawSnapshot& draws, const Attr
                                            std::string_view planText, int periods) {
   static const NumberAttributeTable kUnbuilt;
   return VerifyPlan(draws, table ? *table : kUnbuilt, planText, periods);
-}
-
-std::string NextPeriodNumber(std::string_view newestPeriod) {
-  std::string number = WriteNumber(ReadNumber(Utf8Suffix(newestPeriod, 3)) + 1);
-  const std::size_t length = Utf8Length(number);
-  if (length == 1) return "00" + number;
-  if (length == 2) return "0" + number;
-  return number;
-}
-
-std::optional<PlanChart> ShowPlanRow(const PlanVerification& verification, int gridRow) {
-  if (gridRow < 1 || static_cast<std::size_t>(gridRow) > verification.rows.size()) return std::nullopt;
-  const VerificationRow& row = verification.rows[gridRow - 1];
-  const DrawRows* draws = verification.draws.get();
-
-  PlanChart chart;
-  if (gridRow == 1) {
-    const std::string_view newest = draws && !draws->empty() ? std::string_view((*draws)[0].period) : "";
-    chart.periodLabel = "第 " + NextPeriodNumber(newest) + " 期";
-  } else {
-    chart.periodLabel = "第 " + std::string(Utf8Suffix(row[0].text, 3)) + " 期";
-  }
-
-  const std::vector<std::string> fields = SplitPieces(row[kPredictionsColumn].text, "|");
-  if (fields.size() < 6) return chart;
-
-  PlanChartTexts texts;
-  texts.specialNumbers = fields[1];
-  texts.headsAndTails = "参考头： " + fields[3] + "\r\n参考尾： " + fields[4];
-  const std::vector<std::string> zodiacs = SplitPieces(fields[2], " ");
-  texts.zodiacs123 = std::string(PieceOrEmpty(zodiacs, 0)) + " " + std::string(PieceOrEmpty(zodiacs, 1)) + " " +
-                     std::string(PieceOrEmpty(zodiacs, 2));
-  texts.zodiac4 = PieceOrEmpty(zodiacs, 3);
-  texts.zodiac5 = PieceOrEmpty(zodiacs, 4);
-  const std::vector<std::string> waves = SplitPieces(fields[5], " ");
-  texts.wave1 = std::string(PieceOrEmpty(waves, 0)) + "波";
-  texts.wave2 = std::string(PieceOrEmpty(waves, 1)) + "波";
-  texts.wave1Colour = WaveLabelColour(PieceOrEmpty(waves, 0));
-  texts.wave2Colour = WaveLabelColour(PieceOrEmpty(waves, 1));
-  // Grid row c predicts from draw row c (index c - 1): the newest draw for
-  // the prediction row, the draw before the one shown for a verified row.
-  if (draws && static_cast<std::size_t>(gridRow - 1) < draws->size()) texts.drawLabel = DrawLabel((*draws)[gridRow - 1]);
-  chart.texts = std::move(texts);
-  return chart;
 }
 
 }  // namespace stellix
