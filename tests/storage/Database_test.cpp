@@ -306,6 +306,47 @@ TEST_F(DatabaseOpenFailureTest, ADatabaseWithoutTheProgramsTablesFails) {
   EXPECT_FALSE(Database::Open(file));
 }
 
+TEST_F(DatabaseOpenFailureTest, AKindTableReplacedByAViewIsRefused) {
+  // A recursive view with the kind table's columns: reading it would never end.
+  const std::filesystem::path file = folder_.path() / "6h.ini";
+  ASSERT_TRUE(Database::Open(file));
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "DROP TABLE 澳门六合彩;"
+                         "CREATE VIEW 澳门六合彩 AS WITH RECURSIVE n(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM n) "
+                         "SELECT id, '改号' AS 公式类, '' AS 公式, id AS 参考数, '' AS 备用 FROM n",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  const Database::OpenResult opened = Database::Open(file);
+  EXPECT_FALSE(opened);
+  EXPECT_NE(opened.error.find("view"), std::string::npos) << opened.error;
+}
+
+TEST_F(DatabaseTest, CorrectionsThatCannotBeReadReportTheDatabasesError) {
+  ASSERT_TRUE(db_->SaveCorrection(kMacau, {"2025001", "1,2,3,4,5,6,7"}));
+  ASSERT_TRUE(db_->ReadCorrections(kMacau).ok());
+  // Another connection holds an exclusive lock past the busy wait.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const Database::CorrectionsRead locked = db_->ReadCorrections(kMacau);
+  sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+  EXPECT_FALSE(locked.ok());
+  EXPECT_NE(locked.error.find("locked"), std::string::npos) << locked.error;
+  EXPECT_TRUE(locked.corrections.empty());
+
+  // The kind table dropped after the database was opened.
+  ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE 澳门六合彩", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+  const Database::CorrectionsRead missing = db_->ReadCorrections(kMacau);
+  EXPECT_FALSE(missing.ok());
+  EXPECT_NE(missing.error.find("no such table"), std::string::npos) << missing.error;
+  // A text that names no kind has no corrections and no error.
+  EXPECT_TRUE(db_->ReadCorrections("edited kind").ok());
+}
+
 TEST_F(DatabaseOpenFailureTest, AFolderWhereTheFileCannotBeCreatedFails) {
   // A path below a regular file cannot be created even by root.
   const std::filesystem::path notAFolder = folder_.path() / "plain-file";
