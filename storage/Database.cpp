@@ -93,8 +93,16 @@ bool Database::WriteSettingsRow(const SettingsRow& row) {
 std::vector<std::string> Database::LoadPlanList(std::string_view kind) {
   return OnKindTable(kind, false, std::vector<std::string>{}, [this](const std::string& table, SqliteTransaction&) {
     SqliteStatement select(db_, "SELECT \"公式\" FROM " + table + " WHERE \"公式类\" = '方案' ORDER BY id LIMIT 1");
-    if (!select.Step()) return std::vector<std::string>{};
-    return SplitPieces(select.Text(0), "#");
+    std::vector<std::string> plans;
+    if (!select.Step()) return plans;
+    // Only the first kPlanListReadLimit pieces are kept: a row of millions
+    // of "#" (a damaged or hostile file) would otherwise cost a string of
+    // its own per empty piece, some thirty times the row's size.
+    ForEachPiece(select.Text(0), "#", [&plans](std::string_view piece) {
+      plans.emplace_back(piece);
+      return plans.size() < kPlanListReadLimit;
+    });
+    return plans;
   });
 }
 

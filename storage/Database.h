@@ -9,6 +9,7 @@
 // name a table; any other text behaves as a missing table: lists are empty,
 // stores and deletes return false.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -57,7 +58,11 @@ class Database {
   bool WriteSettingsRow(const SettingsRow& row);
 
   // The plan texts of the kind's plan list row (公式类 "方案"): its 公式 split
-  // at "#" (empty pieces kept, the empty piece after the last "#" dropped).
+  // at "#" (empty pieces kept, the empty piece after the last "#" dropped),
+  // at most the first kPlanListReadLimit of them. A search stops at 10
+  // plans and plans are added by hand one at a time, so the limit is far
+  // beyond any list the program makes; it bounds what a damaged row costs.
+  static constexpr std::size_t kPlanListReadLimit = 10'000;
   std::vector<std::string> LoadPlanList(std::string_view kind);
   // Writes every plan text followed by "#" into that row's 公式 (an empty
   // list writes an empty text). Creates the row when the table has none.

@@ -180,6 +180,22 @@ TEST_F(DatabaseTest, PlanListSplitsAtHashKeepingEmptyPiecesButTheLast) {
   sqlite3_close(raw);
 }
 
+TEST_F(DatabaseTest, APlanRowOfMillionsOfHashesReadsAsAtMostTheReadLimit) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &raw), SQLITE_OK);
+  sqlite3_stmt* update = nullptr;
+  sqlite3_prepare_v2(raw, "UPDATE 澳门六合彩 SET 公式 = ?1 WHERE id = 1", -1, &update, nullptr);
+  const std::string row = "|A|B|C|D|E#" + std::string(20'000'000, '#');
+  sqlite3_bind_text(update, 1, row.c_str(), static_cast<int>(row.size()), SQLITE_TRANSIENT);
+  ASSERT_EQ(sqlite3_step(update), SQLITE_DONE);
+  sqlite3_finalize(update);
+  sqlite3_close(raw);
+  const std::vector<std::string> plans = db_->LoadPlanList(kMacau);
+  ASSERT_EQ(plans.size(), Database::kPlanListReadLimit);
+  EXPECT_EQ(plans[0], "|A|B|C|D|E");
+  EXPECT_EQ(plans[1], "");
+}
+
 TEST_F(DatabaseTest, StoringPlansWritesEachFollowedByHashIntoThePlanRow) {
   ASSERT_TRUE(db_->StorePlanList(kMacau, {"|A|B|C|D|E", "|F|G|A|B|C"}));
   EXPECT_EQ(Query(file_, "SELECT id, 公式类, 公式 FROM 澳门六合彩"),
