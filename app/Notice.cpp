@@ -21,14 +21,15 @@ bool IsWebAddress(std::string_view address) {
 }
 
 NoticeDecision DecideNotice(std::string_view notice, std::string_view versionCaption) {
-  const auto fields = SplitPieces(notice, kNoticeFieldSeparator);
+  // Fields after the fifth are never read: they are not cut out either.
+  const std::vector<std::string_view> fields = FirstPieces(notice, kNoticeFieldSeparator, 5, 5).pieces;
   NoticeDecision decision;
   if (fields.size() <= 2) {
     decision.text = NoticeFailureText();
     return decision;
   }
   const auto field = [&fields](std::size_t number) -> std::string {
-    return number <= fields.size() ? fields[number - 1] : std::string();
+    return number <= fields.size() ? std::string(fields[number - 1]) : std::string();
   };
   if (field(1) != versionCaption) {
     if (field(2) != kUpdateNotRequired) {
