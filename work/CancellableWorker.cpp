@@ -22,11 +22,16 @@ CancellableWorker::~CancellableWorker() {
 
 void CancellableWorker::Start(Job job, FailureReport onFailure) {
   std::lock_guard lock(threadMutex_);
-  if (thread_.joinable()) {
-    thread_.request_stop();
-    thread_.join();
+  Cancel();
+  if (thread_.joinable()) thread_.join();
+  // The job's stop source is in place before the job starts, so a Cancel
+  // made at once, even by the job itself, always reaches it.
+  std::stop_source source;
+  {
+    std::lock_guard stopLock(stopMutex_);
+    stop_ = source;
   }
-  thread_ = std::jthread([job = std::move(job), onFailure = std::move(onFailure)](std::stop_token stop) {
+  thread_ = std::jthread([job = std::move(job), onFailure = std::move(onFailure), stop = source.get_token()] {
     try {
       job(stop);
     } catch (...) {
@@ -38,8 +43,6 @@ void CancellableWorker::Start(Job job, FailureReport onFailure) {
       }
     }
   });
-  std::lock_guard stopLock(stopMutex_);
-  stop_ = thread_.get_stop_source();
 }
 
 void CancellableWorker::Cancel() {
