@@ -1,5 +1,7 @@
 #include "app/LoadSequence.h"
 
+#include <memory>
+
 #include "domain/LotteryKind.h"
 
 namespace stellix {
@@ -24,17 +26,29 @@ LoadResult LoadLotteryKind(DrawHistory& history, Database* database, const LoadS
   const DrawSink append = [&history, &stop](std::string_view period, std::string_view numbers) {
     if (!stop.stop_requested()) history.AppendDraw(period, numbers);
   };
-  if (kindText == LotteryKindText(LotteryKind::HongKong)) {
-    result.draws = LoadHongKongDraws(source.server, history.RowCount(), readers.hongKong, append);
-  } else {
-    result.draws = LoadMacauDraws(source.server, kindText, source.currentYear(), readers.macau, append);
-  }
+  const FeedLoad load = kindText == LotteryKindText(LotteryKind::HongKong)
+                            ? LoadHongKongDraws(source.server, history.RowCount(), readers.hongKong, append)
+                            : LoadMacauDraws(source.server, kindText, source.currentYear(), readers.macau, append);
   if (stop.stop_requested()) return cancelled();
+  result.note = load.note;
+  if (load.failed()) {
+    // A failed download leaves the grid empty.
+    history.Clear();
+    result.failed = true;
+    result.failure = load.failure;
+  } else {
+    result.draws = load.draws;
+  }
 
-  if (database != nullptr) {
-    const auto corrections = database->ListCorrections(kindText);
-    result.corrections = corrections.size();
-    history.ApplyCorrections(corrections);
+  if (database != nullptr && !result.failed) {
+    const Database::CorrectionsRead read = database->ReadCorrections(kindText);
+    if (read.ok()) {
+      result.corrections = read.corrections.size();
+      history.ApplyCorrections(read.corrections);
+    } else {
+      result.failed = true;
+      result.failure = "corrections of " + kindText + " could not be read: " + read.error;
+    }
   }
   if (stop.stop_requested()) return cancelled();
   report(LoadStage::DrawsReady);
@@ -55,28 +69,30 @@ LoadSequence::~LoadSequence() {
 }
 
 void LoadSequence::Start(std::string kindText, LoadCallbacks callbacks) {
-  std::lock_guard lock(workerMutex_);
-  if (worker_.joinable()) {
-    worker_.request_stop();
-    worker_.join();
-  }
-  worker_ = std::jthread([this, kindText = std::move(kindText),
-                          callbacks = std::move(callbacks)](std::stop_token stop) {
-    LoadResult result = LoadLotteryKind(history_, database_, source_, kindText, stop, callbacks.onProgress);
-    if (callbacks.onDone) callbacks.onDone(result);
-  });
-  std::lock_guard stopLock(stopMutex_);
-  stop_ = worker_.get_stop_source();
+  // Shared by the job and its failure report: onDone runs once, even when
+  // the load throws after its end was reported.
+  auto reported = std::make_shared<bool>(false);
+  auto shared = std::make_shared<LoadCallbacks>(std::move(callbacks));
+  worker_.Start(
+      [this, kindText, shared, reported](std::stop_token stop) {
+        LoadResult result = LoadLotteryKind(history_, database_, source_, kindText, stop, shared->onProgress);
+        *reported = true;
+        if (shared->onDone) shared->onDone(result);
+      },
+      [this, kindText, shared, reported](const std::string& what) {
+        if (*reported) return;
+        *reported = true;
+        history_.Clear();  // never leave a partial, uncorrected history behind
+        LoadResult result;
+        result.kindText = kindText;
+        result.failed = true;
+        result.failure = "loading " + kindText + " failed: " + what;
+        if (shared->onDone) shared->onDone(result);
+      });
 }
 
-void LoadSequence::Cancel() {
-  std::lock_guard lock(stopMutex_);
-  if (stop_.stop_possible()) stop_.request_stop();
-}
+void LoadSequence::Cancel() { worker_.Cancel(); }
 
-void LoadSequence::Wait() {
-  std::lock_guard lock(workerMutex_);
-  if (worker_.joinable()) worker_.join();
-}
+void LoadSequence::Wait() { worker_.Wait(); }
 
 }  // namespace stellix

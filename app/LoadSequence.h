@@ -11,19 +11,25 @@
 // the running load and waits for it before the new one begins, so two loads
 // never append to the same history. A cancelled load empties the history
 // rather than leave a partial, uncorrected one behind.
+//
+// A load that fails says so: a failed download (time-out, broken
+// connection, HTTP error, an answer that holds no draw) leaves the history
+// empty, as a failed download always did, and corrections that cannot be
+// read leave the draws uncorrected; either way the result carries
+// failed = true and the cause as text for the status bar. The plan list
+// and the favourites are still read for the new kind.
 
 #include <cstddef>
 #include <functional>
-#include <mutex>
 #include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "domain/StoredRecords.h"
 #include "draws/DrawFeeds.h"
 #include "draws/DrawHistory.h"
 #include "storage/Database.h"
-#include "domain/StoredRecords.h"
+#include "work/CancellableWorker.h"
 
 namespace stellix {
 
@@ -49,6 +55,13 @@ struct LoadResult {
   std::vector<std::string> plans;
   std::vector<FavouriteFormula> favourites;
   bool cancelled = false;
+  // The load failed: the draws could not be downloaded (the history is then
+  // empty), the corrections could not be read, or the work itself broke.
+  bool failed = false;
+  std::string failure;  // the cause, e.g. "HTTP 500 from http://…"
+  // Something went wrong that did not fail the load, e.g. the previous
+  // Macau year could not be read and only the current year's draws are in.
+  std::string note;
 };
 
 struct LoadCallbacks {
@@ -72,6 +85,8 @@ class LoadSequence {
   // Starts loading the kind on a worker. A load still running is cancelled
   // and waited for first. Callbacks run on the worker; they must not wait
   // for the thread that calls Start, nor call Start or Wait themselves.
+  // onDone is called exactly once per load, also when the load throws
+  // (failed, with the exception's text; the history is then emptied).
   void Start(std::string kindText, LoadCallbacks callbacks);
   void Cancel();
   // Waits until the current load, if any, has reported its end.
@@ -81,10 +96,7 @@ class LoadSequence {
   DrawHistory& history_;
   Database* database_;
   LoadSource source_;
-  std::mutex workerMutex_;  // guards worker_: starting and joining loads
-  std::jthread worker_;
-  std::mutex stopMutex_;   // guards stop_, so Cancel never waits for a join
-  std::stop_source stop_{std::nostopstate};
+  CancellableWorker worker_;  // declared last: stopped before the members it uses go
 };
 
 }  // namespace stellix

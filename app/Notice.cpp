@@ -21,14 +21,15 @@ bool IsWebAddress(std::string_view address) {
 }
 
 NoticeDecision DecideNotice(std::string_view notice, std::string_view versionCaption) {
-  const auto fields = SplitPieces(notice, kNoticeFieldSeparator);
+  // Fields after the fifth are never read: they are not cut out either.
+  const std::vector<std::string_view> fields = FirstPieces(notice, kNoticeFieldSeparator, 5, 5).pieces;
   NoticeDecision decision;
   if (fields.size() <= 2) {
     decision.text = NoticeFailureText();
     return decision;
   }
   const auto field = [&fields](std::size_t number) -> std::string {
-    return number <= fields.size() ? fields[number - 1] : std::string();
+    return number <= fields.size() ? std::string(fields[number - 1]) : std::string();
   };
   if (field(1) != versionCaption) {
     if (field(2) != kUpdateNotRequired) {
@@ -60,8 +61,19 @@ NoticeDecision ConnectToDataServer(std::string_view server, std::string_view ver
 DataServerConnection::DataServerConnection(std::string server, std::string versionCaption, Completion onDone)
     : worker_([server = std::move(server), versionCaption = std::move(versionCaption),
                onDone = std::move(onDone)](std::stop_token stop) {
-        NoticeDecision decision = ConnectToDataServer(server, versionCaption, stop);
-        if (onDone && !stop.stop_requested()) onDone(std::move(decision));
+        NoticeDecision decision;
+        try {
+          decision = ConnectToDataServer(server, versionCaption, stop);
+        } catch (...) {
+          // Whatever breaks on the way (a conversion, memory) is a failed
+          // connection, offered again as one; it never leaves the worker.
+          decision = DecideNotice({}, versionCaption);
+        }
+        try {
+          if (onDone && !stop.stop_requested()) onDone(std::move(decision));
+        } catch (...) {
+          // The completion's own failure has nowhere else to go.
+        }
       }) {}
 
 }  // namespace stellix

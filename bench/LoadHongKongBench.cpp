@@ -58,7 +58,7 @@ void BM_HongKongTransfer(benchmark::State& state) {
   if (server == nullptr) return;
   const FeedReaders readers = NetworkFeedReaders();
   for (auto _ : state) {
-    std::string text = readers.hongKong(server->Base() + std::string(kHongKongFeedPath));
+    std::string text = readers.hongKong(server->Base() + std::string(kHongKongFeedPath)).text;
     benchmark::DoNotOptimize(text);
   }
 }
@@ -82,7 +82,7 @@ BENCHMARK(BM_HongKongLoadIntoHistory)->Unit(benchmark::kMillisecond);
 void BM_HongKongCutAndAppend(benchmark::State& state) {
   HongKongFeedServer* server = Server(state);
   if (server == nullptr) return;
-  const std::string text = NetworkFeedReaders().hongKong(server->Base() + std::string(kHongKongFeedPath));
+  const std::string text = NetworkFeedReaders().hongKong(server->Base() + std::string(kHongKongFeedPath)).text;
   DrawHistory history;
   std::size_t draws = 0;
   for (auto _ : state) {

@@ -45,7 +45,11 @@ void LoadFromFile(DrawHistory& history, Database* database, const std::string& f
   }
   history.Clear();
   for (const FeedDraw& draw : draws) history.AppendDraw(draw.period, NumbersText(draw));
-  if (database != nullptr) history.ApplyCorrections(database->ListCorrections(kindText));
+  if (database != nullptr) {
+    const Database::CorrectionsRead read = database->ReadCorrections(kindText);
+    if (!read.ok()) throw std::runtime_error("corrections of " + kindText + " could not be read: " + read.error);
+    history.ApplyCorrections(read.corrections);
+  }
 }
 
 }  // namespace
@@ -101,6 +105,7 @@ LoadedDraws LoadDraws(const DrawSourceOptions& options) {
     LoadSource source;
     source.server = ResolveDataServer(options.server);
     const LoadResult result = LoadLotteryKind(history, database.get(), source, loaded.kindText);
+    if (result.failed) throw std::runtime_error(result.failure);
     if (result.draws == 0) {
       throw std::runtime_error("no draws loaded for " + loaded.kindText + " from " + source.server);
     }

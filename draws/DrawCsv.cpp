@@ -28,18 +28,21 @@ std::vector<FeedDraw> ReadDrawCsv(std::istream& in) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     if (lineNumber == 1 && line.starts_with("period")) continue;
-    const auto fields = SplitPieces(line, ",");
+    // Counting stops after a tenth field: a line of millions of commas is
+    // refused without cutting it up.
+    const FirstPiecesResult cut = FirstPieces(line, ",", 9, 10);
+    const auto& fields = cut.pieces;
     const auto fail = [&](const std::string& why) {
       throw DrawCsvError("line " + std::to_string(lineNumber) + ": " + why);
     };
-    if (fields.size() != 9) fail("expected 9 fields, found " + std::to_string(fields.size()));
+    if (cut.count != 9) fail(cut.count > 9 ? "expected 9 fields, found more" : "expected 9 fields, found " + std::to_string(cut.count));
     FeedDraw draw;
-    draw.period = fields[0];
-    draw.date = fields[1];
+    draw.period = std::string(fields[0]);
+    draw.date = std::string(fields[1]);
     if (draw.period.empty()) fail("empty period");
     if (!IsDate(draw.date)) fail("date is not YYYY-MM-DD");
     for (std::size_t i = 0; i < 7; ++i) {
-      const std::string& field = fields[2 + i];
+      const std::string_view field = fields[2 + i];
       int value = 0;
       const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
       if (error != std::errc() || end != field.data() + field.size() || value < 1 || value > 49) {

@@ -2,13 +2,84 @@
 
 #include <chrono>
 #include <ctime>
+#include <exception>
 
-#include "text/Gbk.h"
 #include "net/HttpFetch.h"
+#include "text/Gbk.h"
 #include "text/TextCut.h"
-#include "domain/LotteryKind.h"
 
 namespace stellix {
+
+namespace {
+
+constexpr std::string_view kPeriodMarker = "expect\":\"";
+constexpr std::string_view kNumbersMarker = "openCode\":\"";
+constexpr std::string_view kQuote = "\"";
+constexpr std::string_view kMacauSeparator = "},";
+
+std::string_view TrimmedOfBlanks(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The answer a fetch gives a feed reader: the converted body, or why there
+// is none, naming the address.
+FeedAnswer AnswerOf(const FetchResult& fetched, const std::string& url, int timeoutSeconds) {
+  switch (fetched.outcome) {
+    case FetchOutcome::TimedOut:
+      return FeedAnswer::Failure("time-out after " + std::to_string(EffectiveTimeoutSeconds(timeoutSeconds)) +
+                                 " s from " + url);
+    case FetchOutcome::Cancelled:
+      return FeedAnswer::Failure("cancelled reading " + url);
+    case FetchOutcome::TooLarge:
+      return FeedAnswer::Failure("answer larger than " + std::to_string(kMaxFetchBodyBytes / (1024 * 1024)) +
+                                 " MiB from " + url);
+    case FetchOutcome::Failed:
+      return FeedAnswer::Failure("no answer from " + url + (fetched.error.empty() ? "" : ": " + fetched.error));
+    case FetchOutcome::Completed:
+      break;
+  }
+  if (fetched.status < 200 || fetched.status > 299) {
+    return FeedAnswer::Failure("HTTP " + std::to_string(fetched.status) + " from " + url);
+  }
+  try {
+    return FeedAnswer(GbkToUtf8(fetched.body));
+  } catch (const std::exception& e) {
+    return FeedAnswer::Failure(std::string(e.what()) + " from " + url);
+  }
+}
+
+// A Macau piece holds a draw when both of its markers are there.
+bool HoldsMacauDraw(std::string_view piece) {
+  return piece.find(kPeriodMarker) != std::string_view::npos &&
+         piece.find(kNumbersMarker) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string MacauFeedQueryValue(LotteryKind kind, int year) {
+  std::string_view source = kMacauFeedSources[0].source;
+  for (const MacauFeedSource& known : kMacauFeedSources) {
+    if (known.kind == kind) source = known.source;
+  }
+  return std::string(source) + "/y/" + std::to_string(year);
+}
+
+std::optional<MacauFeedQuery> ParseMacauFeedQueryValue(std::string_view value) {
+  for (const MacauFeedSource& known : kMacauFeedSources) {
+    const std::string prefix = std::string(known.source) + "/y/";
+    if (!value.starts_with(prefix)) continue;
+    const std::string_view year = value.substr(prefix.size());
+    if (year.size() != 4) return std::nullopt;
+    for (char c : year) {
+      if (c < '0' || c > '9') return std::nullopt;
+    }
+    return MacauFeedQuery{known.kind, std::string(year)};
+  }
+  return std::nullopt;
+}
 
 FeedReaders NetworkFeedReaders(std::stop_token stop, int timeoutSeconds) {
   FeedReaders readers;
@@ -16,18 +87,18 @@ FeedReaders NetworkFeedReaders(std::stop_token stop, int timeoutSeconds) {
     FetchRequest request;
     request.url = url;
     request.timeoutSeconds = timeoutSeconds;
-    return GbkToUtf8(Fetch(request, stop).body);
+    return AnswerOf(Fetch(request, stop), url, timeoutSeconds);
   };
   readers.macau = [stop, timeoutSeconds](const std::string& url) {
-    return GbkToUtf8(PlainGet(url, timeoutSeconds, stop).body);
+    return AnswerOf(PlainGet(url, timeoutSeconds, stop), url, timeoutSeconds);
   };
   return readers;
 }
 
 std::string MacauFeedPath(std::string_view kindText, int year) {
-  std::string path(kindText == LotteryKindText(LotteryKind::NewMacau) ? kNewMacauFeedBase : kMacauFeedBase);
-  path += std::to_string(year);
-  return path;
+  const LotteryKind kind =
+      kindText == LotteryKindText(LotteryKind::NewMacau) ? LotteryKind::NewMacau : LotteryKind::Macau;
+  return std::string(kMacauFeedPath) + "?a=" + MacauFeedQueryValue(kind, year);
 }
 
 std::size_t ParseHongKongFeed(std::string_view text, const DrawSink& sink) {
@@ -36,40 +107,94 @@ std::size_t ParseHongKongFeed(std::string_view text, const DrawSink& sink) {
     if (c == '+') c = ',';
   }
   std::size_t draws = 0;
-  for (const std::string& record : SplitPieces(payload, "#")) {
-    const auto fields = SplitPieces(record, "|");
-    if (fields.size() != 2) continue;
-    sink(fields[0], fields[1]);
-    ++draws;
-  }
+  ForEachPiece(payload, "#", [&](std::string_view record) {
+    const FirstPiecesResult fields = FirstPieces(record, "|", 2, 3);
+    if (fields.count == 2) {
+      sink(fields.pieces[0], fields.pieces[1]);
+      ++draws;
+    }
+    return true;
+  });
   return draws;
 }
 
 std::size_t ParseMacauFeed(std::string_view text, std::size_t drawsSoFar, const DrawSink& sink) {
   if (drawsSoFar >= kMacauDrawLimit) return drawsSoFar;
-  for (const std::string& piece : SplitPieces(text, "},")) {
-    const std::string period = TextBetween(piece, "expect\":\"", "\"", 0);
-    const std::string numbers = TextBetween(piece, "openCode\":\"", "\"", 0);
+  ForEachPiece(text, kMacauSeparator, [&](std::string_view piece) {
+    const std::string period = TextBetween(piece, kPeriodMarker, kQuote, 0);
+    const std::string numbers = TextBetween(piece, kNumbersMarker, kQuote, 0);
     sink(period, numbers);
-    if (++drawsSoFar >= kMacauDrawLimit) break;
-  }
+    return ++drawsSoFar < kMacauDrawLimit;
+  });
   return drawsSoFar;
 }
 
-std::size_t LoadHongKongDraws(std::string_view server, std::size_t drawsAlready, const FeedReader& read,
-                              const DrawSink& sink) {
-  if (drawsAlready >= kHongKongFetchBelow) return 0;
-  const std::string text = read(std::string(server) + std::string(kHongKongFeedPath));
-  return ParseHongKongFeed(text, sink);
+std::string HongKongAnswerFault(std::string_view text, std::string_view url) {
+  const std::string_view trimmed = TrimmedOfBlanks(text);
+  if (trimmed.empty() || trimmed == "$$") return {};
+  if (ParseHongKongFeed(text, [](std::string_view, std::string_view) {}) > 0) return {};
+  return "no draw in the answer from " + std::string(url);
 }
 
-std::size_t LoadMacauDraws(std::string_view server, std::string_view kindText, int currentYear,
-                           const FeedReader& read, const DrawSink& sink) {
-  std::size_t draws = ParseMacauFeed(read(std::string(server) + MacauFeedPath(kindText, currentYear)), 0, sink);
-  if (draws < kMacauPreviousYearBelow) {
-    draws = ParseMacauFeed(read(std::string(server) + MacauFeedPath(kindText, currentYear - 1)), draws, sink);
+std::string MacauAnswerFault(std::string_view text, std::string_view url) {
+  if (!MacauAnswerHoldsDraw(text)) {
+    const std::string_view trimmed = TrimmedOfBlanks(text);
+    // An empty answer, or a list with nothing in it ("[]", {"data":[]}).
+    if (trimmed.empty() || trimmed.ends_with("[]") || trimmed.ends_with("[]}")) return {};
+    return "no draw in the answer from " + std::string(url);
   }
-  return draws;
+  // A list ends in "]" or "}" (after its last object); anything else is a
+  // body that broke off, whose last piece would be half a draw.
+  const std::string_view trimmed = TrimmedOfBlanks(text);
+  if (!trimmed.ends_with(']') && !trimmed.ends_with('}')) return "answer cut short from " + std::string(url);
+  return {};
+}
+
+bool MacauAnswerHoldsDraw(std::string_view text) {
+  bool holdsDraw = false;
+  ForEachPiece(text, kMacauSeparator, [&holdsDraw](std::string_view piece) {
+    holdsDraw = HoldsMacauDraw(piece);
+    return !holdsDraw;
+  });
+  return holdsDraw;
+}
+
+FeedLoad LoadHongKongDraws(std::string_view server, std::size_t drawsAlready, const FeedReader& read,
+                           const DrawSink& sink) {
+  FeedLoad load;
+  if (drawsAlready >= kHongKongFetchBelow) return load;
+  const std::string url = std::string(server) + std::string(kHongKongFeedPath);
+  const FeedAnswer answer = read(url);
+  if (answer.failed()) {
+    load.failure = answer.failure;
+    return load;
+  }
+  // A text without draws gives the sink nothing, so one pass both loads
+  // and tells a feed from a foreign answer.
+  load.draws = ParseHongKongFeed(answer.text, sink);
+  if (load.draws == 0) load.failure = HongKongAnswerFault(answer.text, url);
+  return load;
+}
+
+FeedLoad LoadMacauDraws(std::string_view server, std::string_view kindText, int currentYear,
+                        const FeedReader& read, const DrawSink& sink) {
+  FeedLoad load;
+  const std::string currentUrl = std::string(server) + MacauFeedPath(kindText, currentYear);
+  const FeedAnswer current = read(currentUrl);
+  load.failure = current.failed() ? current.failure : MacauAnswerFault(current.text, currentUrl);
+  if (load.failed()) return load;
+  // An empty list gives no draws (cutting it would make a row of its
+  // envelope).
+  if (MacauAnswerHoldsDraw(current.text)) load.draws = ParseMacauFeed(current.text, 0, sink);
+  if (load.draws < kMacauPreviousYearBelow) {
+    const std::string previousUrl = std::string(server) + MacauFeedPath(kindText, currentYear - 1);
+    const FeedAnswer previous = read(previousUrl);
+    load.note = previous.failed() ? previous.failure : MacauAnswerFault(previous.text, previousUrl);
+    if (load.note.empty() && MacauAnswerHoldsDraw(previous.text)) {
+      load.draws = ParseMacauFeed(previous.text, load.draws, sink);
+    }
+  }
+  return load;
 }
 
 int CurrentYear() {

@@ -4,18 +4,48 @@
 // A loader hands each draw to a sink in feed order (newest first) as the
 // period text and the numbers text "n1,...,n7"; the caller appends them to
 // the draw history and applies the corrections afterwards.
+//
+// A load fails, and says why, when a fetch times out, breaks, answers with
+// a status other than 2xx, grows past the body cap, or answers with a text
+// that holds no draw and is neither empty nor an empty list (an error page,
+// random bytes, a list cut short). The data server (stellix-feedd) answers
+// the same addresses from the same table below.
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
 
+#include "domain/LotteryKind.h"
+
 namespace stellix {
 
+// The Hong Kong feed's path, and the Macau feeds' path whose query is
+// "a=" + source + "/y/" + year.
 inline constexpr std::string_view kHongKongFeedPath = "/zt/6.asp";
-inline constexpr std::string_view kMacauFeedBase = "/zt/6haomen.asp?a=macaujc/y/";
-inline constexpr std::string_view kNewMacauFeedBase = "/zt/6haomen.asp?a=macaujc2/y/";
+inline constexpr std::string_view kMacauFeedPath = "/zt/6haomen.asp";
+
+struct MacauFeedSource {
+  LotteryKind kind;
+  std::string_view source;  // "macaujc", "macaujc2"
+};
+inline constexpr std::array<MacauFeedSource, 2> kMacauFeedSources = {{
+    {LotteryKind::Macau, "macaujc"},
+    {LotteryKind::NewMacau, "macaujc2"},
+}};
+
+// The value of a Macau feed's "a" parameter: source + "/y/" + year.
+std::string MacauFeedQueryValue(LotteryKind kind, int year);
+// The Macau kind and the year text of an "a" value the server receives;
+// nothing unless it is a source, "/y/" and four digits.
+struct MacauFeedQuery {
+  LotteryKind kind;
+  std::string year;
+};
+std::optional<MacauFeedQuery> ParseMacauFeedQueryValue(std::string_view value);
 
 // The Macau loaders stop at 120 draws, and fetch the previous year when the
 // current year gave fewer than 99 draws (the grid then has fewer than 100
@@ -27,8 +57,34 @@ inline constexpr std::size_t kMacauPreviousYearBelow = 99;
 inline constexpr std::size_t kHongKongFetchBelow = 19;
 
 using DrawSink = std::function<void(std::string_view period, std::string_view numbers)>;
-// Reads one feed address; returns the body as UTF-8 text, "" on failure.
-using FeedReader = std::function<std::string(const std::string& url)>;
+
+// What reading one feed address gave: the body as UTF-8 text, or why
+// there is none. A plain text converts to an answer that arrived.
+struct FeedAnswer {
+  FeedAnswer() = default;
+  FeedAnswer(std::string body) : text(std::move(body)) {}  // NOLINT: an arrived answer reads as its text
+  static FeedAnswer Failure(std::string why) {
+    FeedAnswer answer;
+    answer.failure = std::move(why);
+    return answer;
+  }
+  bool failed() const { return !failure.empty(); }
+
+  std::string text;
+  std::string failure;  // e.g. "HTTP 500 from http://…"; "" when the answer arrived
+};
+using FeedReader = std::function<FeedAnswer(const std::string& url)>;
+
+// The end of one loader: draws given to the sink, and the failure that
+// ended it ("" when it succeeded).
+struct FeedLoad {
+  std::size_t draws = 0;
+  std::string failure;
+  // A failure that did not fail the load: the previous Macau year could not
+  // be read, so only the current year's draws are there.
+  std::string note;
+  bool failed() const { return !failure.empty(); }
+};
 
 struct FeedReaders {
   FeedReader hongKong;  // HttpFetch GET
@@ -36,12 +92,22 @@ struct FeedReaders {
 };
 
 // Readers that go to the network, convert the GBK bodies to UTF-8 and give
-// up when `stop` is requested. timeoutSeconds 0 means 90 s.
+// up when `stop` is requested. timeoutSeconds 0 means 90 s. A time-out, a
+// broken transfer, a status other than 2xx or a body larger than
+// kMaxFetchBodyBytes is a failed answer naming its cause and the address.
 FeedReaders NetworkFeedReaders(std::stop_token stop = {}, int timeoutSeconds = 0);
 
 // "/zt/6haomen.asp?a=macaujc2/y/" + year for the New Macau kind, the
 // "macaujc" address for every other kind text.
 std::string MacauFeedPath(std::string_view kindText, int year);
+
+// Why an arrived answer is no feed ("" when it is one): it holds no draw
+// and is neither empty nor an empty list, or (Macau) its list is cut off
+// before its end. `url` names the address in the text.
+std::string HongKongAnswerFault(std::string_view text, std::string_view url);
+std::string MacauAnswerFault(std::string_view text, std::string_view url);
+// True when some "},"-piece of a Macau answer holds both of its markers.
+bool MacauAnswerHoldsDraw(std::string_view text);
 
 // The Hong Kong marked text: the payload between the first two "$", "+"
 // read as ",", records split at "#", a record of exactly two "|" fields is
@@ -55,15 +121,17 @@ std::size_t ParseMacauFeed(std::string_view text, std::size_t drawsSoFar, const 
 
 // Fetches the Hong Kong feed from `server` (a base address such as
 // "http://127.0.0.1:8086") unless the history already holds enough draws.
-// Returns the number of draws given to the sink.
-std::size_t LoadHongKongDraws(std::string_view server, std::size_t drawsAlready, const FeedReader& read,
-                              const DrawSink& sink);
+// A failed or foreign answer gives no draw and fails the load.
+FeedLoad LoadHongKongDraws(std::string_view server, std::size_t drawsAlready, const FeedReader& read,
+                           const DrawSink& sink);
 
 // Fetches the current year's Macau list of the kind, then the previous
-// year's when the first gave too few draws. The caller empties the history
-// first. Returns the number of draws given to the sink.
-std::size_t LoadMacauDraws(std::string_view server, std::string_view kindText, int currentYear,
-                           const FeedReader& read, const DrawSink& sink);
+// year's when the first gave too few draws (or none). The caller empties
+// the history first. A failed or foreign current year gives no draw and
+// fails the load; a failed previous year keeps the current year's draws
+// and is only noted.
+FeedLoad LoadMacauDraws(std::string_view server, std::string_view kindText, int currentYear,
+                        const FeedReader& read, const DrawSink& sink);
 
 // The Gregorian year of today's local date.
 int CurrentYear();

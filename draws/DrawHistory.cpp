@@ -13,6 +13,15 @@ namespace stellix {
 
 namespace {
 
+// The seven number texts of a numbers text: the first seven of its
+// ","-pieces, none when it has fewer. A text of millions of commas is cut
+// no further than its eighth piece.
+std::vector<std::string_view> SevenNumbers(std::string_view numbers) {
+  FirstPiecesResult parts = FirstPieces(numbers, ",", 7, 7);
+  if (parts.count < 7) parts.pieces.clear();
+  return std::move(parts.pieces);
+}
+
 // A one-character number text gets a leading "0"; any other stays as it is.
 std::string PadNumberText(std::string_view text) {
   if (Utf8Length(text) == 1) return "0" + std::string(text);
@@ -64,7 +73,7 @@ void DrawHistory::Clear() {
 }
 
 void DrawHistory::AppendDraw(std::string_view period, std::string_view numbers) {
-  const std::vector<std::string> parts = SplitPieces(numbers, ",");
+  const std::vector<std::string_view> parts = SevenNumbers(numbers);
   const std::string year = YearOfPeriod(period);
 
   std::lock_guard lock(mutex_);
@@ -82,7 +91,7 @@ void DrawHistory::AppendDraw(std::string_view period, std::string_view numbers) 
 }
 
 bool DrawHistory::DecorateRow(std::size_t row, std::string_view numbers) {
-  const std::vector<std::string> parts = SplitPieces(numbers, ",");
+  const std::vector<std::string_view> parts = SevenNumbers(numbers);
   std::lock_guard lock(mutex_);
   if (row >= rows_.size() || !DecorateRowLocked(rows_[row], parts)) return false;
   RowsChangedLocked();
@@ -98,7 +107,7 @@ void DrawHistory::ApplyCorrections(const std::vector<DrawCorrection>& correction
     // The table is rebuilt for the corrected draw's year even when it is
     // already that year's; a text of fewer than seven numbers changes no cell.
     WriteYearBoxLocked(YearOfPeriod(correction.period));
-    DecorateRowLocked(*row, SplitPieces(correction.numbers, ","));
+    DecorateRowLocked(*row, SevenNumbers(correction.numbers));
   }
   RowsChangedLocked();
 }
@@ -146,7 +155,7 @@ void DrawHistory::WriteYearBoxLocked(std::string_view yearText) {
   if (AttributeTablePtr table = builder_.RebuildAttributes(yearText, lunarChecked_)) table_ = std::move(table);
 }
 
-bool DrawHistory::DecorateRowLocked(DrawRecord& record, const std::vector<std::string>& parts) const {
+bool DrawHistory::DecorateRowLocked(DrawRecord& record, const std::vector<std::string_view>& parts) const {
   if (parts.size() < 7) return false;
   for (std::size_t i = 0; i < 7; ++i) {
     record.cells[i] = PadNumberText(parts[i]);

@@ -77,7 +77,8 @@ class DrawHistory {
 
  private:
   void WriteYearBoxLocked(std::string_view yearText);
-  bool DecorateRowLocked(DrawRecord& record, const std::vector<std::string>& parts) const;
+  // parts: the seven number texts, or none (the row stays as it is).
+  bool DecorateRowLocked(DrawRecord& record, const std::vector<std::string_view>& parts) const;
   void RowsChangedLocked() { snapshot_.reset(); }
 
   mutable std::mutex mutex_;

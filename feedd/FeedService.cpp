@@ -52,25 +52,25 @@ std::vector<FeedDraw> DrawsOfYear(const KindFeed& feed, std::string_view year) {
   return draws;
 }
 
-// "macaujc/y/2025" or "macaujc2/y/2025": the kind's feed and the year.
+const KindFeed& FeedOf(const FeedData& data, LotteryKind kind) {
+  switch (kind) {
+    case LotteryKind::HongKong:
+      return data.hongKong;
+    case LotteryKind::Macau:
+      return data.macau;
+    case LotteryKind::NewMacau:
+      break;
+  }
+  return data.newMacau;
+}
+
+// "macaujc/y/2025" or "macaujc2/y/2025": the kind's feed and the year, read
+// with the same table the loaders build their addresses from.
 const KindFeed* MacauFeedOf(const FeedData& data, const std::string& query, std::string& year) {
-  const KindFeed* feed = nullptr;
-  std::string_view rest;
-  if (query.starts_with("macaujc/y/")) {
-    feed = &data.macau;
-    rest = std::string_view(query).substr(10);
-  } else if (query.starts_with("macaujc2/y/")) {
-    feed = &data.newMacau;
-    rest = std::string_view(query).substr(11);
-  } else {
-    return nullptr;
-  }
-  if (rest.size() != 4) return nullptr;
-  for (char c : rest) {
-    if (c < '0' || c > '9') return nullptr;
-  }
-  year = std::string(rest);
-  return feed;
+  const std::optional<MacauFeedQuery> parsed = ParseMacauFeedQueryValue(query);
+  if (!parsed) return nullptr;
+  year = parsed->year;
+  return &FeedOf(data, parsed->kind);
 }
 
 std::string Printable(std::string_view text) {
@@ -89,9 +89,10 @@ std::string NoticeText(const FeedData& data, const std::string& host) {
   notice += "有新版本可用，请到下载网站更新。";
   notice += kNoticeFieldSeparator;
   notice += "欢迎使用Stellix。本数据服务器提供：\r\n";
-  notice += Describe(data.hongKong, "香港六合彩") + "\r\n";
-  notice += Describe(data.macau, "澳门六合彩") + "\r\n";
-  notice += Describe(data.newMacau, "澳门新六合彩");
+  for (LotteryKind kind : kLotteryKinds) {
+    if (kind != kLotteryKinds.front()) notice += "\r\n";
+    notice += Describe(FeedOf(data, kind), LotteryKindText(kind));
+  }
   notice += kNoticeFieldSeparator;
   notice += "http://" + host + std::string(kSponsorPath);
   return notice;
@@ -116,7 +117,7 @@ void InstallRoutes(httplib::Server& server, const FeedData& data, const Faults& 
     SendGbk(response, FormatHongKongFeed(data.hongKong.draws), kTextType);
   });
 
-  server.Get("/zt/6haomen.asp", [&data](const httplib::Request& request, httplib::Response& response) {
+  server.Get(std::string(kMacauFeedPath), [&data](const httplib::Request& request, httplib::Response& response) {
     std::string year;
     const KindFeed* feed = MacauFeedOf(data, request.get_param_value("a"), year);
     if (feed == nullptr) {
@@ -150,7 +151,6 @@ void ConfigureLimitsAndLog(httplib::Server& server) {
   server.set_payload_max_length(64 * 1024);
   server.set_read_timeout(std::chrono::seconds(10));
   server.set_write_timeout(std::chrono::seconds(10));
-  server.set_keep_alive_max_count(100);
   server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
     const std::string line = request.remote_addr + " " + Printable(request.method) + " " +
                              Printable(request.target) + " " + Printable(request.version) + " " +

@@ -11,6 +11,7 @@
 
 #include "draws/DrawCsv.h"
 #include "feedd/FeedService.h"
+#include "feedd/GuardedServer.h"
 #include "feedd/SampleDraws.h"
 
 namespace {
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  httplib::Server server;
+  GuardedServer server;
   Shutdown shutdown;
   ConfigureLimitsAndLog(server);
 

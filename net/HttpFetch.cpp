@@ -3,54 +3,16 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+
+#include "text/AsciiCase.h"
 
 namespace stellix {
 
 namespace {
-
-char LowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-std::string ToLowerAscii(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), LowerAscii);
-  return out;
-}
-
-bool ContainsIgnoringCase(std::string_view text, std::string_view needle) {
-  return ToLowerAscii(text).find(ToLowerAscii(needle)) != std::string::npos;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && ToLowerAscii(text.substr(0, prefix.size())) == ToLowerAscii(prefix);
-}
-
-// The host part of a URL (host and port) and where it ends.
-struct HostPart {
-  std::string_view text;
-  std::size_t end = 0;  // index just after the host part in the URL
-};
-
-HostPart HostPartOf(std::string_view url) {
-  std::size_t begin = 0;
-  if (StartsWithIgnoringCase(url, "http://")) begin = 7;
-  const auto slash = url.find('/', begin);
-  const std::size_t end = slash == std::string_view::npos ? url.size() : slash;
-  return {url.substr(begin, end - begin), end};
-}
-
-// The longest leading decimal number of a text; 0 when there is none.
-long long LeadingNumber(std::string_view text) {
-  long long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-    if (value > 1'000'000) break;  // far beyond any port; stop before overflow
-  }
-  return value;
-}
 
 void EnsureCurlReady() {
   static std::once_flag once;
@@ -62,11 +24,23 @@ void EnsureCurlReady() {
 struct Transfer {
   std::string body;
   std::string rawHeaders;
+  std::size_t maxBodyBytes = kMaxFetchBodyBytes;
+  bool tooLarge = false;
+  char error[CURL_ERROR_SIZE] = {};
 };
 
 std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<Transfer*>(user)->body.append(data, size * count);
-  return size * count;
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  if (bytes > transfer->maxBodyBytes - transfer->body.size()) {
+    // Returning less than was given ends the transfer with a write error.
+    transfer->tooLarge = true;
+    transfer->body.clear();
+    transfer->body.shrink_to_fit();
+    return 0;
+  }
+  transfer->body.append(data, bytes);
+  return bytes;
 }
 
 std::size_t CollectHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -130,9 +104,7 @@ std::optional<CURLcode> Perform(CURL* easy, std::stop_token stop) {
 }
 
 // 0 means the default; counted in long so no time-out overflows.
-long TimeoutMilliseconds(int timeoutSeconds) {
-  return (timeoutSeconds == 0 ? kDefaultFetchTimeoutSeconds : timeoutSeconds) * 1000L;
-}
+long TimeoutMilliseconds(int timeoutSeconds) { return EffectiveTimeoutSeconds(timeoutSeconds) * 1000L; }
 
 // A negative time-out has run out before the request could start.
 FetchResult TimedOutAtOnce() {
@@ -158,7 +130,10 @@ FetchResult Finish(Transfer& transfer, std::optional<CURLcode> code, CURL* easy)
   if (*code == CURLE_OK) {
     result.outcome = FetchOutcome::Completed;
     result.body = std::move(transfer.body);
+  } else if (transfer.tooLarge) {
+    result.outcome = FetchOutcome::TooLarge;
   } else {
+    result.error = transfer.error[0] != '\0' ? transfer.error : curl_easy_strerror(*code);
     // A body cut off by a broken connection is not the answer: give nothing
     // rather than half a feed.
     result.outcome = *code == CURLE_OPERATION_TIMEDOUT ? FetchOutcome::TimedOut : FetchOutcome::Failed;
@@ -168,6 +143,7 @@ FetchResult Finish(Transfer& transfer, std::optional<CURLcode> code, CURL* easy)
 
 void CommonOptions(CURL* easy, const std::string& wireUrl, Transfer& transfer, int timeoutSeconds) {
   curl_easy_setopt(easy, CURLOPT_URL, wireUrl.c_str());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, std::string(kFetchAgent).c_str());
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMilliseconds(timeoutSeconds));
@@ -182,92 +158,8 @@ void CommonOptions(CURL* easy, const std::string& wireUrl, Transfer& transfer, i
 
 }  // namespace
 
-std::string HostOf(std::string_view url) {
-  std::string_view host = HostPartOf(url).text;
-  host = host.substr(0, host.find(':'));
-  return ToLowerAscii(host);
-}
-
-std::string PathOf(std::string_view url) {
-  const std::size_t end = HostPartOf(url).end;
-  if (end >= url.size()) return "/";
-  return std::string(url.substr(end));
-}
-
-int PortOf(std::string_view url) {
-  std::string_view host = HostPartOf(url).text;
-  const auto colon = host.find(':');
-  if (colon == std::string_view::npos) return 80;
-  return static_cast<int>(LeadingNumber(host.substr(colon + 1)));
-}
-
-CookieStore& CookieStore::Process() {
-  static CookieStore store;
-  return store;
-}
-
-void CookieStore::StoreFromHeaders(std::string_view host, std::string_view rawHeaders) {
-  constexpr std::string_view kMarker = "Set-Cookie: ";
-  if (!ContainsIgnoringCase(rawHeaders, kMarker)) return;
-  // Lines end in CR LF, or in a bare LF from servers that send only that
-  // (libcurl hands the lines over as they arrived): either ending ends a line.
-  std::size_t begin = 0;
-  while (begin < rawHeaders.size()) {
-    auto end = rawHeaders.find('\n', begin);
-    if (end == std::string_view::npos) end = rawHeaders.size();
-    std::string_view line = rawHeaders.substr(begin, end - begin);
-    begin = end + 1;
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (!ContainsIgnoringCase(line, kMarker)) continue;
-    std::string_view rest = line.substr(std::min(line.size(), kMarker.size()));
-    const auto equals = rest.find('=');
-    if (equals == std::string_view::npos) {
-      Store(host, "", std::string(rest));
-    } else {
-      Store(host, std::string(rest.substr(0, equals)), std::string(rest.substr(equals + 1)));
-    }
-  }
-}
-
-void CookieStore::Store(std::string_view host, std::string name, std::string data) {
-  std::lock_guard lock(mutex_);
-  auto it = byHost_.find(host);
-  if (it == byHost_.end()) it = byHost_.emplace(std::string(host), decltype(byHost_)::mapped_type{}).first;
-  for (auto& [storedName, storedData] : it->second) {
-    if (storedName == name) {
-      storedData = std::move(data);
-      return;
-    }
-  }
-  it->second.emplace_back(std::move(name), std::move(data));
-}
-
-std::string CookieStore::CookieHeaderFor(std::string_view host) const {
-  std::lock_guard lock(mutex_);
-  const auto it = byHost_.find(host);
-  if (it == byHost_.end()) return {};
-  std::string header;
-  for (const auto& [name, data] : it->second) {
-    if (!header.empty()) header += "; ";
-    std::string_view value = data;
-    value = value.substr(0, value.find(';'));
-    if (!name.empty()) header += name + "=";
-    header += value;
-  }
-  return header;
-}
-
-std::map<std::string, std::string> CookieStore::CookiesOf(std::string_view host) const {
-  std::lock_guard lock(mutex_);
-  std::map<std::string, std::string> cookies;
-  const auto it = byHost_.find(host);
-  if (it != byHost_.end()) cookies.insert(it->second.begin(), it->second.end());
-  return cookies;
-}
-
-void CookieStore::Clear() {
-  std::lock_guard lock(mutex_);
-  byHost_.clear();
+int EffectiveTimeoutSeconds(int timeoutSeconds) {
+  return timeoutSeconds == 0 ? kDefaultFetchTimeoutSeconds : timeoutSeconds;
 }
 
 std::string CompleteHeaderBlock(std::string_view callerHeaders, std::string_view url, std::string_view method,
@@ -303,6 +195,7 @@ FetchResult Fetch(const FetchRequest& request, std::stop_token stop, CookieStore
   EasyHandle easy;
   if (easy.handle == nullptr) return {};
   Transfer transfer;
+  transfer.maxBodyBytes = request.maxBodyBytes;
   const std::string wireUrl = WireUrl(request.url);
   CommonOptions(easy.handle, wireUrl, transfer, request.timeoutSeconds);
   curl_easy_setopt(easy.handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
@@ -346,13 +239,14 @@ FetchResult Fetch(const FetchRequest& request, std::stop_token stop, CookieStore
   return result;
 }
 
-FetchResult PlainGet(std::string_view url, int timeoutSeconds, std::stop_token stop) {
+FetchResult PlainGet(std::string_view url, int timeoutSeconds, std::stop_token stop, std::size_t maxBodyBytes) {
   if (timeoutSeconds < 0) return TimedOutAtOnce();
   if (HostOf(url).empty()) return {};
   EnsureCurlReady();
   EasyHandle easy;
   if (easy.handle == nullptr) return {};
   Transfer transfer;
+  transfer.maxBodyBytes = maxBodyBytes;
   const std::string wireUrl = WireUrl(url);
   CommonOptions(easy.handle, wireUrl, transfer, timeoutSeconds);
   curl_easy_setopt(easy.handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
@@ -366,8 +260,21 @@ FetchResult PlainGet(std::string_view url, int timeoutSeconds, std::stop_token s
 
 AsyncFetch::AsyncFetch(FetchRequest request, Completion onDone, CookieStore& cookies)
     : worker_([request = std::move(request), onDone = std::move(onDone), &cookies](std::stop_token stop) {
-        FetchResult result = Fetch(request, stop, cookies);
-        if (onDone) onDone(std::move(result));
+        FetchResult result;
+        try {
+          result = Fetch(request, stop, cookies);
+        } catch (const std::exception& e) {
+          result = FetchResult{};
+          result.error = e.what();
+        } catch (...) {
+          result = FetchResult{};
+          result.error = "unknown error";
+        }
+        try {
+          if (onDone) onDone(std::move(result));
+        } catch (...) {
+          // A completion that throws must not take the process down with it.
+        }
       }) {}
 
 AsyncFetch::~AsyncFetch() = default;  // std::jthread requests stop and joins

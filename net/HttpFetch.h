@@ -9,53 +9,25 @@
 // A time-out or a cancellation ends the transfer inside libcurl; no thread
 // is ever killed.
 
+#include <cstddef>
 #include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <utility>
-#include <vector>
+
+#include "net/CookieStore.h"
+#include "net/UrlParts.h"
 
 namespace stellix {
 
 inline constexpr std::string_view kFetchAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 inline constexpr int kDefaultFetchTimeoutSeconds = 90;
-
-// URL pieces as the request uses them. A URL without "http://" (any case)
-// starts with its host.
-std::string HostOf(std::string_view url);  // lower case, without the port
-std::string PathOf(std::string_view url);  // from the first "/" after the host, query included; "/" if none
-int PortOf(std::string_view url);          // 80 without a port, 0 when the port is not a number
-
-// Cookies kept per host name and sent on later requests to that host.
-class CookieStore {
- public:
-  // The process-wide store every fetch uses unless given another.
-  static CookieStore& Process();
-
-  // Stores the cookies of a raw response header block (status line and
-  // header lines, each ending in CR LF or a bare LF): for each line holding "Set-Cookie: " in
-  // any letter case, the line's first 12 characters are removed and the rest
-  // is split at its first "=" into name and data (attributes included). The
-  // whole block is read however long it is, so no cookie is dropped.
-  void StoreFromHeaders(std::string_view host, std::string_view rawHeaders);
-  void Store(std::string_view host, std::string name, std::string data);
-  // The "name=value; ..." text of a Cookie header for host ("" if none).
-  // The value is the data up to its first ";": attributes such as path and
-  // expires describe the cookie and are not sent back.
-  std::string CookieHeaderFor(std::string_view host) const;
-  // name -> data as stored, for inspection.
-  std::map<std::string, std::string> CookiesOf(std::string_view host) const;
-  void Clear();
-
- private:
-  mutable std::mutex mutex_;
-  std::map<std::string, std::vector<std::pair<std::string, std::string>>, std::less<>> byHost_;
-};
+// The largest body a fetch keeps. The feeds, the notice and the visit answer
+// are a few hundred kilobytes at most (a Hong Kong feed of every draw since
+// 1976 is about 160 KB); 16 MiB leaves a hundredfold margin while an endless
+// or hostile body ends long before it can take the machine's memory.
+inline constexpr std::size_t kMaxFetchBodyBytes = 16 * 1024 * 1024;
 
 struct FetchRequest {
   std::string url;
@@ -64,9 +36,12 @@ struct FetchRequest {
   std::string headers;  // extra header lines, each ending in CR LF
   std::string body;     // POST body
   int timeoutSeconds = 0;  // 0 means 90 s; below 0 it is over at once (empty bytes)
+  std::size_t maxBodyBytes = kMaxFetchBodyBytes;  // a longer body ends the transfer: TooLarge
 };
 
-enum class FetchOutcome { Completed, TimedOut, Cancelled, Failed };
+// TooLarge: the body grew past the request's cap; the transfer was ended
+// there and nothing of the body is kept.
+enum class FetchOutcome { Completed, TimedOut, Cancelled, Failed, TooLarge };
 
 struct FetchResult {
   // The body; empty unless the transfer completed. HTTP error statuses are
@@ -74,7 +49,11 @@ struct FetchResult {
   std::string body;
   FetchOutcome outcome = FetchOutcome::Failed;
   long status = 0;  // HTTP status when a response arrived
+  std::string error;  // why a Failed transfer failed (the HTTP client's words)
 };
+
+// The time-out a request's timeoutSeconds stands for (0 means 90 s).
+int EffectiveTimeoutSeconds(int timeoutSeconds);
 
 // The header block sent with a request: the caller's lines, then, each only
 // when the block does not already hold its name (letter case ignored), the
@@ -91,11 +70,14 @@ FetchResult Fetch(const FetchRequest& request, std::stop_token stop = {},
 // single header line "Accept: */*", no cookies, no cache. It gets the same
 // time-out as every fetch (0 means 90 s), so a silent server cannot hang
 // the loader.
-FetchResult PlainGet(std::string_view url, int timeoutSeconds = 0, std::stop_token stop = {});
+FetchResult PlainGet(std::string_view url, int timeoutSeconds = 0, std::stop_token stop = {},
+                     std::size_t maxBodyBytes = kMaxFetchBodyBytes);
 
 // One fetch on its own worker thread. The completion runs on that worker,
 // exactly once, after the transfer has ended (completed, failed, timed out
-// or cancelled). Destroying the object cancels the transfer and waits for
+// or cancelled). Whatever the fetch throws (memory running out, say) ends
+// it as Failed with the reason in `error`; nothing escapes the worker. An
+// exception thrown by the completion itself is dropped for the same reason. Destroying the object cancels the transfer and waits for
 // the worker; never destroy it from inside its own completion.
 class AsyncFetch {
  public:

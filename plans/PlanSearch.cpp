@@ -1,5 +1,7 @@
 #include "plans/PlanSearch.h"
 
+#include <memory>
+
 #include "plans/PlanText.h"
 #include "plans/PlanVerification.h"
 #include "search/FormulaGenerator.h"
@@ -34,38 +36,34 @@ PlanSearch::~PlanSearch() {
 }
 
 PlanSearchStart PlanSearch::Start(PlanSearchCallbacks callbacks, PlanSearchOptions options) {
-  std::lock_guard lock(workerMutex_);
+  std::lock_guard lock(startMutex_);
   // The click checks the plan count first: a full list gives its message
   // even while a stopped search is still finishing.
   if (list_.Count() >= options.planLimit) return PlanSearchStart::TooManyPlans;
   if (active_.load()) return PlanSearchStart::Busy;
-  if (worker_.joinable()) worker_.join();  // has reported its end; only exiting
 
-  std::stop_source source;
-  {
-    std::lock_guard stopLock(stopMutex_);
-    stop_ = source;
-  }
   active_.store(true);
-  worker_ = std::jthread([this, token = source.get_token(), callbacks = std::move(callbacks), options] {
-    Run(token, callbacks, options);
-  });
+  auto shared = std::make_shared<PlanSearchCallbacks>(std::move(callbacks));
+  // The worker joins the previous search, which has reported its end and
+  // is only exiting.
+  worker_.Start([this, shared, options](std::stop_token stop) { Run(stop, *shared, options); },
+                [this, shared](const std::string& what) {
+                  // The work threw: the search ends here, reporting why.
+                  PlanSearchEnd end;
+                  end.failure = what;
+                  if (shared->onEnd) shared->onEnd(end);
+                  active_.store(false);
+                });
   return PlanSearchStart::Started;
 }
 
-void PlanSearch::Stop() {
-  std::lock_guard lock(stopMutex_);
-  if (stop_.stop_possible()) stop_.request_stop();
-}
+void PlanSearch::Stop() { worker_.Cancel(); }
 
 bool PlanSearch::Active() const { return active_.load(); }
 
-void PlanSearch::Wait() {
-  std::lock_guard lock(workerMutex_);
-  if (worker_.joinable()) worker_.join();
-}
+void PlanSearch::Wait() { worker_.Wait(); }
 
-void PlanSearch::Run(std::stop_token stop, PlanSearchCallbacks callbacks, PlanSearchOptions options) {
+void PlanSearch::Run(std::stop_token stop, const PlanSearchCallbacks& callbacks, const PlanSearchOptions& options) {
   FormulaGenerator generator = options.seed ? FormulaGenerator::Seeded(*options.seed) : FormulaGenerator();
   static const NumberAttributeTable kUnbuilt;
   static const DrawRows kNoDraws;

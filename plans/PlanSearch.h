@@ -9,7 +9,7 @@
 // end a partial plan is discarded, the list is renumbered 方案1, 方案2, ...
 // and stored through the plan list row.
 //
-// The work runs on one std::jthread. Stop() only asks: the worker finishes
+// The work runs on one CancellableWorker. Stop() only asks: the worker finishes
 // the candidate in hand, then renumbers and stores. Only one search runs at
 // a time: Start while a worker has not ended (running, or stopping and not
 // yet stored) is refused with Busy, so the caller's button stays as it is
@@ -18,7 +18,9 @@
 // whether or not a stopped search is still finishing.
 //
 // Callbacks run on the worker thread; they may call Stop() but must not
-// call Start() or Wait() nor wait for a thread that does.
+// call Start() or Wait() nor wait for a thread that does. Whatever the
+// work throws ends the search as failed: onEnd is still called once, with
+// `failure` holding the cause, and nothing escapes the worker.
 
 #include <array>
 #include <atomic>
@@ -37,6 +39,7 @@
 #include "domain/DrawRecord.h"
 #include "plans/PlanList.h"
 #include "plans/PlanSearchSettings.h"
+#include "work/CancellableWorker.h"
 
 namespace stellix {
 
@@ -76,6 +79,7 @@ struct PlanSearchEnd {
   int discardedFormulas = 0;    // formulas of the partial plan dropped at the end
   bool reachedLimit = false;    // ended because the list was full
   bool stored = false;          // the list reached the plan list row
+  std::string failure;          // "" unless the work threw: the cause
 };
 
 struct PlanSearchCallbacks {
@@ -130,18 +134,16 @@ class PlanSearch {
   void Wait();
 
  private:
-  void Run(std::stop_token stop, PlanSearchCallbacks callbacks, PlanSearchOptions options);
+  void Run(std::stop_token stop, const PlanSearchCallbacks& callbacks, const PlanSearchOptions& options);
 
   PlanList& list_;
   const PlanSearchSettings& settings_;
   PlanSearchInputProvider inputs_;
   StorePlanListFn store_;
 
-  std::mutex workerMutex_;  // guards worker_: starting and joining
-  std::jthread worker_;
+  std::mutex startMutex_;  // one Start at a time: the checks and the start go together
   std::atomic<bool> active_{false};
-  std::mutex stopMutex_;    // guards stop_, so Stop never waits for a join
-  std::stop_source stop_{std::nostopstate};
+  CancellableWorker worker_;  // declared last: stopped before the members it uses go
 };
 
 }  // namespace stellix

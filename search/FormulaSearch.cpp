@@ -1,6 +1,7 @@
 #include "search/FormulaSearch.h"
 
 #include <algorithm>
+#include <exception>
 #include <atomic>
 #include <map>
 #include <stop_token>
@@ -27,6 +28,7 @@ struct FormulaSearch::Run {
   std::map<std::uint64_t, std::vector<std::optional<SearchRow>>> parked;  // blocks finished before their turn
   std::vector<SearchRow> rows;                               // in listing order, oldest first
   bool rowLimitReached = false;
+  std::string failure;  // what a worker's work threw first; "" if nothing
 };
 
 FormulaSearch::FormulaSearch(std::shared_ptr<SearchSettings> settings, SearchInputsProvider inputs)
@@ -67,7 +69,15 @@ bool FormulaSearch::Start(FormulaSearchOptions options, FormulaSearchCallbacks c
   }
   workers_.reserve(threads);
   for (unsigned i = 0; i < threads; ++i) {
-    workers_.emplace_back([this, run](std::stop_token own) { Work(*run, own); });
+    workers_.emplace_back([this, run](std::stop_token own) {
+      try {
+        Work(*run, own);
+      } catch (const std::exception& e) {
+        Fail(*run, e.what());
+      } catch (...) {
+        Fail(*run, "unknown error");
+      }
+    });
   }
   return true;
 }
@@ -98,6 +108,26 @@ std::vector<SearchRow> FormulaSearch::Rows() const {
   if (!run) return {};
   std::lock_guard lock(run->commitMutex);
   return std::vector<SearchRow>(run->rows.rbegin(), run->rows.rend());
+}
+
+std::string FormulaSearch::Failure() const {
+  std::shared_ptr<Run> run;
+  {
+    std::lock_guard lock(runMutex_);
+    run = run_;
+  }
+  if (!run) return {};
+  std::lock_guard lock(run->commitMutex);
+  return run->failure;
+}
+
+void FormulaSearch::Fail(Run& run, const std::string& what) {
+  {
+    std::lock_guard lock(run.commitMutex);
+    if (run.failure.empty()) run.failure = what;
+  }
+  run.stop.request_stop();
+  EndWorker(run);
 }
 
 std::uint64_t FormulaSearch::Verified() const {
@@ -184,11 +214,19 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
     Commit(run, first, decided);
   }
 
+  EndWorker(run);
+}
+
+void FormulaSearch::EndWorker(Run& run) {
+  const FormulaSearchOptions& options = run.options;
+  const FormulaSearchCallbacks& callbacks = run.callbacks;
   if (run.activeWorkers.fetch_sub(1) == 1) {
     SearchEnd end = SearchEnd::Stopped;
     {
       std::lock_guard lock(run.commitMutex);
-      if (run.rowLimitReached) {
+      if (!run.failure.empty()) {
+        end = SearchEnd::Failed;
+      } else if (run.rowLimitReached) {
         end = SearchEnd::RowLimit;
       } else if (options.candidateLimit != 0 && run.verified.load() >= options.candidateLimit) {
         end = SearchEnd::CandidateLimit;

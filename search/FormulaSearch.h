@@ -42,7 +42,8 @@
 // Callbacks run on the worker threads. onRow is called in listing order
 // under the commit lock: it must be quick (a window queues it to its own
 // thread) and must not call Start, Wait or Rows. onEnd is called once, by
-// the last worker to end.
+// the last worker to end. A worker whose work throws stops the search,
+// which then ends as Failed (Failure() gives the cause).
 
 #include <chrono>
 #include <cstddef>
@@ -83,6 +84,7 @@ enum class SearchEnd {
   Stopped,         // stop requested
   RowLimit,        // the row limit was reached
   CandidateLimit,  // the candidate limit of the options was verified
+  Failed,          // a worker's work threw; see FormulaSearch::Failure
 };
 
 struct FormulaSearchCallbacks {
@@ -124,6 +126,8 @@ class FormulaSearch {
   // The listed rows, newest on top.
   std::vector<SearchRow> Rows() const;
   std::uint64_t Verified() const;
+  // Why the last search ended as Failed ("" when it did not).
+  std::string Failure() const;
 
   // The seed of candidate i's generator in a seeded search.
   static std::uint32_t CandidateSeed(std::uint32_t seed, std::uint64_t candidate);
@@ -131,6 +135,10 @@ class FormulaSearch {
  private:
   struct Run;
   void Work(Run& run, std::stop_token own);
+  // A worker's last step: the last one to end reports the end.
+  static void EndWorker(Run& run);
+  // A worker's work threw: keeps the first cause, stops the others, ends.
+  static void Fail(Run& run, const std::string& what);
   // Decides a block of candidates, first..first + block.size() - 1, in
   // number order: listed when a row is given and the row limit allows.
   static void Commit(Run& run, std::uint64_t first, std::vector<std::optional<SearchRow>>& block);

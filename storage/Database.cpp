@@ -54,147 +54,162 @@ Database::OpenResult Database::Open(const std::filesystem::path& file) {
 
 Database::~Database() { sqlite3_close_v2(db_); }
 
-SettingsRow Database::ReadSettingsRow() {
+template <typename Result, typename Work>
+Result Database::InSequence(bool write, Result fallback, Work&& work) {
   std::lock_guard lock(mutex_);
-  SettingsRow row;
-  SqliteTransaction transaction(db_, Mode::Read);
-  SqliteStatement select(db_, "SELECT \"配1\", \"配2\" FROM \"配置\" WHERE id = 1");
-  if (select.Step()) {
-    row.lotteryKind = select.Text(0);
-    row.packed = select.Text(1);
-  }
-  return row;
+  SqliteTransaction transaction(db_, write ? Mode::Write : Mode::Read);
+  if (!transaction.ok()) return fallback;
+  return work(transaction);
+}
+
+template <typename Result, typename Work>
+Result Database::OnKindTable(std::string_view kind, bool write, Result fallback, Work&& work) {
+  const std::optional<std::string> table = KindTable(kind);
+  if (!table) return fallback;
+  return InSequence(write, std::move(fallback),
+                    [&](SqliteTransaction& transaction) { return work(*table, transaction); });
+}
+
+SettingsRow Database::ReadSettingsRow() {
+  return InSequence(false, SettingsRow{}, [this](SqliteTransaction&) {
+    SettingsRow row;
+    SqliteStatement select(db_, "SELECT \"配1\", \"配2\" FROM \"配置\" WHERE id = 1");
+    if (select.Step()) {
+      row.lotteryKind = select.Text(0);
+      row.packed = select.Text(1);
+    }
+    return row;
+  });
 }
 
 bool Database::WriteSettingsRow(const SettingsRow& row) {
-  std::lock_guard lock(mutex_);
-  SqliteTransaction transaction(db_, Mode::Write);
-  if (!transaction.ok()) return false;
-  SqliteStatement update(db_, "UPDATE \"配置\" SET \"配1\" = ?1, \"配2\" = ?2 WHERE id = 1");
-  update.Bind(1, row.lotteryKind).Bind(2, row.packed);
-  return update.Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
+  return InSequence(true, false, [&](SqliteTransaction& transaction) {
+    SqliteStatement update(db_, "UPDATE \"配置\" SET \"配1\" = ?1, \"配2\" = ?2 WHERE id = 1");
+    update.Bind(1, row.lotteryKind).Bind(2, row.packed);
+    return update.Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
+  });
 }
 
 std::vector<std::string> Database::LoadPlanList(std::string_view kind) {
-  const std::optional<std::string> table = KindTable(kind);
-  if (!table) return {};
-  std::lock_guard lock(mutex_);
-  SqliteTransaction transaction(db_, Mode::Read);
-  SqliteStatement select(db_, "SELECT \"公式\" FROM " + *table + " WHERE \"公式类\" = '方案' ORDER BY id LIMIT 1");
-  if (!select.Step()) return {};
-  return SplitPieces(select.Text(0), "#");
+  return OnKindTable(kind, false, std::vector<std::string>{}, [this](const std::string& table, SqliteTransaction&) {
+    SqliteStatement select(db_, "SELECT \"公式\" FROM " + table + " WHERE \"公式类\" = '方案' ORDER BY id LIMIT 1");
+    std::vector<std::string> plans;
+    if (!select.Step()) return plans;
+    // Only the first kPlanListReadLimit pieces are kept: a row of millions
+    // of "#" (a damaged or hostile file) would otherwise cost a string of
+    // its own per empty piece, some thirty times the row's size.
+    ForEachPiece(select.Text(0), "#", [&plans](std::string_view piece) {
+      plans.emplace_back(piece);
+      return plans.size() < kPlanListReadLimit;
+    });
+    return plans;
+  });
 }
 
 bool Database::StorePlanList(std::string_view kind, const std::vector<std::string>& plans) {
-  const std::optional<std::string> table = KindTable(kind);
-  if (!table) return false;
   std::string packed;
   for (const std::string& plan : plans) packed += plan + "#";
+  return OnKindTable(kind, true, false, [&](const std::string& table, SqliteTransaction& transaction) {
+    SqliteStatement update(db_, "UPDATE " + table + " SET \"公式\" = ?1 WHERE id = (SELECT id FROM " + table +
+                                    " WHERE \"公式类\" = '方案' ORDER BY id LIMIT 1)");
+    if (!update.Bind(1, packed).Run()) return false;
+    if (sqlite3_changes(db_) == 0) {
+      // A table without its plan list row (edited by hand): make the row
+      // rather than lose the plans.
+      SqliteStatement insert(db_, "INSERT INTO " + table + " (\"公式类\", \"公式\") VALUES ('方案', ?1)");
+      if (!insert.Bind(1, packed).Run()) return false;
+    }
+    return transaction.Commit();
+  });
+}
 
-  std::lock_guard lock(mutex_);
-  SqliteTransaction transaction(db_, Mode::Write);
-  if (!transaction.ok()) return false;
-  SqliteStatement update(db_, "UPDATE " + *table + " SET \"公式\" = ?1 WHERE id = (SELECT id FROM " + *table +
-                                  " WHERE \"公式类\" = '方案' ORDER BY id LIMIT 1)");
-  if (!update.Bind(1, packed).Run()) return false;
-  if (sqlite3_changes(db_) == 0) {
-    // A table without its plan list row (edited by hand): make the row
-    // rather than lose the plans.
-    SqliteStatement insert(db_, "INSERT INTO " + *table + " (\"公式类\", \"公式\") VALUES ('方案', ?1)");
-    if (!insert.Bind(1, packed).Run()) return false;
-  }
-  return transaction.Commit();
+Database::CorrectionsRead Database::ReadCorrections(std::string_view kind) {
+  if (!KindTable(kind)) return {};
+  // The transaction's own failure (a lock held past the busy wait) is
+  // reported with the database's words, like a failed read.
+  CorrectionsRead failed;
+  failed.error = "cannot begin reading the corrections";
+  CorrectionsRead read = OnKindTable(kind, false, failed, [this](const std::string& table, SqliteTransaction&) {
+    CorrectionsRead read;
+    SqliteStatement select(
+        db_, "SELECT \"参考数\", \"备用\" FROM " + table + " WHERE \"公式类\" = '改号' ORDER BY id");
+    while (select.Step()) read.corrections.push_back({select.Text(0), select.Text(1)});
+    if (!select.ok()) {
+      read.corrections.clear();
+      read.error = sqlite3_errmsg(db_);
+    }
+    return read;
+  });
+  if (!read.ok() && read.error == failed.error) read.error += std::string(": ") + sqlite3_errmsg(db_);
+  return read;
 }
 
 std::vector<DrawCorrection> Database::ListCorrections(std::string_view kind) {
-  const std::optional<std::string> table = KindTable(kind);
-  if (!table) return {};
-  std::lock_guard lock(mutex_);
-  SqliteTransaction transaction(db_, Mode::Read);
-  SqliteStatement select(db_,
-                         "SELECT \"参考数\", \"备用\" FROM " + *table + " WHERE \"公式类\" = '改号' ORDER BY id");
-  std::vector<DrawCorrection> corrections;
-  while (select.Step()) corrections.push_back({select.Text(0), select.Text(1)});
-  if (!select.ok()) return {};
-  return corrections;
+  return ReadCorrections(kind).corrections;
 }
 
 bool Database::SaveCorrection(std::string_view kind, const DrawCorrection& correction) {
-  const std::optional<std::string> table = KindTable(kind);
-  if (!table) return false;
-  std::lock_guard lock(mutex_);
-  SqliteTransaction transaction(db_, Mode::Write);
-  if (!transaction.ok()) return false;
-  SqliteStatement find(db_, "SELECT id FROM " + *table +
-                                " WHERE \"公式类\" = '改号' AND \"参考数\" = ?1 ORDER BY id LIMIT 1");
-  find.Bind(1, correction.period);
-  if (find.Step()) {
-    SqliteStatement update(db_, "UPDATE " + *table + " SET \"参考数\" = ?1, \"备用\" = ?2 WHERE id = ?3");
-    if (!update.Bind(1, correction.period).Bind(2, correction.numbers).Bind(3, find.Integer(0)).Run()) {
-      return false;
+  return OnKindTable(kind, true, false, [&](const std::string& table, SqliteTransaction& transaction) {
+    SqliteStatement find(db_, "SELECT id FROM " + table +
+                                  " WHERE \"公式类\" = '改号' AND \"参考数\" = ?1 ORDER BY id LIMIT 1");
+    find.Bind(1, correction.period);
+    if (find.Step()) {
+      SqliteStatement update(db_, "UPDATE " + table + " SET \"参考数\" = ?1, \"备用\" = ?2 WHERE id = ?3");
+      if (!update.Bind(1, correction.period).Bind(2, correction.numbers).Bind(3, find.Integer(0)).Run()) {
+        return false;
+      }
+    } else {
+      if (!find.ok()) return false;
+      SqliteStatement insert(db_, "INSERT INTO " + table +
+                                      " (\"公式类\", \"参考数\", \"备用\") VALUES ('改号', ?1, ?2)");
+      if (!insert.Bind(1, correction.period).Bind(2, correction.numbers).Run()) return false;
     }
-  } else {
-    if (!find.ok()) return false;
-    SqliteStatement insert(db_, "INSERT INTO " + *table +
-                                    " (\"公式类\", \"参考数\", \"备用\") VALUES ('改号', ?1, ?2)");
-    if (!insert.Bind(1, correction.period).Bind(2, correction.numbers).Run()) return false;
-  }
-  return transaction.Commit();
+    return transaction.Commit();
+  });
 }
 
 bool Database::DeleteCorrection(std::string_view kind, std::string_view period) {
-  const std::optional<std::string> table = KindTable(kind);
-  if (!table) return false;
-  std::lock_guard lock(mutex_);
-  SqliteTransaction transaction(db_, Mode::Write);
-  if (!transaction.ok()) return false;
-  SqliteStatement remove(db_, "DELETE FROM " + *table + " WHERE id = (SELECT id FROM " + *table +
-                                  " WHERE \"公式类\" = '改号' AND \"参考数\" = ?1 ORDER BY id LIMIT 1)");
-  return remove.Bind(1, period).Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
+  return OnKindTable(kind, true, false, [&](const std::string& table, SqliteTransaction& transaction) {
+    SqliteStatement remove(db_, "DELETE FROM " + table + " WHERE id = (SELECT id FROM " + table +
+                                    " WHERE \"公式类\" = '改号' AND \"参考数\" = ?1 ORDER BY id LIMIT 1)");
+    return remove.Bind(1, period).Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
+  });
 }
 
 bool Database::AddFavourite(std::string_view kind, const FavouriteFormula& favourite) {
-  const std::optional<std::string> table = KindTable(kind);
-  if (!table) return false;
-  std::lock_guard lock(mutex_);
-  SqliteTransaction transaction(db_, Mode::Write);
-  if (!transaction.ok()) return false;
-  SqliteStatement insert(db_, "INSERT INTO " + *table + " (\"公式类\", \"公式\", \"参考数\") VALUES (?1, ?2, ?3)");
-  insert.Bind(1, favourite.category).Bind(2, favourite.formula).Bind(3, favourite.count);
-  return insert.Run() && transaction.Commit();
+  return OnKindTable(kind, true, false, [&](const std::string& table, SqliteTransaction& transaction) {
+    SqliteStatement insert(db_, "INSERT INTO " + table + " (\"公式类\", \"公式\", \"参考数\") VALUES (?1, ?2, ?3)");
+    insert.Bind(1, favourite.category).Bind(2, favourite.formula).Bind(3, favourite.count);
+    return insert.Run() && transaction.Commit();
+  });
 }
 
 std::vector<FavouriteFormula> Database::ListFavourites(std::string_view kind,
                                                        std::optional<std::string_view> category) {
-  const std::optional<std::string> table = KindTable(kind);
-  if (!table) return {};
-  std::string sql = "SELECT \"公式类\", \"公式\", \"参考数\" FROM " + *table + " WHERE " + std::string(kIsFavourite);
-  if (category) sql += " AND \"公式类\" = ?1";
-  sql += " ORDER BY id";
-
-  std::lock_guard lock(mutex_);
-  SqliteTransaction transaction(db_, Mode::Read);
-  SqliteStatement select(db_, sql);
-  if (category) select.Bind(1, *category);
-  std::vector<FavouriteFormula> favourites;
-  while (select.Step()) {
-    FavouriteFormula favourite{select.Text(0), select.Text(1), select.Text(2)};
-    // Plan texts hold "|"; such a row is never a favourite to show.
-    if (favourite.formula.find('|') == std::string::npos) favourites.push_back(std::move(favourite));
-  }
-  if (!select.ok()) return {};
-  return favourites;
+  using Favourites = std::vector<FavouriteFormula>;
+  return OnKindTable(kind, false, Favourites{}, [&](const std::string& table, SqliteTransaction&) {
+    std::string sql = "SELECT \"公式类\", \"公式\", \"参考数\" FROM " + table + " WHERE " + std::string(kIsFavourite);
+    if (category) sql += " AND \"公式类\" = ?1";
+    sql += " ORDER BY id";
+    SqliteStatement select(db_, sql);
+    if (category) select.Bind(1, *category);
+    Favourites favourites;
+    while (select.Step()) {
+      FavouriteFormula favourite{select.Text(0), select.Text(1), select.Text(2)};
+      // Plan texts hold "|"; such a row is never a favourite to show.
+      if (favourite.formula.find('|') == std::string::npos) favourites.push_back(std::move(favourite));
+    }
+    if (!select.ok()) return Favourites{};
+    return favourites;
+  });
 }
 
 bool Database::DeleteFavourite(std::string_view kind, std::string_view formula) {
-  const std::optional<std::string> table = KindTable(kind);
-  if (!table) return false;
-  std::lock_guard lock(mutex_);
-  SqliteTransaction transaction(db_, Mode::Write);
-  if (!transaction.ok()) return false;
-  SqliteStatement remove(db_, "DELETE FROM " + *table + " WHERE id = (SELECT id FROM " + *table +
-                                  " WHERE \"公式\" = ?1 AND " + std::string(kIsFavourite) + " ORDER BY id LIMIT 1)");
-  return remove.Bind(1, formula).Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
+  return OnKindTable(kind, true, false, [&](const std::string& table, SqliteTransaction& transaction) {
+    SqliteStatement remove(db_, "DELETE FROM " + table + " WHERE id = (SELECT id FROM " + table + " WHERE \"公式\" = ?1 AND " +
+                                    std::string(kIsFavourite) + " ORDER BY id LIMIT 1)");
+    return remove.Bind(1, formula).Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
+  });
 }
 
 }  // namespace stellix

@@ -9,6 +9,7 @@
 // name a table; any other text behaves as a missing table: lists are empty,
 // stores and deletes return false.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -57,13 +58,27 @@ class Database {
   bool WriteSettingsRow(const SettingsRow& row);
 
   // The plan texts of the kind's plan list row (公式类 "方案"): its 公式 split
-  // at "#" (empty pieces kept, the empty piece after the last "#" dropped).
+  // at "#" (empty pieces kept, the empty piece after the last "#" dropped),
+  // at most the first kPlanListReadLimit of them. A search stops at 10
+  // plans and plans are added by hand one at a time, so the limit is far
+  // beyond any list the program makes; it bounds what a damaged row costs.
+  static constexpr std::size_t kPlanListReadLimit = 10'000;
   std::vector<std::string> LoadPlanList(std::string_view kind);
   // Writes every plan text followed by "#" into that row's 公式 (an empty
   // list writes an empty text). Creates the row when the table has none.
   bool StorePlanList(std::string_view kind, const std::vector<std::string>& plans);
 
-  // Every correction (公式类 "改号") of the kind, in record order.
+  // Every correction (公式类 "改号") of the kind, in record order, or the
+  // database's error when they could not be read (a damaged table, a lock
+  // another program held past the busy wait). A text that names no kind
+  // has no corrections and no error.
+  struct CorrectionsRead {
+    std::vector<DrawCorrection> corrections;
+    std::string error;  // "" when the read succeeded
+    bool ok() const { return error.empty(); }
+  };
+  CorrectionsRead ReadCorrections(std::string_view kind);
+  // The corrections as ReadCorrections gives them; none on an error.
   std::vector<DrawCorrection> ListCorrections(std::string_view kind);
   // Updates the correction of the period, or adds one when there is none.
   bool SaveCorrection(std::string_view kind, const DrawCorrection& correction);
@@ -83,6 +98,18 @@ class Database {
 
  private:
   explicit Database(sqlite3* db) : db_(db) {}
+
+  // One operation sequence: holds the database lock and runs
+  // `work(transaction)` inside one transaction (a write transaction when
+  // `write`); a transaction that cannot begin gives `fallback` without
+  // running the work. The work commits itself when it writes.
+  // OnKindTable first resolves the kind's table name, `work(table,
+  // transaction)`, and gives `fallback` for a text that names no table.
+  // Both are defined in Database.cpp, their only user.
+  template <typename Result, typename Work>
+  Result InSequence(bool write, Result fallback, Work&& work);
+  template <typename Result, typename Work>
+  Result OnKindTable(std::string_view kind, bool write, Result fallback, Work&& work);
 
   std::mutex mutex_;  // the one database lock
   sqlite3* db_;

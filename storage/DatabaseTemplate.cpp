@@ -107,6 +107,18 @@ bool CreateDatabaseFromTemplate(const std::filesystem::path& file, std::string& 
 
 bool HasTemplateTables(sqlite3* db, std::string& error) {
   auto hasColumns = [&](std::string_view table, auto columns) {
+    // A view or a virtual table under one of the names would run arbitrary
+    // queries (a recursive view never ends); only a plain table is ours.
+    SqliteStatement kind(db, "SELECT type, sql FROM sqlite_master WHERE name = ?1");
+    kind.Bind(1, table);
+    if (!kind.Step()) {
+      error = kind.ok() ? "table " + std::string(table) + " is missing or lacks columns" : sqlite3_errmsg(db);
+      return false;
+    }
+    if (kind.Text(0) != "table" || kind.Text(1).starts_with("CREATE VIRTUAL")) {
+      error = std::string(table) + " is a " + kind.Text(0) + ", not a plain table";
+      return false;
+    }
     SqliteStatement info(db, "SELECT name FROM pragma_table_info(?1)");
     info.Bind(1, table);
     std::size_t found = 0;

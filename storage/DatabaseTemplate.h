@@ -18,7 +18,8 @@ namespace stellix {
 bool CreateDatabaseFromTemplate(const std::filesystem::path& file, std::string& error);
 
 // True when `db` reads as an SQLite database that holds the three kind
-// tables and 配置 with the columns the program uses.
+// tables and 配置 as plain tables (no view, no virtual table) with the
+// columns the program uses.
 bool HasTemplateTables(sqlite3* db, std::string& error);
 
 }  // namespace stellix

@@ -11,14 +11,17 @@ constexpr std::string_view kFalse = "假";
 }  // namespace
 
 std::optional<DisplaySettings> SettingsRow::Restore() const {
-  const std::vector<std::string> fields = SplitPieces(packed, kSettingsFieldSeparator);
-  if (fields.size() <= 4) return std::nullopt;
+  // Only the first five fields are read, so a row of millions of
+  // separators costs no more than a normal one.
+  const FirstPiecesResult cut = FirstPieces(packed, kSettingsFieldSeparator, 5, 5);
+  if (cut.count <= 4) return std::nullopt;
+  const std::vector<std::string_view>& fields = cut.pieces;
   DisplaySettings display;
   display.textColour = static_cast<std::uint32_t>(ReadWholeNumber(fields[0]));
   display.backgroundColour = static_cast<std::uint32_t>(ReadWholeNumber(fields[1]));
   display.lunarChecked = fields[2] == kTrue;
-  display.planPeriods = fields[3];
-  display.planAccuracy = fields[4];
+  display.planPeriods = std::string(fields[3]);
+  display.planAccuracy = std::string(fields[4]);
   return display;
 }
 

@@ -2,6 +2,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <iterator>
 #include <stdexcept>
 
 namespace stellix {
@@ -26,16 +27,28 @@ std::string Convert(std::string_view text, const char* from, const char* to) {
   if (text.empty()) return {};
   Converter source(from);
   Converter target(to);
-  // Worst case: every GBK byte becomes a three-byte U+FFFD, every UTF-8
-  // byte a one-byte substitution; 4x plus slack covers both directions.
-  std::string out(text.size() * 4 + 16, '\0');
-  char* outCursor = out.data();
+  // The text is converted through a fixed buffer and appended to the
+  // result, so memory follows the output (at most three bytes per input
+  // byte, for a damaged byte becoming U+FFFD) rather than a worst-case
+  // guess made up front.
+  std::string out;
+  out.reserve(text.size() + text.size() / 2 + 16);  // GBK's two-byte characters become three in UTF-8
+  char chunk[64 * 1024];
+  UChar pivot[1024];
+  UChar* pivotSource = pivot;
+  UChar* pivotTarget = pivot;
   const char* inCursor = text.data();
-  UErrorCode status = U_ZERO_ERROR;
-  ucnv_convertEx(target.handle, source.handle, &outCursor, out.data() + out.size(), &inCursor,
-                 text.data() + text.size(), nullptr, nullptr, nullptr, nullptr, true, true, &status);
-  if (U_FAILURE(status)) throw std::runtime_error("GBK conversion failed");
-  out.resize(static_cast<std::size_t>(outCursor - out.data()));
+  for (bool reset = true;; reset = false) {
+    char* outCursor = chunk;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_convertEx(target.handle, source.handle, &outCursor, chunk + sizeof(chunk), &inCursor,
+                   text.data() + text.size(), pivot, &pivotSource, &pivotTarget, pivot + std::size(pivot), reset,
+                   true, &status);
+    out.append(chunk, static_cast<std::size_t>(outCursor - chunk));
+    if (status == U_BUFFER_OVERFLOW_ERROR) continue;
+    if (U_FAILURE(status)) throw std::runtime_error("GBK conversion failed");
+    break;
+  }
   return out;
 }
 

@@ -25,22 +25,22 @@ std::string TextBetween(std::string_view text, std::string_view left, std::strin
 
 std::vector<std::string> SplitPieces(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;
-  if (text.empty()) return pieces;
-  if (separator.empty()) {
-    pieces.emplace_back(text);
-    return pieces;
-  }
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    const auto end = text.find(separator, begin);
-    if (end == std::string_view::npos) {
-      pieces.emplace_back(text.substr(begin));
-      return pieces;
-    }
-    pieces.emplace_back(text.substr(begin, end - begin));
-    begin = end + separator.size();
-  }
+  ForEachPiece(text, separator, [&pieces](std::string_view piece) {
+    pieces.emplace_back(piece);
+    return true;
+  });
   return pieces;
+}
+
+FirstPiecesResult FirstPieces(std::string_view text, std::string_view separator, std::size_t limit,
+                              std::size_t countUpTo) {
+  FirstPiecesResult result;
+  ForEachPiece(text, separator, [&](std::string_view piece) {
+    if (result.pieces.size() < limit) result.pieces.push_back(piece);
+    ++result.count;
+    return result.count < countUpTo;
+  });
+  return result;
 }
 
 }  // namespace stellix

@@ -19,7 +19,41 @@ std::string TextBetween(std::string_view text, std::string_view left, std::strin
 
 // Splits at every `separator`: empty pieces between separators are kept, an
 // empty remainder after the last separator is dropped, and an empty text
-// gives no pieces.
+// gives no pieces. Each piece costs a string of its own: outside texts of
+// unbounded size are cut with ForEachPiece or FirstPieces instead.
 std::vector<std::string> SplitPieces(std::string_view text, std::string_view separator);
+
+// The pieces SplitPieces gives, handed to `visit` one at a time as views
+// into `text`, so nothing grows with their count; `visit` returns false to
+// stop early. An empty separator gives the whole text as one piece.
+template <typename Visit>
+void ForEachPiece(std::string_view text, std::string_view separator, Visit&& visit) {
+  if (text.empty()) return;
+  if (separator.empty()) {
+    visit(text);
+    return;
+  }
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const auto end = text.find(separator, begin);
+    if (end == std::string_view::npos) {
+      visit(text.substr(begin));
+      return;
+    }
+    if (!visit(text.substr(begin, end - begin))) return;
+    begin = end + separator.size();
+  }
+}
+
+// At most the first `limit` pieces, as views into `text`, and the count of
+// all pieces up to `countUpTo` (counting stops there, so a text of millions
+// of separators costs no more than `countUpTo` steps of the search beyond
+// the pieces kept).
+struct FirstPiecesResult {
+  std::vector<std::string_view> pieces;
+  std::size_t count = 0;  // min(all pieces, countUpTo)
+};
+FirstPiecesResult FirstPieces(std::string_view text, std::string_view separator, std::size_t limit,
+                              std::size_t countUpTo);
 
 }  // namespace stellix

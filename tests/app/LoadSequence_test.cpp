@@ -3,6 +3,7 @@
 #include "app/LoadSequence.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <condition_variable>
 #include <future>
@@ -144,6 +145,62 @@ TEST_F(LoadSequenceTest, ASecondLoadCancelsTheFirstAndOnlyItsDrawsRemain) {
   EXPECT_EQ(result.kindText, "澳门六合彩");
   loads.Wait();
   EXPECT_EQ(Periods(), std::vector<std::string>{"2025120"});
+}
+
+TEST_F(LoadSequenceTest, AFailedDownloadFailsTheLoadLeavesNoDrawsAndStillReadsTheLists) {
+  const std::string kind = "澳门六合彩";
+  ASSERT_TRUE(database_->StorePlanList(kind, {"|1+A|2+B|3+C|4+D|5+E"}));
+  history_.AppendDraw("2024009", "1,2,3,4,5,6,7");
+  // The current year answers with an error; the previous year would answer.
+  bodies_.erase("http://feeds/zt/6haomen.asp?a=macaujc/y/2025");
+  bodies_["http://feeds/zt/6haomen.asp?a=macaujc/y/2024"] = FormatMacauFeed({Draw("2024150", {1, 2, 3, 4, 5, 6, 7})});
+  const auto read = [](const std::string& url) -> FeedAnswer {
+    if (url.ends_with("2025")) return FeedAnswer::Failure("HTTP 500 from " + url);
+    return FeedAnswer(FormatMacauFeed({Draw("2024150", {1, 2, 3, 4, 5, 6, 7})}));
+  };
+  source_.readers = [read](std::stop_token) { return FeedReaders{read, read}; };
+  const LoadResult result = LoadLotteryKind(history_, database_.get(), source_, kind);
+  EXPECT_TRUE(result.failed);
+  EXPECT_EQ(result.failure, "HTTP 500 from http://feeds/zt/6haomen.asp?a=macaujc/y/2025");
+  EXPECT_EQ(result.draws, 0u);
+  EXPECT_EQ(history_.RowCount(), 0u);
+  EXPECT_EQ(result.plans, std::vector<std::string>{"|1+A|2+B|3+C|4+D|5+E"});
+}
+
+TEST_F(LoadSequenceTest, CorrectionsThatCannotBeReadFailTheLoadWithTheDatabasesError) {
+  const std::string kind = "香港六合彩";
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((folder_.path() / "6h.ini").c_str(), &raw), SQLITE_OK);
+  // The kind table goes away after the database was opened.
+  ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE 香港六合彩", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+  const LoadResult result = LoadLotteryKind(history_, database_.get(), source_, kind);
+  EXPECT_TRUE(result.failed);
+  EXPECT_NE(result.failure.find("corrections of 香港六合彩 could not be read: no such table"), std::string::npos)
+      << result.failure;
+}
+
+TEST_F(LoadSequenceTest, WhatTheLoadThrowsIsReportedAsItsFailure) {
+  source_.readers = [](std::stop_token) {
+    const auto read = [](const std::string&) -> FeedAnswer { throw std::runtime_error("GBK conversion failed"); };
+    return FeedReaders{read, read};
+  };
+  history_.AppendDraw("2024009", "1,2,3,4,5,6,7");
+  LoadSequence loads(history_, database_.get(), source_);
+  std::promise<LoadResult> done;
+  int calls = 0;
+  loads.Start("香港六合彩", {{}, [&](const LoadResult& r) {
+                               ++calls;
+                               done.set_value(r);
+                             }});
+  auto future = done.get_future();
+  ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
+  loads.Wait();
+  const LoadResult result = future.get();
+  EXPECT_TRUE(result.failed);
+  EXPECT_EQ(result.failure, "loading 香港六合彩 failed: GBK conversion failed");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(history_.RowCount(), 0u);
 }
 
 TEST_F(LoadSequenceTest, CancelLeavesAnEmptyHistory) {

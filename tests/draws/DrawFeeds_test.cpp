@@ -71,12 +71,12 @@ TEST(HongKongFeed, LoaderReadsOnlyWhileTheHistoryIsShort) {
   ScriptedReader reader;
   reader.bodies["http://s:1/zt/6.asp"] = FormatHongKongFeed(MacauYear(2024, 3));
   Collected out;
-  EXPECT_EQ(LoadHongKongDraws("http://s:1", 0, reader.Reader(), out.Sink()), 3u);
+  EXPECT_EQ(LoadHongKongDraws("http://s:1", 0, reader.Reader(), out.Sink()).draws, 3u);
   EXPECT_EQ(reader.reads, std::vector<std::string>{"http://s:1/zt/6.asp"});
   EXPECT_EQ(out.draws[0].first, "2024003");  // feed order kept
   EXPECT_EQ(out.draws[0].second, "04,11,18,25,32,39,46");
 
-  EXPECT_EQ(LoadHongKongDraws("http://s:1", 19, reader.Reader(), out.Sink()), 0u);
+  EXPECT_EQ(LoadHongKongDraws("http://s:1", 19, reader.Reader(), out.Sink()).draws, 0u);
   EXPECT_EQ(reader.reads.size(), 1u);
 }
 
@@ -94,7 +94,9 @@ TEST_P(MacauLimits, StopsAt120AndReadsThePreviousYearBelow99) {
   reader.bodies["http://s/zt/6haomen.asp?a=macaujc/y/2025"] = FormatMacauFeed(MacauYear(2025, c.firstYear));
   reader.bodies["http://s/zt/6haomen.asp?a=macaujc/y/2024"] = FormatMacauFeed(MacauYear(2024, c.previousYear));
   Collected out;
-  EXPECT_EQ(LoadMacauDraws("http://s", "澳门六合彩", 2025, reader.Reader(), out.Sink()), c.expectedDraws);
+  const FeedLoad load = LoadMacauDraws("http://s", "澳门六合彩", 2025, reader.Reader(), out.Sink());
+  EXPECT_FALSE(load.failed()) << load.failure;
+  EXPECT_EQ(load.draws, c.expectedDraws);
   ASSERT_EQ(out.draws.size(), c.expectedDraws);
   EXPECT_EQ(reader.reads.size(), c.previousRead ? 2u : 1u);
   if (c.firstYear > 0) {
@@ -124,6 +126,112 @@ TEST(MacauFeed, NewMacauReadsItsOwnAddress) {
 TEST(MacauFeed, AnyOtherKindTextTakesTheMacauAddress) {
   EXPECT_EQ(MacauFeedPath("edited text", 2025), "/zt/6haomen.asp?a=macaujc/y/2025");
   EXPECT_EQ(MacauFeedPath("澳门新六合彩", 2025), "/zt/6haomen.asp?a=macaujc2/y/2025");
+}
+
+// A fetch that failed or an answer that is no feed fails the load with its
+// cause and gives no draw; an empty answer or an empty list is a feed
+// without draws.
+struct AnswerCase {
+  const char* name;
+  FeedAnswer answer;
+  const char* failureStart;  // "" when the load succeeds
+};
+
+std::vector<AnswerCase> HongKongAnswers() {
+  return {
+      {"TimeOut", FeedAnswer::Failure("time-out after 90 s from http://s/zt/6.asp"), "time-out after 90 s"},
+      {"ErrorPage", FeedAnswer("<html><body>500 Internal Server Error</body></html>"), "no draw in the answer from "},
+      {"RandomBytes", FeedAnswer(std::string("\x01\x02$\xff|\x00#\x7f", 9)), "no draw in the answer"},
+      {"CutBeforeClosingMarker", FeedAnswer("$2024001|01,02,03,04,05,06+07#2024002|08,0"), "no draw in the answer"},
+      {"Empty", FeedAnswer(""), ""},
+      {"EmptyPayload", FeedAnswer(" $$\r\n"), ""},
+  };
+}
+
+TEST(HongKongFeed, FailedOrForeignAnswersFailTheLoad) {
+  for (const AnswerCase& c : HongKongAnswers()) {
+    Collected out;
+    const FeedLoad load = LoadHongKongDraws(
+        "http://s", 0, [&](const std::string&) { return c.answer; }, out.Sink());
+    EXPECT_EQ(load.failure.substr(0, std::string_view(c.failureStart).size()), c.failureStart) << c.name;
+    EXPECT_EQ(load.failed(), *c.failureStart != '\0') << c.name;
+    EXPECT_TRUE(out.draws.empty()) << c.name;
+    EXPECT_EQ(load.draws, 0u) << c.name;
+  }
+}
+
+TEST(MacauFeed, FailedOrForeignCurrentYearFailsTheLoadWithoutReadingOn) {
+  const std::string good = FormatMacauFeed(MacauYear(2025, 3));
+  const std::vector<AnswerCase> cases = {
+      {"Http500", FeedAnswer::Failure("HTTP 500 from http://s/x"), "HTTP 500 from"},
+      {"ErrorPage", FeedAnswer("<html>502 Bad Gateway},</html>"), "no draw in the answer from http://s/zt/"},
+      {"RandomBytes", FeedAnswer(std::string("\x8f},\x00\x00},\xfe", 8)), "no draw in the answer"},
+      {"CutShort", FeedAnswer(good.substr(0, good.size() - 40)), "answer cut short from http://s/zt/"},
+  };
+  for (const AnswerCase& c : cases) {
+    ScriptedReader reader;
+    reader.bodies["http://s/zt/6haomen.asp?a=macaujc/y/2024"] = FormatMacauFeed(MacauYear(2024, 5));
+    Collected out;
+    const auto read = [&](const std::string& url) -> FeedAnswer {
+      reader.reads.push_back(url);
+      return c.answer;
+    };
+    const FeedLoad load = LoadMacauDraws("http://s", "澳门六合彩", 2025, read, out.Sink());
+    EXPECT_TRUE(load.failed()) << c.name;
+    EXPECT_EQ(load.failure.substr(0, std::string_view(c.failureStart).size()), c.failureStart) << c.name;
+    EXPECT_TRUE(out.draws.empty()) << c.name;
+    // The previous year never stands in for a current year that failed.
+    EXPECT_EQ(reader.reads.size(), 1u) << c.name;
+  }
+}
+
+TEST(MacauFeed, EmptyCurrentYearReadsThePreviousYearAndAFailedPreviousYearKeepsTheCurrent) {
+  for (const char* empty : {"", "[]", "{\"code\":1,\"data\":[]}\n"}) {
+    ScriptedReader reader;
+    reader.bodies["http://s/zt/6haomen.asp?a=macaujc/y/2025"] = empty;
+    reader.bodies["http://s/zt/6haomen.asp?a=macaujc/y/2024"] = FormatMacauFeed(MacauYear(2024, 4));
+    Collected out;
+    const FeedLoad load = LoadMacauDraws("http://s", "澳门六合彩", 2025, reader.Reader(), out.Sink());
+    EXPECT_FALSE(load.failed()) << empty << load.failure;
+    EXPECT_EQ(load.draws, 4u) << empty;
+  }
+  Collected out;
+  const FeedLoad load = LoadMacauDraws(
+      "http://s", "澳门六合彩", 2025,
+      [](const std::string& url) {
+        return url.ends_with("2025") ? FeedAnswer(FormatMacauFeed(MacauYear(2025, 2)))
+                                     : FeedAnswer::Failure("HTTP 404 from " + url);
+      },
+      out.Sink());
+  EXPECT_FALSE(load.failed());
+  EXPECT_EQ(load.draws, 2u);
+  EXPECT_EQ(out.draws.size(), 2u);
+  EXPECT_EQ(load.note, "HTTP 404 from http://s/zt/6haomen.asp?a=macaujc/y/2024");
+}
+
+TEST(MacauFeed, PiecesWithoutMarkersInsideARealListStillGiveRows) {
+  ScriptedReader reader;
+  reader.bodies["http://s/zt/6haomen.asp?a=macaujc/y/2025"] =
+      "{\"code\":1,\"data\":[{\"odd\":1},{\"expect\":\"2025001\",\"openCode\":\"1,2,3,4,5,6,7\"}]}";
+  Collected out;
+  const FeedLoad load = LoadMacauDraws("http://s", "澳门六合彩", 2025, reader.Reader(), out.Sink());
+  EXPECT_FALSE(load.failed()) << load.failure;
+  // The first piece has no markers: it still gives a row, with whatever
+  // the cutting rule returns.
+  ASSERT_EQ(out.draws.size(), 2u);
+  EXPECT_EQ(out.draws[1].first, "2025001");
+}
+
+TEST(MacauFeed, QueryValuesRoundTripThroughTheSharedTable) {
+  for (const MacauFeedSource& source : kMacauFeedSources) {
+    const auto parsed = ParseMacauFeedQueryValue(MacauFeedQueryValue(source.kind, 2025));
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->kind, source.kind);
+    EXPECT_EQ(parsed->year, "2025");
+  }
+  for (const char* refused : {"macaujc/y/25", "macaujc3/y/2025", "macaujc2/y/20x5", ""}) {
+    EXPECT_FALSE(ParseMacauFeedQueryValue(refused).has_value()) << refused;
+  }
 }
 
 TEST(MacauFeed, EveryPieceIsADrawEvenWithoutMarkers) {

@@ -1,6 +1,10 @@
 // The draw feeds, the notice and stellix-cli load against the real
 // stellix-feedd on a free loopback port.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -184,6 +188,51 @@ TEST(CliLoad, PrintsTheCorrectedHistoryAsJsonLines) {
   EXPECT_EQ(rows[0]["cells"][6].get<std::string>().substr(0, 3), "07 ");
   EXPECT_EQ(rows[0]["backgrounds"], (nlohmann::json{255, 255, 0xFF0000, 0xFF0000, 32768, 32768, 255}));
   std::filesystem::remove_all(folder);
+}
+
+TEST(FeedServer, SlowClientsTricklingTheirHeadersDoNotHoldUpOthers) {
+  test::FeeddProcess server({});
+  ASSERT_TRUE(server.ok());
+  // Eight clients that send the start of a request line and then nothing.
+  std::vector<int> slow;
+  for (int i = 0; i < 8; ++i) {
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(send(sock, "GET /zt/6.asp HTTP/1.1\r\nHo", 28, MSG_NOSIGNAL), 28);
+    slow.push_back(sock);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const FetchResult answer = PlainGet(server.Base() + "/zt/ip.asp?a=6h", 3);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(answer.outcome, FetchOutcome::Completed);
+  EXPECT_EQ(answer.body, "ok");
+  EXPECT_LT(took, std::chrono::seconds(1));
+  // A client still trickling past the request deadline is answered with
+  // an error at most and its connection closed.
+  char buffer[512];
+  ssize_t got = 1;
+  for (int round = 0; round < 10 && got > 0; ++round) {
+    pollfd waiting{slow[0], POLLIN, 0};
+    ASSERT_EQ(poll(&waiting, 1, 10000), 1);
+    got = recv(slow[0], buffer, sizeof(buffer), 0);
+  }
+  EXPECT_EQ(got, 0);
+  for (int sock : slow) close(sock);
+}
+
+TEST(CliLoad, AFailedDownloadExitsNonZeroNamingItsCause) {
+  test::FeeddProcess server({"--fail-path", "/zt/6haomen.asp"});
+  ASSERT_TRUE(server.ok());
+  auto [status, output] = test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery macau --server " +
+                                           server.Base() + " 2>&1");
+  EXPECT_NE(status, 0);
+  EXPECT_NE(output.find("HTTP 500 from " + server.Base() + "/zt/6haomen.asp?a=macaujc/y/"), std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("period"), std::string::npos) << output;
 }
 
 TEST(CliLoad, RefusesAnUnknownKindAndReportsAnUnreachableServer) {

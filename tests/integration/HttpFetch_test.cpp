@@ -9,6 +9,7 @@
 #include <future>
 #include <limits>
 
+#include "draws/DrawFeeds.h"
 #include "support/LocalHttpServer.h"
 
 namespace stellix {
@@ -61,6 +62,13 @@ class HttpFetchTest : public ::testing::Test {
         server_.WaitForRelease(20s);
         sink.done();
         return true;
+      });
+    });
+    // An endless body, as a broken or hostile server might send.
+    server_.server().Get("/endless", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+        static const std::string block(64 * 1024, 'x');
+        return sink.write(block.data(), block.size());
       });
     });
     server_.server().Get("/login", [](const httplib::Request&, httplib::Response& response) {
@@ -217,6 +225,26 @@ TEST_F(HttpFetchTest, AsyncFetchCompletes) {
   auto future = done.get_future();
   ASSERT_EQ(future.wait_for(10s), std::future_status::ready);
   EXPECT_EQ(future.get().body, "answer:/echo");
+}
+
+TEST_F(HttpFetchTest, ABodyPastTheCapEndsTheTransferAndKeepsNothing) {
+  FetchRequest request = WithTimeout(Request(server_.Base() + "/endless"), 20);
+  request.maxBodyBytes = 1024 * 1024;
+  const FetchResult fetched = Fetch(request, {}, cookies_);
+  EXPECT_EQ(fetched.outcome, FetchOutcome::TooLarge);
+  EXPECT_TRUE(fetched.body.empty());
+  const FetchResult plain = PlainGet(server_.Base() + "/endless", 20, {}, 1024 * 1024);
+  EXPECT_EQ(plain.outcome, FetchOutcome::TooLarge);
+  EXPECT_GE(kMaxFetchBodyBytes, 16u * 1024 * 1024);
+}
+
+TEST_F(HttpFetchTest, FeedReadersNameTheCauseOfAFailure) {
+  const FeedReaders readers = NetworkFeedReaders({}, 1);
+  EXPECT_EQ(readers.hongKong(server_.Base() + "/missing").failure, "HTTP 404 from " + server_.Base() + "/missing");
+  EXPECT_EQ(readers.macau(server_.Base() + "/stall").failure, "time-out after 1 s from " + server_.Base() + "/stall");
+  const FeedAnswer fine = readers.macau(server_.Base() + "/echo");
+  EXPECT_FALSE(fine.failed());
+  EXPECT_EQ(fine.text, "answer:/echo");
 }
 
 TEST_F(HttpFetchTest, CookiesRoundTripToTheSameHostOnly) {

@@ -180,6 +180,22 @@ TEST_F(DatabaseTest, PlanListSplitsAtHashKeepingEmptyPiecesButTheLast) {
   sqlite3_close(raw);
 }
 
+TEST_F(DatabaseTest, APlanRowOfMillionsOfHashesReadsAsAtMostTheReadLimit) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &raw), SQLITE_OK);
+  sqlite3_stmt* update = nullptr;
+  sqlite3_prepare_v2(raw, "UPDATE 澳门六合彩 SET 公式 = ?1 WHERE id = 1", -1, &update, nullptr);
+  const std::string row = "|A|B|C|D|E#" + std::string(20'000'000, '#');
+  sqlite3_bind_text(update, 1, row.c_str(), static_cast<int>(row.size()), SQLITE_TRANSIENT);
+  ASSERT_EQ(sqlite3_step(update), SQLITE_DONE);
+  sqlite3_finalize(update);
+  sqlite3_close(raw);
+  const std::vector<std::string> plans = db_->LoadPlanList(kMacau);
+  ASSERT_EQ(plans.size(), Database::kPlanListReadLimit);
+  EXPECT_EQ(plans[0], "|A|B|C|D|E");
+  EXPECT_EQ(plans[1], "");
+}
+
 TEST_F(DatabaseTest, StoringPlansWritesEachFollowedByHashIntoThePlanRow) {
   ASSERT_TRUE(db_->StorePlanList(kMacau, {"|A|B|C|D|E", "|F|G|A|B|C"}));
   EXPECT_EQ(Query(file_, "SELECT id, 公式类, 公式 FROM 澳门六合彩"),
@@ -304,6 +320,47 @@ TEST_F(DatabaseOpenFailureTest, ADatabaseWithoutTheProgramsTablesFails) {
             SQLITE_OK);
   sqlite3_close(raw);
   EXPECT_FALSE(Database::Open(file));
+}
+
+TEST_F(DatabaseOpenFailureTest, AKindTableReplacedByAViewIsRefused) {
+  // A recursive view with the kind table's columns: reading it would never end.
+  const std::filesystem::path file = folder_.path() / "6h.ini";
+  ASSERT_TRUE(Database::Open(file));
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "DROP TABLE 澳门六合彩;"
+                         "CREATE VIEW 澳门六合彩 AS WITH RECURSIVE n(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM n) "
+                         "SELECT id, '改号' AS 公式类, '' AS 公式, id AS 参考数, '' AS 备用 FROM n",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  const Database::OpenResult opened = Database::Open(file);
+  EXPECT_FALSE(opened);
+  EXPECT_NE(opened.error.find("view"), std::string::npos) << opened.error;
+}
+
+TEST_F(DatabaseTest, CorrectionsThatCannotBeReadReportTheDatabasesError) {
+  ASSERT_TRUE(db_->SaveCorrection(kMacau, {"2025001", "1,2,3,4,5,6,7"}));
+  ASSERT_TRUE(db_->ReadCorrections(kMacau).ok());
+  // Another connection holds an exclusive lock past the busy wait.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const Database::CorrectionsRead locked = db_->ReadCorrections(kMacau);
+  sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+  EXPECT_FALSE(locked.ok());
+  EXPECT_NE(locked.error.find("locked"), std::string::npos) << locked.error;
+  EXPECT_TRUE(locked.corrections.empty());
+
+  // The kind table dropped after the database was opened.
+  ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE 澳门六合彩", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+  const Database::CorrectionsRead missing = db_->ReadCorrections(kMacau);
+  EXPECT_FALSE(missing.ok());
+  EXPECT_NE(missing.error.find("no such table"), std::string::npos) << missing.error;
+  // A text that names no kind has no corrections and no error.
+  EXPECT_TRUE(db_->ReadCorrections("edited kind").ok());
 }
 
 TEST_F(DatabaseOpenFailureTest, AFolderWhereTheFileCannotBeCreatedFails) {

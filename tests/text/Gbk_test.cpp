@@ -22,6 +22,21 @@ TEST(Gbk, AsciiAndEmptyPassUnchanged) {
   EXPECT_EQ(Utf8ToGbk(""), "");
 }
 
+TEST(Gbk, ALargeBodyConvertsWholeAndKeepsMemoryInProportion) {
+  // 2 MiB of text mixing two-byte characters and ASCII, beyond one
+  // conversion buffer.
+  std::string gbk;
+  while (gbk.size() < 2 * 1024 * 1024) gbk += "\xCF\xE3\xB8\xDB,01";  // 香港,01
+  const std::string utf8 = GbkToUtf8(gbk);
+  EXPECT_EQ(utf8.size(), gbk.size() / 7 * 9);
+  EXPECT_EQ(utf8.substr(0, 9), "香港,01");
+  EXPECT_EQ(utf8.substr(utf8.size() - 9), "香港,01");
+  // The kept text holds no more than twice the input (a guess of four
+  // times the input stayed allocated before).
+  EXPECT_LE(utf8.capacity(), 2 * gbk.size());
+  EXPECT_EQ(Utf8ToGbk(utf8), gbk);
+}
+
 TEST(Gbk, DamagedBytesBecomeReplacementCharacters) {
   // A lead byte cut off at the end of the body.
   EXPECT_EQ(GbkToUtf8("ab\xCF"), "ab\xEF\xBF\xBD");

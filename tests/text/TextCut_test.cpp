@@ -46,5 +46,31 @@ TEST(SplitPieces, KeepsInnerEmptiesDropsTrailingEmpty) {
   EXPECT_EQ(SplitPieces("甲｜乙｜｜丙", "｜"), (V{"甲", "乙", "", "丙"}));
 }
 
+TEST(ForEachPiece, GivesThePiecesOfSplitPiecesAndStopsWhenAsked) {
+  for (const char* text : {"", "a#b", "a##b#", "#", "##x"}) {
+    std::vector<std::string> seen;
+    ForEachPiece(text, "#", [&seen](std::string_view piece) {
+      seen.emplace_back(piece);
+      return true;
+    });
+    EXPECT_EQ(seen, SplitPieces(text, "#")) << text;
+  }
+  int visits = 0;
+  ForEachPiece("a,b,c,d", ",", [&visits](std::string_view) { return ++visits < 2; });
+  EXPECT_EQ(visits, 2);
+}
+
+TEST(FirstPieces, KeepsTheFirstPiecesAndCountsNoFurtherThanAsked) {
+  const FirstPiecesResult few = FirstPieces("1,2,,4", ",", 7, 8);
+  EXPECT_EQ(few.count, 4u);
+  EXPECT_EQ(few.pieces, (std::vector<std::string_view>{"1", "2", "", "4"}));
+  // 20 MB of commas: seven views and a count of eight, whatever the length.
+  const std::string commas(20'000'000, ',');
+  const FirstPiecesResult many = FirstPieces(commas, ",", 7, 8);
+  EXPECT_EQ(many.count, 8u);
+  EXPECT_EQ(many.pieces.size(), 7u);
+  EXPECT_EQ(many.pieces.capacity(), 8u) << "grows only while pieces are kept";
+}
+
 }  // namespace
 }  // namespace stellix
