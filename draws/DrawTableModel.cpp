@@ -1,5 +1,7 @@
 #include "draws/DrawTableModel.h"
 
+#include <QColor>
+
 #include "ui/Colours.h"
 
 namespace stellix {
