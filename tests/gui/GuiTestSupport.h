@@ -3,6 +3,7 @@
 // the application exists, waiting on the event loop, and answering the
 // modal windows a click opens.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
