@@ -53,6 +53,24 @@ void WhenModalShown(std::function<void(W*)> act, int timeoutMs = 30000) {
   timer->start(10);
 }
 
+// Runs `act` once `ready` holds, checked from the event loop every 10 ms
+// (also from inside a modal window's exec()); gives up after the time-out.
+inline void WhenReady(std::function<bool()> ready, std::function<void()> act, int timeoutMs = 30000) {
+  auto* timer = new QTimer;
+  auto* elapsed = new QElapsedTimer;
+  elapsed->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, elapsed, ready, act, timeoutMs] {
+    const bool go = ready();
+    if (go || elapsed->elapsed() > timeoutMs) {
+      timer->stop();
+      timer->deleteLater();
+      delete elapsed;
+      if (go) act();
+    }
+  });
+  timer->start(10);
+}
+
 // Closes the next message box with OK, remembering its title and text.
 inline void AnswerNextMessage(QString* title, QString* text) {
   WhenModalShown<QMessageBox>([title, text](QMessageBox* box) {

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -16,11 +18,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWebEngineView>
 
 #include "app/DesktopProgram.h"
 #include "app/LoadSequence.h"
 #include "app/MainWindow.h"
 #include "app/ProgramCore.h"
+#include "app/WelcomeWindow.h"
 #include "draws/CorrectionWindow.h"
 #include "gui/GuiTestSupport.h"
 #include "search/SearchPage.h"
@@ -191,6 +195,67 @@ class MainWindowTest : public QObject {
     QCOMPARE(title, QStringLiteral("信息："));
     QCOMPARE(text, QStringLiteral("数据库打开失败，程序运行将会不正常，请检查你的电脑使用环境是否存在问题。"));
     for (QWidget* top : QApplication::topLevelWidgets()) QVERIFY(qobject_cast<MainWindow*>(top) == nullptr);
+  }
+
+  void WelcomeDecidesTheStart_data() {
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("mainWindowUsed");
+    QTest::addColumn<bool>("loads");
+    const QString bar = QStringLiteral("｜");
+    QTest::newRow("admitted") << QStringList{"版本号：20240318", "", "", "欢迎", "SPONSOR"}.join(bar) << true << true;
+    QTest::newRow("failed, closed") << QString() << true << false;
+    QTest::newRow("blocked, closed") << QStringList{"版本号：1", "请更新", "请更新", "欢迎", "SPONSOR"}.join(bar) << false
+                                     << false;
+  }
+  void WelcomeDecidesTheStart() {
+    QFETCH(QString, notice);
+    const QString noticeFile = folder_->filePath(QStringLiteral("notice.txt"));
+    QFile(noticeFile).open(QIODevice::WriteOnly);  // the server's notice; its text follows the port
+    test::FeeddProcess server({"--notice", noticeFile.toStdString()});
+    QVERIFY(server.ok());
+    const QString sponsor = QString::fromStdString(server.Base()) + QStringLiteral("/zt/sponsor.html");
+    {
+      QFile file(noticeFile);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QString(notice).replace(QStringLiteral("SPONSOR"), sponsor).toUtf8());
+    }
+    ProgramCore core(OpenDatabase(), Source(server));
+    MainWindow window(core);
+    window.show();
+    QSignalSpy finished(&window, &MainWindow::loadFinished);
+    QFETCH(bool, loads);
+    test::WhenModalShown<WelcomeWindow>([loads](WelcomeWindow* welcome) {
+      auto* enter = Find<QPushButton>(*welcome, "进入软件");
+      auto* box = Find<QPlainTextEdit>(*welcome, "编辑框1");
+      QPointer<WelcomeWindow> guarded(welcome);
+      // Wait for the decision, then enter (admitted) or close the window.
+      test::WhenReady([box] { return box->toPlainText() != QStringLiteral("程序正在连接服务器，请稍候......"); },
+                      [guarded, enter, loads] {
+                        if (!guarded) return;
+                        if (loads) {
+                          QTest::mouseClick(enter, Qt::LeftButton);
+                        } else {
+                          guarded->close();
+                        }
+                      });
+    });
+    QFETCH(bool, mainWindowUsed);
+    QCOMPARE(window.Welcome(), mainWindowUsed);
+    if (!mainWindowUsed) return;
+    auto* grid = Find<QTableView>(window, "开奖高级表格");
+    auto* browser = Find<QWebEngineView>(window, "超文本浏览框1");
+    if (loads) {
+      QVERIFY(WaitUntil([&] { return finished.count() > 0; }, 60000));
+      QVERIFY(grid->model()->rowCount() > 0);
+      QVERIFY(Find<QPushButton>(window, "开始搜索公式按钮")->isEnabled());
+      QCOMPARE(browser->url().toString(), sponsor);
+    } else {
+      QTest::qWait(300);
+      QCOMPARE(finished.count(), 0);
+      QCOMPARE(grid->model()->rowCount(), 0);
+      QVERIFY(!Find<QPushButton>(window, "开始搜索公式按钮")->isEnabled());
+      QVERIFY(browser->url().isEmpty());
+    }
   }
 
   void KindSwitchWhileLoadRuns() {
