@@ -255,6 +255,10 @@ class MainWindowTest : public QObject {
       QCOMPARE(grid->model()->rowCount(), 0);
       QVERIFY(!Find<QPushButton>(window, "开始搜索公式按钮")->isEnabled());
       QVERIFY(browser->url().isEmpty());
+      // Choosing a kind then loads it, and the search can be started.
+      QVERIFY(LoadByClick(window, "香港六合彩单选框"));
+      QVERIFY(grid->model()->rowCount() > 0);
+      QVERIFY(Find<QPushButton>(window, "开始搜索公式按钮")->isEnabled());
     }
   }
 
