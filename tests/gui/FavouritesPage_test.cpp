@@ -1,17 +1,19 @@
 // Favourites with real widgets: the search tab's link stores the current
 // formula with its kind and count, the favourites page lists, filters,
 // deletes and recalls them, and formulas with quotes or apostrophes travel
-// like any other. The two pages are wired as the main window wires them.
+// like any other. The pages are those of a main window, wired as it wires them.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
 
+#include "app/MainWindow.h"
 #include "search/FavouritesPage.h"
 #include "search/SearchPage.h"
 #include "SearchTabFixture.h"
@@ -29,9 +31,9 @@ class FavouritesPageTest : public QObject {
     if (found == nullptr) qFatal("no control %s", name);
     return found;
   }
-  QTreeView* List() { return Find<QTreeView>(favourites_.get(), "找公式列表框1"); }
-  QComboBox* Combo() { return Find<QComboBox>(favourites_.get(), "查看收藏公式分类组合框"); }
-  QLineEdit* FormulaBox() { return Find<QLineEdit>(search_.get(), "公式编辑框"); }
+  QTreeView* List() { return Find<QTreeView>(favourites_, "找公式列表框1"); }
+  QComboBox* Combo() { return Find<QComboBox>(favourites_, "查看收藏公式分类组合框"); }
+  QLineEdit* FormulaBox() { return Find<QLineEdit>(search_, "公式编辑框"); }
 
   // The list as rows of "formula|category|count", top row first.
   QStringList Listed() {
@@ -53,11 +55,11 @@ class FavouritesPageTest : public QObject {
   // Selects a kind, types its count and the formula, clicks the link and
   // answers the message box; returns the message.
   QString Store(const char* kindButton, const char* countBox, const QString& count, const QString& formula) {
-    QTest::mouseClick(Find<QRadioButton>(search_.get(), kindButton), Qt::LeftButton);
-    Retype(Find<QLineEdit>(search_.get(), countBox), count);
+    QTest::mouseClick(Find<QRadioButton>(search_, kindButton), Qt::LeftButton);
+    Retype(Find<QLineEdit>(search_, countBox), count);
     Retype(FormulaBox(), formula);
     auto ok = ModalCatcher::ClickOk();
-    QTest::mouseClick(Find<QPushButton>(search_.get(), "超级链接框2"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(search_, "超级链接框2"), Qt::LeftButton);
     if (ok.seen() != 1 || ok.title() != QStringLiteral("信息：")) return QStringLiteral("no message box");
     return ok.text();
   }
@@ -82,30 +84,33 @@ class FavouritesPageTest : public QObject {
     drawFile_ = (dir_.path() + QStringLiteral("/draws.csv")).toStdString();
     WriteDrawFile(drawFile_, draws);
     core_ = MakeCore(dir_.path(), drawFile_, withDatabase);
-    search_ = std::make_unique<SearchPage>(*core_);
-    favourites_ = std::make_unique<FavouritesPage>(*core_);
-    // As the main window wires them.
-    connect(search_.get(), &SearchPage::favouriteStored, favourites_.get(), [this](const QString& category) {
-      favourites_->SelectCategoryStartingWith(category);
-      favourites_->Reload();
-    });
-    connect(favourites_.get(), &FavouritesPage::recallRequested, search_.get(), &SearchPage::Recall);
+    window_ = std::make_unique<MainWindow>(*core_);
+    // The draws come in after the window's creation sequence, as a load
+    // brings them, so the attribute table is the one their loading leaves.
+    LoadDrawFile(core_->history, drawFile_);
+    core_->SetKindText("香港六合彩");
+    search_ = window_->findChild<SearchPage*>();
+    favourites_ = window_->findChild<FavouritesPage*>();
+    QVERIFY(search_ != nullptr && favourites_ != nullptr);
     favourites_->Reload();
-    search_->show();
-    favourites_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(favourites_.get()));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    // Both pages in view: the favourites tab on the left, the search tab on the right.
+    Find<QTabWidget>(window_.get(), "选择夹1")->setCurrentIndex(1);
+    Find<QTabWidget>(window_.get(), "选择夹2")->setCurrentIndex(1);
   }
 
   QTemporaryDir dir_;
   std::string drawFile_;
   std::unique_ptr<ProgramCore> core_;
-  std::unique_ptr<SearchPage> search_;
-  std::unique_ptr<FavouritesPage> favourites_;
+  std::unique_ptr<MainWindow> window_;
+  SearchPage* search_ = nullptr;
+  FavouritesPage* favourites_ = nullptr;
 
  private slots:
   void cleanup() {
-    search_.reset();
-    favourites_.reset();
+    if (window_) window_->ShutDown(MainWindow::SaveSettings::No);
+    window_.reset();
     core_.reset();
     QFile::remove(dir_.path() + QStringLiteral("/6h.ini"));
   }
@@ -151,7 +156,7 @@ class FavouritesPageTest : public QObject {
     ClickRow(1, true);
     ClickRow(2, true);
     QCOMPARE(List()->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    QTest::mouseClick(Find<QPushButton>(favourites_.get(), "删除选中公式"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(favourites_, "删除选中公式"), Qt::LeftButton);
     QCOMPARE(Listed(), (QStringList{"G-1|搜索特码|12", "A+B'C|搜特码头号|3"}));
     // What the list shows is what the database holds.
     QCOMPARE(core_->database()->ListFavourites("香港六合彩").size(), std::size_t{2});
@@ -169,17 +174,20 @@ class FavouritesPageTest : public QObject {
     QCOMPARE(Store("搜特码单选框", "搜索特码量编辑框", "20", "C+D"), QStringLiteral("公式已收藏"));
     Choose(QStringLiteral("全部公式"));
     QCOMPARE(Listed().size(), 2);
-    QSignalSpy recalls(favourites_.get(), &FavouritesPage::recallRequested);
+    QSignalSpy recalls(favourites_, &FavouritesPage::recallRequested);
+    auto* searchTabs = Find<QTabWidget>(window_.get(), "选择夹2");
+    searchTabs->setCurrentIndex(0);
     ClickRow(1);
     QTRY_COMPARE(recalls.count(), 1);
-    QVERIFY(Find<QRadioButton>(search_.get(), "搜索生肖单选框")->isChecked());
-    QCOMPARE(Find<QLineEdit>(search_.get(), "搜索生肖量编辑框")->text(), QStringLiteral("5"));
+    QCOMPARE(searchTabs->currentIndex(), 1);  // the search tab came forward
+    QVERIFY(Find<QRadioButton>(search_, "搜索生肖单选框")->isChecked());
+    QCOMPARE(Find<QLineEdit>(search_, "搜索生肖量编辑框")->text(), QStringLiteral("5"));
     QCOMPARE(FormulaBox()->text(), QStringLiteral("A*B'+C"));
     QCOMPARE(core_->searchSettings->Values().kind, SearchKind::Zodiac);
     const CliResult cli = RunCli({"history", "--draws", drawFile_, "--formula", "A*B'+C", "--kind", "zodiac",
                                   "--count", "5", "--periods", "20"});
     QCOMPARE(cli.status, 0);
-    QCOMPARE(Find<QPlainTextEdit>(search_.get(), "显示编辑框")->toPlainText(), AsShown(cli.out));
+    QCOMPARE(Find<QPlainTextEdit>(search_, "显示编辑框")->toPlainText(), AsShown(cli.out));
   }
 
   // With fewer than 27 draws a click recalls nothing.
@@ -187,10 +195,13 @@ class FavouritesPageTest : public QObject {
     MakePages(26, true);
     QCOMPARE(Store("搜索生肖单选框", "搜索生肖量编辑框", "5", "A+B"), QStringLiteral("公式已收藏"));
     Retype(FormulaBox(), QStringLiteral("untouched"));
-    QSignalSpy recalls(favourites_.get(), &FavouritesPage::recallRequested);
+    QSignalSpy recalls(favourites_, &FavouritesPage::recallRequested);
+    auto* searchTabs = Find<QTabWidget>(window_.get(), "选择夹2");
+    searchTabs->setCurrentIndex(0);
     ClickRow(0);
     QTest::qWait(50);  // the recall is decided once the click has been handled
     QCOMPARE(recalls.count(), 0);
+    QCOMPARE(searchTabs->currentIndex(), 0);
     QCOMPARE(FormulaBox()->text(), QStringLiteral("untouched"));
   }
 
