@@ -56,6 +56,11 @@ MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
   ui_->状态栏->addWidget(planStatus_, 1);
   ui_->状态栏->setSizeGripEnabled(false);
   setFixedSize(1116, 686);
+  // Low tabs and no page frame give the pages the height their controls'
+  // places are made for (the kind buttons lie at y 600, 24 high).
+  for (QTabWidget* tabs : {ui_->选择夹1, ui_->选择夹2}) {
+    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { height: 18px; } QTabWidget::pane { border: 0px; }"));
+  }
 
   connect(searchPage_, &SearchPage::statusChanged, searchStatus_, &QLabel::setText);
   connect(chartPage_, &ChartPage::statusChanged, planStatus_, &QLabel::setText);

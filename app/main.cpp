@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
 
   stellix::ui::SponsorPanel::PrepareWebEngine();
   QApplication app(argc, argv);
-  stellix::ui::InstallFontSubstitutions();
+  stellix::ui::InstallProgramFonts();
   stellix::DesktopOptions options;
   options.server = QString::fromStdString(stellix::ResolveDataServer(server));
   return stellix::RunDesktopProgram(options);

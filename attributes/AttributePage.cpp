@@ -37,6 +37,8 @@ AttributePage::AttributePage(ProgramCore& core, QWidget* parent)
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionMode(QAbstractItemView::NoSelection);
   grid->setFocusPolicy(Qt::NoFocus);
+  grid->setTextElideMode(Qt::ElideNone);
+  grid->setWordWrap(false);
   grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 

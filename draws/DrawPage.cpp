@@ -31,6 +31,7 @@ DrawPage::DrawPage(ProgramCore& core, QWidget* parent)
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setWordWrap(false);
+  grid->setTextElideMode(Qt::ElideNone);
   grid->viewport()->installEventFilter(this);
   connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) OpenCorrectionWindow(index.row());

@@ -1,5 +1,6 @@
 #include "ui/FontFaces.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 
@@ -44,6 +45,13 @@ void InstallFontSubstitutions() {
     const QStringList faces = SubstitutesFor(windowsFace);
     if (!faces.isEmpty()) QFont::insertSubstitutions(windowsFace, faces);
   }
+}
+
+void InstallProgramFonts() {
+  InstallFontSubstitutions();
+  QFont font(QStringLiteral("微软雅黑"));
+  font.setPixelSize(12);
+  QApplication::setFont(font);
 }
 
 }  // namespace stellix::ui

@@ -13,6 +13,10 @@ namespace stellix::ui {
 // the QApplication exists and before any window is built.
 void InstallFontSubstitutions();
 
+// The substitutions above, and the program's default font: 微软雅黑 at
+// 12 pixels, the size the window layouts' places and sizes are made for.
+void InstallProgramFonts();
+
 // The installed faces a Windows face is shown with (empty when none fits).
 QStringList SubstitutesFor(const QString& windowsFace);
 
