@@ -2,6 +2,7 @@
 // formula with its kind and count, the favourites page lists, filters,
 // deletes and recalls them, and formulas with quotes or apostrophes travel
 // like any other. The pages are those of a main window, wired as it wires them.
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,8 @@ class FavouritesPageTest : public QObject {
     favourites_->Reload();
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     // Both pages in view: the favourites tab on the left, the search tab on the right.
     Find<QTabWidget>(window_.get(), "选择夹1")->setCurrentIndex(1);
     Find<QTabWidget>(window_.get(), "选择夹2")->setCurrentIndex(1);
@@ -151,6 +154,17 @@ class FavouritesPageTest : public QObject {
     // Record order reversed: the newest on top.
     QCOMPARE(Listed(), (QStringList{"G-1|搜索特码|12", "A+B'C|搜特码头号|3", "B\"*2|搜特码波色|2",
                                     "A+B'C|搜特码头号|3"}));
+
+    // Ctrl+C copies the selected rows as tab-separated lines.
+    // (The message boxes took the activation; the window gets it back.)
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    List()->setFocus();
+    QVERIFY(List()->hasFocus());
+    List()->selectionModel()->select(QItemSelection(List()->model()->index(0, 0), List()->model()->index(1, 2)),
+                                     QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(List(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("G-1\t搜索特码\t12\nA+B'C\t搜特码头号\t3\n"));
 
     // Check two rows (their check boxes) and delete: one stored row each.
     ClickRow(1, true);
