@@ -53,9 +53,9 @@ class SearchPageTest : public QObject {
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
   }
-  std::string CliHistory(const QString& formula, const char* kind, int count) {
+  std::string CliHistory(const QString& formula, const char* kind, int count, int periods = 20) {
     const CliResult result = RunCli({"history", "--draws", drawFile_, "--formula", formula.toStdString(), "--kind",
-                                     kind, "--count", std::to_string(count), "--periods", "20"});
+                                     kind, "--count", std::to_string(count), "--periods", std::to_string(periods)});
     if (result.status != 0) qFatal("stellix-cli history failed: %s", result.err.c_str());
     return result.out;
   }
@@ -97,6 +97,13 @@ class SearchPageTest : public QObject {
     page_->SetSearchEnabled(true);
     page_->SetSearchSeed(4242);
     Retype(Find<QLineEdit>("编辑框1"), QStringLiteral("65"));
+    // Start, stop and start again at once: the second start waits for the
+    // first search's workers, and nothing the first one listed or reported
+    // reaches the new list.
+    QTest::mouseClick(StartButton(), Qt::LeftButton);
+    QCOMPARE(StartButton()->text(), kStop);
+    QTest::mouseClick(StartButton(), Qt::LeftButton);
+    QCOMPARE(StartButton()->text(), kStart);
     QTest::mouseClick(StartButton(), Qt::LeftButton);
     QCOMPARE(StartButton()->text(), kStop);
     QTRY_COMPARE_WITH_TIMEOUT(StartButton()->text(), kStart, 120000);
@@ -158,10 +165,17 @@ class SearchPageTest : public QObject {
   }
 
   // Enter in the formula box shows the history of the formula typed there.
+  // A period box above the draws loaded is rewritten to their number first.
   void enterShowsTheHistoryOfATypedFormula() {
     Retype(FormulaBox(), QStringLiteral("A+B*3"));
     QTest::keyClick(FormulaBox(), Qt::Key_Return);
     QCOMPARE(Display()->toPlainText(), AsShown(CliHistory(QStringLiteral("A+B*3"), "special", 20)));
+    Retype(Find<QLineEdit>("开奖期数编辑框"), QStringLiteral("500"));
+    Retype(FormulaBox(), QStringLiteral("C-D"));
+    QTest::keyClick(FormulaBox(), Qt::Key_Return);
+    QCOMPARE(Find<QLineEdit>("开奖期数编辑框")->text(), QString::number(kDraws));
+    QCOMPARE(Find<QTreeView>("验证列表框")->model()->rowCount(), kDraws - 2);
+    QCOMPARE(Display()->toPlainText(), AsShown(CliHistory(QStringLiteral("C-D"), "special", 20, kDraws)));
   }
 
   // A count box that gains the focus selects its kind, whichever was selected.
