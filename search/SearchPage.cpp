@@ -138,7 +138,6 @@ void SearchPage::WireKinds() {
 
 void SearchPage::WireSettings() {
   const SearchSettingsValues values = core_.searchSettings->Values();
-  SearchSettings& settings = *core_.searchSettings;
   const auto wireBox = [this](QLineEdit* box, const std::string& text, void (SearchSettings::*set)(std::string)) {
     box->setText(QString::fromStdString(text));
     connect(box, &QLineEdit::textEdited, this,
@@ -153,12 +152,12 @@ void SearchPage::WireSettings() {
   // the settings do; clearing one changes nothing else.
   ui_->限连对选择框1->setChecked(values.hitRunChecked);
   ui_->限连错选择框2->setChecked(values.missRunChecked);
-  connect(ui_->限连对选择框1, &QCheckBox::toggled, this, [this, &settings](bool checked) {
-    settings.SetHitRunChecked(checked);
+  connect(ui_->限连对选择框1, &QCheckBox::toggled, this, [this](bool checked) {
+    core_.searchSettings->SetHitRunChecked(checked);
     if (checked) ui_->限连错选择框2->setChecked(false);
   });
-  connect(ui_->限连错选择框2, &QCheckBox::toggled, this, [this, &settings](bool checked) {
-    settings.SetMissRunChecked(checked);
+  connect(ui_->限连错选择框2, &QCheckBox::toggled, this, [this](bool checked) {
+    core_.searchSettings->SetMissRunChecked(checked);
     if (checked) ui_->限连对选择框1->setChecked(false);
   });
 }
