@@ -49,6 +49,13 @@ class SearchPageTest : public QObject {
     box->selectAll();
     QTest::keyClicks(box, text);
   }
+  static void Repaste(QLineEdit* box, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), text);
+  }
   void ClickRow(QTreeView* view, int row) {
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
@@ -234,8 +241,9 @@ class SearchPageTest : public QObject {
     QCOMPARE(FoundList()->model()->rowCount(), 0);
     QCOMPARE(StartButton()->text(), kStop);
 
-    Retype(Find<QLineEdit>("开奖期数编辑框"), QStringLiteral("20"));
-    Retype(Find<QLineEdit>("编辑框1"), QStringLiteral("50"));
+    // Pasted, so that no shorter minimum ("5") is read in between.
+    Repaste(Find<QLineEdit>("开奖期数编辑框"), QStringLiteral("20"));
+    Repaste(Find<QLineEdit>("编辑框1"), QStringLiteral("50"));
     // The lowered minimum lets rows in; the search then ends at 28 rows.
     QTRY_COMPARE(FoundList()->model()->rowCount(), 28);
     QTRY_COMPARE(StartButton()->text(), kStart);
