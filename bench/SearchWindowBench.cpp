@@ -8,7 +8,8 @@
 //
 // The searches use the default kind and periods with the minimum 78, so one
 // seeded run verifies about 140 000 candidates before its 28th row.
-// Needs a QApplication (the executable's main makes one, offscreen).
+// Needs a QApplication (the executable's main makes one); run offscreen
+// with QT_QPA_PLATFORM=offscreen.
 
 #include <benchmark/benchmark.h>
 
