@@ -294,8 +294,19 @@ void SearchPage::ShowSearchStatus() {
 // --- the history view ---
 
 void SearchPage::OnFoundRowFocused(int row) {
-  ui_->公式编辑框->setText(QString::fromStdString(found_->Row(row).formula));
+  ShowChosenFormula(found_->Row(row).formula);
   RebuildHistory();
+}
+
+void SearchPage::ShowChosenFormula(const std::string& formula) {
+  // Candidates reported before this choice are older than it: the sampler
+  // shows only later ones, so a search that has just ended never puts its
+  // last candidate over the chosen formula.
+  {
+    std::lock_guard lock(slot_->mutex);
+    shownSerial_ = slot_->serial;
+  }
+  ui_->公式编辑框->setText(QString::fromStdString(formula));
 }
 
 void SearchPage::RebuildHistory() {
@@ -317,7 +328,7 @@ void SearchPage::Recall(const FavouriteFormula& favourite) {
   ApplyRecall(*recall, *core_.searchSettings);
   ShowKind(recall->kind);
   CountBox(recall->kind)->setText(QString::fromStdString(recall->countBoxText));
-  ui_->公式编辑框->setText(QString::fromStdString(recall->formula));
+  ShowChosenFormula(recall->formula);
   RebuildHistory();
 }
 

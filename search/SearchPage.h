@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/ProgramCore.h"
 #include "domain/StoredRecords.h"
@@ -91,6 +92,8 @@ class SearchPage : public QWidget {
   void SetStartCaption(bool running);
 
   void OnFoundRowFocused(int row);
+  // Writes a formula the user chose (a found row, a favourite) into 公式编辑框.
+  void ShowChosenFormula(const std::string& formula);
   void RebuildHistory();
   void StoreFavourite();
   void ApplyDisplayColours();

@@ -137,7 +137,7 @@ class SearchPageTest : public QObject {
       QCOMPARE(FoundList()->header()->sectionSize(c), widths[c]);
     }
     // The last candidate stays in the formula box.
-    QVERIFY(FormulaBox()->text() != QStringLiteral("请先搜索合适的公式或从收藏中选择公式"));
+    QTRY_VERIFY(FormulaBox()->text() != QStringLiteral("请先搜索合适的公式或从收藏中选择公式"));
 
     // A focused row shows its formula and the history the command line
     // prints for it; its 下期号码 is the row's 下期参考.
@@ -251,6 +251,22 @@ class SearchPageTest : public QObject {
     for (int row = 0; row < FoundList()->model()->rowCount(); ++row) {
       QVERIFY(FoundList()->model()->index(row, 1).data().toString().toDouble() > 50);
     }
+  }
+
+  // A row chosen as a search stops keeps its formula in the box: the last
+  // candidate sampled before the choice does not come back over it.
+  void aChosenRowStaysWhenTheSearchEnds() {
+    page_->SetSearchEnabled(true);
+    Repaste(Find<QLineEdit>("编辑框1"), QStringLiteral("80"));
+    QTest::mouseClick(StartButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(FoundList()->model()->rowCount() >= 1, 60000);
+    QTest::mouseClick(StartButton(), Qt::LeftButton);
+    ClickRow(FoundList(), 0);
+    const QString chosen = FoundList()->model()->index(0, 0).data().toString();
+    QCOMPARE(FormulaBox()->text(), chosen);
+    QTRY_VERIFY(!core_->formulaSearch.Running());
+    QTest::qWait(300);  // the end's report and a sampling period
+    QCOMPARE(FormulaBox()->text(), chosen);
   }
 
   // The status section names the verified candidates, the rate and the rows.
