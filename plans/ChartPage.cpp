@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidgetItem>
 
 #include "app/ProgramCore.h"
@@ -28,6 +30,45 @@ void SetTextColour(QLabel* label, const QColor& colour) {
   palette.setColor(QPalette::WindowText, colour);
   label->setPalette(palette);
 }
+
+// The pixel height a chart label is written in when its text fits.
+constexpr const char* kFullPixels = "stellixFullPixels";
+
+// Writes a chart label's text in its full height, or smaller when the text
+// would not fit the label (twenty numbers in a face wider than the one the
+// label was laid out for), so no line is cut off.
+void SetChartText(QLabel* label, const std::string& text) {
+  label->setText(ChartText(text));
+  QFont font = label->font();
+  const int flags = Qt::AlignLeft | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
+  for (int pixels = label->property(kFullPixels).toInt(); pixels >= 8; --pixels) {
+    font.setPixelSize(pixels);
+    const QRect needed =
+        QFontMetrics(font).boundingRect(QRect(0, 0, label->width(), 1 << 20), flags, label->text());
+    if (needed.height() <= label->height() && needed.width() <= label->width()) break;
+  }
+  label->setFont(font);
+}
+
+// Grid cells keep their own text and background colours when they are the
+// current cell (the prediction row's green on orange, the marks' blue and
+// red); the current cell gets a frame instead of the selection colour.
+class CellColoursDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem plain(option);
+    const bool selected = option.state & QStyle::State_Selected;
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    QStyledItemDelegate::paint(painter, plain, index);
+    if (selected) {
+      painter->save();
+      painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+      painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+      painter->restore();
+    }
+  }
+};
 
 // How each label on the canvas is written: bold, in its face (empty: the
 // default face) and pixel height, in its colour. The faces are the Windows
@@ -82,6 +123,7 @@ void ChartPage::SetUpChart() {
     font.setBold(true);
     font.setUnderline(style.underline);
     style.label->setFont(font);
+    style.label->setProperty(kFullPixels, style.pixels);
     SetTextColour(style.label, style.colour);
     style.label->setAttribute(Qt::WA_TranslucentBackground);
   }
@@ -94,6 +136,12 @@ void ChartPage::SetUpGrid() {
   model_ = new VerificationGridModel(this);
   QTableView* grid = ui_->验证高级表格;
   grid->setModel(model_);
+  grid->setItemDelegate(new CellColoursDelegate(grid));
+  QFont cellFont = grid->font();
+  // Small enough for "Stellix" over two 26-pixel cells and a period in 60.
+  cellFont.setPixelSize(11);
+  grid->setFont(cellFont);
+  grid->setTextElideMode(Qt::ElideNone);
   grid->verticalHeader()->hide();
   grid->verticalHeader()->setDefaultSectionSize(20);
   grid->horizontalHeader()->setHighlightSections(false);
@@ -133,6 +181,7 @@ void ChartPage::SetUpSearch() {
   connect(ui_->重新搜索方案, &QPushButton::clicked, this, &ChartPage::OnSearchButton);
   connect(search_, &PlanSearchRunner::candidateShown, this, [this](const QString& formula, const QString& accuracy) {
     ui_->公式编辑框1->setText(formula);
+    ui_->公式编辑框1->setCursorPosition(0);
     ui_->准确标签1->setText(accuracy);
   });
   connect(search_, &PlanSearchRunner::planAdded, this, &ChartPage::SyncPlanItems);
@@ -143,7 +192,7 @@ void ChartPage::SetUpSearch() {
   });
 }
 
-void ChartPage::SetKindCaption(const QString& kindText) { ui_->彩种透明标签->setText(kindText); }
+void ChartPage::SetKindCaption(const QString& kindText) { SetChartText(ui_->彩种透明标签, kindText.toStdString()); }
 
 void ChartPage::ClearChartLabels() {
   for (QLabel* label : {ui_->开奖号透明标签, ui_->期号透明标签, ui_->特码号透明标签, ui_->两头透明标签, ui_->肖1透明标签,
@@ -197,6 +246,7 @@ void ChartPage::OnPlanSelected() {
   if (!draws || draws->size() < kLeastDrawsToVerifyPlan) return;
   const std::string planText = item->text(1).toStdString();
   ui_->公式编辑框1->setText(item->text(1));
+  ui_->公式编辑框1->setCursorPosition(0);
   if (planText.empty()) return;
 
   QTableView* grid = ui_->验证高级表格;
@@ -221,19 +271,19 @@ void ChartPage::ShowRow(int gridRow) {
   if (!verification) return;
   const std::optional<PlanChart> chart = ShowPlanRow(*verification, gridRow);
   if (!chart) return;
-  ui_->期号透明标签->setText(ChartText(chart->periodLabel));
+  SetChartText(ui_->期号透明标签, chart->periodLabel);
   if (!chart->texts) return;
   const PlanChartTexts& texts = *chart->texts;
-  ui_->特码号透明标签->setText(ChartText(texts.specialNumbers));
-  ui_->两头透明标签->setText(ChartText(texts.headsAndTails));
-  ui_->肖1透明标签->setText(ChartText(texts.zodiacs123));
-  ui_->肖2透明标签->setText(ChartText(texts.zodiac4));
-  ui_->肖3透明标签->setText(ChartText(texts.zodiac5));
-  ui_->波1透明标签->setText(ChartText(texts.wave1));
-  ui_->波2透明标签->setText(ChartText(texts.wave2));
+  SetChartText(ui_->特码号透明标签, texts.specialNumbers);
+  SetChartText(ui_->两头透明标签, texts.headsAndTails);
+  SetChartText(ui_->肖1透明标签, texts.zodiacs123);
+  SetChartText(ui_->肖2透明标签, texts.zodiac4);
+  SetChartText(ui_->肖3透明标签, texts.zodiac5);
+  SetChartText(ui_->波1透明标签, texts.wave1);
+  SetChartText(ui_->波2透明标签, texts.wave2);
   SetTextColour(ui_->波1透明标签, ToQColor(texts.wave1Colour));
   SetTextColour(ui_->波2透明标签, ToQColor(texts.wave2Colour));
-  ui_->开奖号透明标签->setText(ChartText(texts.drawLabel));
+  SetChartText(ui_->开奖号透明标签, texts.drawLabel);
 }
 
 bool ChartPage::eventFilter(QObject* watched, QEvent* event) {
