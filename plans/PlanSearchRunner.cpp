@@ -106,10 +106,10 @@ void PlanSearchRunner::Finish(std::uint64_t run, const PlanSearchEnd& end) {
   Sample();
   sampler_.stop();
   running_ = false;
-  emit statusChanged(QString("方案搜索结束：找到 %1 个方案，共试 %2 个公式%3")
-                         .arg(end.plansAdded)
-                         .arg(end.candidates)
-                         .arg(end.stored ? QString() : QStringLiteral("（方案未能保存）")));
+  QString status = QString("方案搜索结束：找到 %1 个方案，共试 %2 个公式").arg(end.plansAdded).arg(end.candidates);
+  if (end.discardedFormulas > 0) status += QString("，舍弃未完成方案的 %1 个公式").arg(end.discardedFormulas);
+  if (!end.stored) status += QStringLiteral("（方案列表未能保存）");
+  emit statusChanged(status);
   emit ended(end.reachedLimit);
 }
 
