@@ -92,8 +92,13 @@ class ChartPageTest : public QObject {
     QCOMPARE(fixture.LabelText("开奖号透明标签"), WithLineBreaks(chart["draw"].toString()));
   }
 
-  void gridLayout() {
+  void listAndGridLayout() {
     PlanPage fixture;
+    QTreeWidget* list = fixture.PlanList();
+    QCOMPARE(list->headerItem()->text(0), QString("方案列表"));
+    QCOMPARE(list->headerItem()->text(1), QString("【双击进入方案管理】"));
+    QCOMPARE(list->columnWidth(0), 60);
+    QCOMPARE(list->columnWidth(1), 180);
     QTableView* grid = fixture.Grid();
     const QStringList headers = {"开奖期号", "特码", "号", "肖", "头", "尾", "波", "算出号"};
     for (int c = 0; c < headers.size(); ++c)

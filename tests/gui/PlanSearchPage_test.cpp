@@ -142,6 +142,10 @@ class PlanSearchPageTest : public QObject {
     stellix::FormulaSearchCallbacks formulaCallbacks;
     formulaCallbacks.onEnd = [&](stellix::SearchEnd, std::uint64_t) { formulaSearchEnded = true; };
     QVERIFY(fixture.core().formulaSearch.Start(formulaOptions, formulaCallbacks));
+    int candidateShows = 0;
+    connect(fixture.Find<QLineEdit>("公式编辑框1"), &QLineEdit::textChanged, [&] { ++candidateShows; });
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QTest::mouseClick(SearchButton(fixture), Qt::LeftButton);
     QCOMPARE(SearchButton(fixture)->text(), kStop);
 
@@ -154,6 +158,10 @@ class PlanSearchPageTest : public QObject {
     QVERIFY2(!running.contains("每秒 0 个"), qPrintable(running));
     QVERIFY(fixture.core().formulaSearch.Running());
     QVERIFY(fixture.core().planSearch.Active());
+    // Thousands of candidates a second, shown a few times a second.
+    QTest::qWait(1000);
+    QVERIFY(candidateShows >= 1);
+    QVERIFY2(candidateShows <= sinceStart.elapsed() / 250 + 1, qPrintable(QString::number(candidateShows)));
 
     QTest::mouseClick(SearchButton(fixture), Qt::LeftButton);
     fixture.core().formulaSearch.RequestStop();
