@@ -161,6 +161,7 @@ void ChartPage::SetUpGrid() {
 
 void ChartPage::SetUpPlanList() {
   QTreeWidget* list = ui_->方案列表;
+  list->header()->setStretchLastSection(false);
   list->setColumnWidth(0, 60);
   list->setColumnWidth(1, 180);
   list->viewport()->installEventFilter(this);
