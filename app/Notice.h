@@ -16,8 +16,9 @@ namespace stellix {
 
 // The caption of the version label; the notice's field 1 is compared with it.
 inline constexpr std::string_view kVersionCaption = "版本号：20240318";
-// The support contact named in the failure text and the welcome link.
-inline constexpr std::string_view kSupportContact = "800061386";
+// The project's support contact, named in the failure text and the welcome
+// link (an address of the reserved example domain, no person's number).
+inline constexpr std::string_view kSupportContact = "support@stellix.example.org";
 inline constexpr std::string_view kFailureTextLead =
     "服务器连接失败，请重新登陆，如果多次尝试失败，请进入下载网站查看是否有更新，或联系QQ客服：";
 inline constexpr std::string_view kUpdateNotRequired = "不更新可使用";

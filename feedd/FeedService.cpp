@@ -1,7 +1,9 @@
 #include "feedd/FeedService.h"
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/Notice.h"
@@ -79,6 +81,19 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+// The notice file's text; nothing when it cannot be read or is too large.
+std::optional<std::string> ReadNoticeFile(const std::string& path) {
+  constexpr std::size_t kMaxNoticeBytes = 64 * 1024;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text(kMaxNoticeBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return std::nullopt;
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxNoticeBytes) return std::nullopt;
+  return text;
+}
+
 }  // namespace
 
 std::string NoticeText(const FeedData& data, const std::string& host) {
@@ -134,6 +149,15 @@ void InstallRoutes(httplib::Server& server, const FeedData& data, const Faults& 
 
   server.Get(std::string(kNoticePath),
              [&data, fallbackHost](const httplib::Request& request, httplib::Response& response) {
+               if (!data.noticeFile.empty()) {
+                 const std::optional<std::string> notice = ReadNoticeFile(data.noticeFile);
+                 if (!notice) {
+                   response.status = 404;
+                   return;
+                 }
+                 SendGbk(response, *notice, kTextType);
+                 return;
+               }
                SendGbk(response, NoticeText(data, UsableHost(request, fallbackHost)), kTextType);
              });
 

@@ -24,6 +24,10 @@ struct KindFeed {
 
 struct FeedData {
   KindFeed hongKong, macau, newMacau;
+  // When set, the notice is this file's text (UTF-8, at most 64 KiB) instead
+  // of the server's own. It is read at every request, so the welcome
+  // window's states can be tried by changing the file while the server runs.
+  std::string noticeFile;
 };
 
 // Ways to make answers slow or wrong, so clients' time-outs and failure

@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
   app.add_option("--hk", hkFile, "Hong Kong draw file (CSV)")->check(CLI::ExistingFile);
   app.add_option("--macau", macauFile, "Macau draw file (CSV)")->check(CLI::ExistingFile);
   app.add_option("--new-macau", newMacauFile, "New Macau draw file (CSV)")->check(CLI::ExistingFile);
+  std::string noticeFile;
+  app.add_option("--notice", noticeFile,
+                 "serve this file's text (UTF-8, sent in GBK, read at every request) as the notice")
+      ->check(CLI::ExistingFile);
   app.add_option("--bind", bind, "address to listen on")->capture_default_str();
   app.add_option("--port", port, "port to listen on; 0 picks a free port")
       ->capture_default_str()
@@ -60,6 +64,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   FeedData data;
+  data.noticeFile = noticeFile;
   try {
     const auto today = Today();
     data.hongKong = LoadKind(hkFile, SampleHongKongDraws(today));

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "app/Notice.h"
+
 namespace stellix::ui {
 
 // The project's web site (超级链接框1 on the about page).
@@ -14,8 +16,9 @@ inline const QString kWebSiteName = QStringLiteral("Stellix官网");
 inline const QString kWebSiteAddress = QStringLiteral("https://stellix.example.org/");
 // Where new versions are downloaded (the welcome window's link and the note).
 inline const QString kDownloadSite = QStringLiteral("https://stellix.example.org/download");
-// The support contact.
-inline const QString kSupportContact = QStringLiteral("support@stellix.example.org");
+// The support contact: the one the core's failure text names.
+inline const QString kSupportContact =
+    QString::fromUtf8(stellix::kSupportContact.data(), static_cast<qsizetype>(stellix::kSupportContact.size()));
 
 // The about page link's caption: "软件网站：" + the site's name.
 inline QString WebSiteCaption() { return QStringLiteral("软件网站：") + kWebSiteName; }

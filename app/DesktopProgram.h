@@ -1,0 +1,21 @@
+#pragma once
+// The desktop program's run, after the QApplication exists: open (or create)
+// the database, build the main window, show the welcome window, run the
+// message loop, shut down. Returns the process's exit code, which is 0 on
+// every way out: a database that cannot be opened (after its message),
+// leaving the welcome window, and closing the main window.
+
+#include <QString>
+
+#include <filesystem>
+
+namespace stellix {
+
+struct DesktopOptions {
+  QString server;                                    // the data server's base address
+  std::filesystem::path databaseFile = "6h.ini";     // in the working directory
+};
+
+int RunDesktopProgram(const DesktopOptions& options);
+
+}  // namespace stellix

@@ -1,0 +1,195 @@
+#include "app/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "app/AboutPage.h"
+#include "app/ProgramCore.h"
+#include "app/WelcomeWindow.h"
+#include "attributes/AttributePage.h"
+#include "draws/DrawPage.h"
+#include "plans/ChartPage.h"
+#include "search/FavouritesPage.h"
+#include "search/SearchPage.h"
+#include "ui/SponsorPanel.h"
+#include "ui_MainWindow.h"
+
+namespace stellix {
+
+namespace {
+
+// Puts a page into its tab page with no margins.
+template <typename Page>
+Page* Place(QWidget* tabPage, Page* page) {
+  auto* layout = new QVBoxLayout(tabPage);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(page);
+  return page;
+}
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
+    : QMainWindow(parent), core_(core), ui_(std::make_unique<Ui::MainWindow>()) {
+  ui_->setupUi(this);
+  drawPage_ = Place(ui_->开奖记录页, new DrawPage(core_, ui_->开奖记录页));
+  favouritesPage_ = Place(ui_->公式收藏管理页, new FavouritesPage(core_, ui_->公式收藏管理页));
+  attributePage_ = Place(ui_->生肖波色表页, new AttributePage(core_, ui_->生肖波色表页));
+  aboutPage_ = Place(ui_->关于软件页, new AboutPage(core_, ui_->关于软件页));
+  chartPage_ = Place(ui_->泄漏图页, new ChartPage(core_, ui_->泄漏图页));
+  searchPage_ = Place(ui_->自定义搜索页, new SearchPage(core_, ui_->自定义搜索页));
+
+  loadStatus_ = new QLabel(this);
+  loadStatus_->setObjectName(QStringLiteral("读入状态"));
+  searchStatus_ = new QLabel(this);
+  searchStatus_->setObjectName(QStringLiteral("公式搜索状态"));
+  planStatus_ = new QLabel(this);
+  planStatus_->setObjectName(QStringLiteral("方案搜索状态"));
+  ui_->状态栏->addWidget(loadStatus_, 2);
+  ui_->状态栏->addWidget(searchStatus_, 1);
+  ui_->状态栏->addWidget(planStatus_, 1);
+  ui_->状态栏->setSizeGripEnabled(false);
+  setFixedSize(1116, 686);
+  // Low tabs and no page frame give the pages the height their controls'
+  // places are made for (the kind buttons lie at y 600, 24 high).
+  for (QTabWidget* tabs : {ui_->选择夹1, ui_->选择夹2}) {
+    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { height: 18px; } QTabWidget::pane { border: 0px; }"));
+  }
+
+  connect(searchPage_, &SearchPage::statusChanged, searchStatus_, &QLabel::setText);
+  connect(chartPage_, &ChartPage::statusChanged, planStatus_, &QLabel::setText);
+  connect(drawPage_, &DrawPage::kindChosen, this, &MainWindow::LoadKind);
+  connect(drawPage_, &DrawPage::correctionsApplied, attributePage_, &AttributePage::ShowCurrentTable);
+  connect(favouritesPage_, &FavouritesPage::recallRequested, this, [this](const FavouriteFormula& favourite) {
+    ui_->选择夹2->setCurrentIndex(1);
+    searchPage_->Recall(favourite);
+  });
+  connect(searchPage_, &SearchPage::favouriteStored, this, [this](const QString& category) {
+    favouritesPage_->Reload();
+    favouritesPage_->SelectCategoryStartingWith(category);
+  });
+  // Every visit of the table page shows the current year.
+  connect(ui_->选择夹1, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == 2) attributePage_->ResetToCurrentYear();
+  });
+
+  // The creation sequence.
+  attributePage_->ResetToCurrentYear();
+  chartPage_->ClearChartLabels();
+  searchPage_->SetSearchEnabled(false);
+  RestoreSettings();
+}
+
+MainWindow::~MainWindow() { ShutDown(); }
+
+void MainWindow::RestoreSettings() {
+  Database* database = core_.database();
+  if (database == nullptr) return;
+  const SettingsRow row = database->ReadSettingsRow();
+  core_.SetKindText(row.lotteryKind);
+  chartPage_->SetKindCaption(Text(row.lotteryKind));
+  const std::optional<DisplaySettings> display = row.Restore();
+  if (!display) return;  // four fields or fewer: the controls keep their initial values
+  searchPage_->SetDisplayColours(display->textColour, display->backgroundColour);
+  attributePage_->SetLunarChecked(display->lunarChecked);
+  chartPage_->SetPlanPeriodText(Text(display->planPeriods));
+  chartPage_->SetPlanAccuracyText(Text(display->planAccuracy));
+}
+
+void MainWindow::WriteSettings() {
+  Database* database = core_.database();
+  if (database == nullptr) return;
+  DisplaySettings display;
+  display.textColour = searchPage_->TextColour();
+  display.backgroundColour = searchPage_->BackgroundColour();
+  display.lunarChecked = attributePage_->LunarChecked();
+  display.planPeriods = chartPage_->PlanPeriodText().toStdString();
+  display.planAccuracy = chartPage_->PlanAccuracyText().toStdString();
+  // A failed update loses the settings silently.
+  database->WriteSettingsRow(SettingsRow::Make(core_.KindText(), display));
+}
+
+bool MainWindow::Welcome() {
+  WelcomeWindow welcome(Text(core_.server()), aboutPage_->VersionCaption(), this);
+  connect(&welcome, &WelcomeWindow::admitted, this, [this](const QString& sponsorAddress) {
+    aboutPage_->sponsor().ShowSponsor(sponsorAddress);
+    LoadKind(Text(core_.KindText()));
+  });
+  welcome.exec();
+  return welcome.outcome() != WelcomeWindow::Outcome::Quit;
+}
+
+void MainWindow::LoadKind(const QString& kindText) {
+  if (shutDown_) return;
+  core_.SetKindText(kindText.toStdString());
+  chartPage_->SetKindCaption(kindText);
+  const unsigned generation = ++loadGeneration_;
+  drawPage_->ShowLoading();
+  loadStatus_->setText(QStringLiteral("正在读入%1开奖记录...").arg(kindText));
+
+  QPointer<MainWindow> self(this);
+  LoadCallbacks callbacks;
+  callbacks.onProgress = [self, generation](LoadStage stage) {
+    if (stage != LoadStage::DrawsReady) return;
+    QMetaObject::invokeMethod(
+        self, [self, generation] { if (self) self->OnDrawsReady(generation); }, Qt::QueuedConnection);
+  };
+  callbacks.onDone = [self, generation](const LoadResult& result) {
+    QMetaObject::invokeMethod(
+        self, [self, generation, result] { if (self) self->OnLoadDone(generation, result); },
+        Qt::QueuedConnection);
+  };
+  // A load still running is cancelled and ended first, so two loads never
+  // fill one grid.
+  core_.loads.Start(kindText.toStdString(), std::move(callbacks));
+}
+
+void MainWindow::OnDrawsReady(unsigned generation) {
+  if (shutDown_ || generation != loadGeneration_) return;
+  drawPage_->ShowDraws();
+  attributePage_->ShowCurrentTable();
+  emit drawsShown();
+}
+
+void MainWindow::OnLoadDone(unsigned generation, const LoadResult& result) {
+  if (shutDown_ || generation != loadGeneration_ || result.cancelled) return;
+  // The grid came back at DrawsReady (also when the load found no draws).
+  const QString kind = Text(result.kindText);
+  const DrawSnapshot rows = core_.history.Snapshot();
+  if (rows && !rows->empty()) {
+    loadStatus_->setText(QStringLiteral("%1：%2 期，最新 %3 期")
+                             .arg(kind)
+                             .arg(rows->size())
+                             .arg(Text(rows->front().period)));
+  } else {
+    loadStatus_->setText(QStringLiteral("%1：没有读入开奖记录（服务器无应答、超时或数据为空）").arg(kind));
+  }
+  core_.plans.Load(result.plans);
+  chartPage_->ReloadPlans();
+  favouritesPage_->Reload();
+  searchPage_->SetSearchEnabled(true);
+  emit loadFinished();
+}
+
+QString MainWindow::LoadStatusText() const { return loadStatus_->text(); }
+
+void MainWindow::ShutDown(SaveSettings save) {
+  if (shutDown_) return;
+  shutDown_ = true;
+  // Each worker ends within one candidate or one request; nothing is killed.
+  core_.StopWorkers();
+  if (save == SaveSettings::Yes) WriteSettings();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  ShutDown();
+  event->accept();
+}
+
+}  // namespace stellix

@@ -1,0 +1,117 @@
+#pragma once
+// SearchPage: the tab "自定义搜索" — the formula search group (分组框3) with
+// its kind buttons and setting boxes, the start button, the found-formula
+// list, the history view of the current formula and the link that stores it
+// as a favourite.
+//
+// The page only feeds the core and shows it: every box writes the core's
+// SearchSettings as the user types, the start button starts and stops the
+// core's FormulaSearch, and the history view is the core's
+// RebuildFormulaHistory. The search reports from its workers; rows and its
+// end are queued to the window thread, and the candidate being verified is
+// left in one slot that a timer reads a few times a second, so the window
+// never slows the search and never waits for it.
+//
+// Places: the layout measures the group's place on the tab from the top of
+// the tab control, its 24-pixel tab strip included; a Qt tab page begins
+// below its strip, so the group sits 24 pixels higher in this form (at 8,0)
+// and the page shows it whole. Places inside the group are as given.
+
+#include <QString>
+#include <QWidget>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ProgramCore.h"
+#include "domain/StoredRecords.h"
+#include "search/SearchKind.h"
+
+class QLineEdit;
+class QRadioButton;
+class QTimer;
+
+namespace Ui {
+class SearchPage;
+}
+
+namespace stellix {
+
+class FoundFormulaModel;
+class HistoryRowsModel;
+
+class SearchPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  SearchPage(ProgramCore& core, QWidget* parent = nullptr);
+  ~SearchPage() override;  // stops a running search and waits for its workers
+
+  // The start button is enabled once the first load has finished.
+  void SetSearchEnabled(bool enabled);
+
+  // The colours of the history box (显示编辑框), 0x00BBGGRR.
+  std::uint32_t TextColour() const;
+  std::uint32_t BackgroundColour() const;
+  void SetDisplayColours(std::uint32_t text, std::uint32_t background);
+
+  // A favourite brought back: its kind and count, the formula in 公式编辑框
+  // and its history. Ignored with fewer than 27 draws loaded.
+  void Recall(const FavouriteFormula& favourite);
+
+  // Searches started from now on take their candidates from this seed (the
+  // same rows as a seeded search of the command line with the same
+  // settings); nothing returns to clock-seeded candidates. Not shown in the
+  // window: for tests, demonstrations and measurements.
+  void SetSearchSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
+
+ signals:
+  // The search's section of the status bar.
+  void statusChanged(const QString& text);
+  // A favourite was stored under this category (公式类).
+  void favouriteStored(const QString& category);
+
+ private:
+  // What the workers leave for the sampling timer.
+  struct CandidateSlot;
+
+  void WireKinds();
+  void WireSettings();
+  void ShowKind(SearchKind kind);
+  QRadioButton* KindButton(SearchKind kind) const;
+  QLineEdit* CountBox(SearchKind kind) const;
+
+  void StartOrStop();
+  void Start();
+  void OnRow(std::uint64_t generation, const SearchRow& row);
+  void OnEnd(std::uint64_t generation);
+  void Sample();
+  void ShowSearchStatus();
+  void SetStartCaption(bool running);
+
+  void OnFoundRowFocused(int row);
+  // Writes a formula the user chose (a found row, a favourite) into 公式编辑框.
+  void ShowChosenFormula(const std::string& formula);
+  void RebuildHistory();
+  void StoreFavourite();
+  void ApplyDisplayColours();
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  ProgramCore& core_;
+  std::unique_ptr<Ui::SearchPage> ui_;
+  FoundFormulaModel* found_ = nullptr;
+  HistoryRowsModel* history_ = nullptr;
+  QTimer* sampler_ = nullptr;
+  std::shared_ptr<CandidateSlot> slot_;
+  std::optional<std::uint32_t> seed_;
+  std::uint64_t generation_ = 0;  // of the last search started here
+  std::uint64_t shownSerial_ = 0;  // the candidate 公式编辑框 shows
+  bool searching_ = false;  // started from this page and not yet ended
+  std::chrono::steady_clock::time_point started_;
+  std::chrono::steady_clock::time_point ended_;
+};
+
+}  // namespace stellix

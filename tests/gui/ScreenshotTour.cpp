@@ -1,0 +1,161 @@
+// stellix_screenshots: writes one PNG per page and window of the desktop
+// program in its states, against a running data server (scripts/screenshots
+// starts one). The welcome states are driven through the server's notice
+// file, which it reads at every request.
+//
+// usage: stellix_screenshots SERVER NOTICE_FILE OUT_DIR
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <functional>
+
+#include "app/AboutPage.h"
+#include "app/MainWindow.h"
+#include "app/Notice.h"
+#include "app/ProgramCore.h"
+#include "app/WelcomeWindow.h"
+#include "draws/CorrectionWindow.h"
+#include "gui/ChartTour.h"
+#include "storage/Database.h"
+#include "ui/FontFaces.h"
+#include "ui/SponsorPanel.h"
+
+namespace {
+
+using namespace stellix;
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+void Pause(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool Save(QWidget& widget, const QString& path) {
+  const bool saved = widget.grab().save(path);
+  std::printf("%s %s\n", saved ? "wrote" : "FAILED", path.toUtf8().constData());
+  return saved;
+}
+
+void WriteNotice(const QString& file, const QString& text) {
+  QFile out(file);
+  if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) out.write(text.toUtf8());
+}
+
+// Shows a welcome window until `ready` holds, saves it, closes it.
+bool WelcomeState(const QString& server, const QString& out, const std::function<bool(WelcomeWindow&)>& ready) {
+  WelcomeWindow welcome(server, QString::fromUtf8(kVersionCaption.data(), kVersionCaption.size()), nullptr);
+  welcome.show();
+  if (!WaitFor([&] { return ready(welcome); })) std::printf("state not reached for %s\n", out.toUtf8().constData());
+  Pause(100);
+  const bool saved = Save(welcome, out);
+  welcome.reject();
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fputs("usage: stellix_screenshots SERVER NOTICE_FILE OUT_DIR\n", stderr);
+    return 2;
+  }
+  ui::SponsorPanel::PrepareWebEngine();
+  QApplication app(argc, argv);
+  ui::InstallProgramFonts();
+  const QString server = QString::fromLocal8Bit(argv[1]);
+  const QString noticeFile = QString::fromLocal8Bit(argv[2]);
+  const QDir out(QString::fromLocal8Bit(argv[3]));
+  QDir().mkpath(out.path());
+  bool ok = true;
+
+  const QString version = QString::fromUtf8(kVersionCaption.data(), kVersionCaption.size());
+  const QString bar = QStringLiteral("｜");
+  const auto enter = [](WelcomeWindow& w) { return w.findChild<QPushButton*>(QStringLiteral("进入软件")); };
+
+  // Connecting: a server that never answers keeps the first text up.
+  WriteNotice(noticeFile, QString());
+  {
+    WelcomeWindow welcome(QStringLiteral("http://192.0.2.1:9"), version, nullptr);
+    welcome.show();
+    Pause(300);
+    ok &= Save(welcome, out.filePath(QStringLiteral("welcome-connecting.png")));
+    welcome.reject();
+  }
+  ok &= WelcomeState(server, out.filePath(QStringLiteral("welcome-failed.png")),
+                     [&](WelcomeWindow& w) { return enter(w)->isEnabled(); });
+  WriteNotice(noticeFile, QStringLiteral("版本号：20990101") + bar + QStringLiteral("必须更新") + bar +
+                              QStringLiteral("本版本已停用，请到下载网站下载新版本。") + bar + QStringLiteral("公告") +
+                              bar + server + QStringLiteral("/zt/sponsor.html"));
+  ok &= WelcomeState(server, out.filePath(QStringLiteral("welcome-blocked.png")), [&](WelcomeWindow& w) {
+    return w.findChild<QPlainTextEdit*>(QStringLiteral("编辑框1"))->toPlainText().contains(QStringLiteral("停用"));
+  });
+  WriteNotice(noticeFile, version + bar + QStringLiteral("不更新可使用") + bar + QStringLiteral("有新版本") + bar +
+                              QStringLiteral("欢迎使用Stellix。数据来自本地数据服务器 stellix-feedd。") + bar +
+                              server + QStringLiteral("/zt/sponsor.html"));
+  ok &= WelcomeState(server, out.filePath(QStringLiteral("welcome-admitted.png")),
+                     [&](WelcomeWindow& w) { return enter(w)->isEnabled(); });
+
+  // The main window after a real load of Hong Kong.
+  QTemporaryDir folder;
+  auto opened = Database::Open(folder.filePath(QStringLiteral("6h.ini")).toStdString());
+  if (!opened) return 1;
+  ProgramCore core(std::move(opened.database), LoadSource{server.toStdString()});
+  MainWindow window(core);
+  window.show();
+  bool loaded = false;
+  QObject::connect(&window, &MainWindow::loadFinished, [&] { loaded = true; });
+  window.LoadKind(QStringLiteral("香港六合彩"));
+  window.aboutPage().sponsor().ShowSponsor(server + QStringLiteral("/zt/sponsor.html"));
+  ok &= WaitFor([&] { return loaded; }, 60000);
+  auto* left = window.findChild<QTabWidget*>(QStringLiteral("选择夹1"));
+  auto* right = window.findChild<QTabWidget*>(QStringLiteral("选择夹2"));
+  const QString leftNames[] = {QStringLiteral("开奖记录"), QStringLiteral("公式收藏管理"),
+                               QStringLiteral("生肖波色表"), QStringLiteral("关于软件")};
+  for (int i = 0; i < 4; ++i) {
+    left->setCurrentIndex(i);
+    Pause(i == 3 ? 3000 : 200);  // the sponsor page renders in its own process
+    ok &= Save(window, out.filePath(QStringLiteral("main-%1.png").arg(leftNames[i])));
+  }
+  left->setCurrentIndex(0);
+  // The chart tab with plans, a past row and the plan manager.
+  ok &= test::SaveChartTour(window, core, out, [](QWidget& widget, const QString& path) { return Save(widget, path); });
+  right->setCurrentIndex(1);
+  Pause(200);
+  ok &= Save(window, out.filePath(QStringLiteral("main-自定义搜索.png")));
+  right->setCurrentIndex(0);
+
+  {
+    const DrawSnapshot rows = core.history.Snapshot();
+    const DrawRecord& first = rows->front();
+    std::string numbers;
+    for (int i = 0; i < 6; ++i) numbers += first.cells[i] + ",";
+    numbers += first.cells[6].substr(0, 2);
+    core.database()->SaveCorrection(core.KindText(), {first.period, numbers});
+    CorrectionWindow correction(core.database(), QString::fromStdString(core.KindText()),
+                                QString::fromStdString(first.period), QString::fromStdString(numbers), &window);
+    correction.show();
+    Pause(200);
+    ok &= Save(correction, out.filePath(QStringLiteral("correction-window.png")));
+  }
+  window.ShutDown(MainWindow::SaveSettings::No);
+  return ok ? 0 : 1;
+}
