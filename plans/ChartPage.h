@@ -4,10 +4,16 @@
 // controls. The page shows what the core computes: selecting a plan verifies
 // it (VerifyPlan) and fills the grid and the chart (ShowPlanRow); the plan
 // list is core.plans; the search is core.planSearch, driven by the button.
+//
+// A verification runs on the window thread: it costs 5 × P predictions
+// (about 0.03 ms at P 20 and 0.2 ms at P 100 on the real draws, a few
+// milliseconds even when P covers every draw), well below a frame.
 
 #include <QString>
 #include <QWidget>
 #include <memory>
+
+#include "plans/PlanSearch.h"
 
 namespace Ui {
 class ChartPage;
@@ -15,12 +21,15 @@ class ChartPage;
 
 namespace stellix {
 
+class PlanSearchRunner;
 class ProgramCore;
+class VerificationGridModel;
 
 class ChartPage : public QWidget {
   Q_OBJECT
  public:
   ChartPage(ProgramCore& core, QWidget* parent = nullptr);
+  // Stops a running plan search and waits until it has stored its list.
   ~ChartPage() override;
 
   // 彩种透明标签: the lottery kind shown on the chart.
@@ -28,7 +37,7 @@ class ChartPage : public QWidget {
   // Empties the nine chart labels the verification writes.
   void ClearChartLabels();
   // Shows core.plans as the list 方案列表 (after a load has put the kind's
-  // plans there).
+  // plans there). The grid and the chart keep their content.
   void ReloadPlans();
 
   // 方案期编辑框 and 找方案准确率, for the settings row.
@@ -37,13 +46,45 @@ class ChartPage : public QWidget {
   QString PlanAccuracyText() const;
   void SetPlanAccuracyText(const QString& text);
 
+  // What the button's searches run with (a seed and a candidate limit make
+  // a run repeatable, for tests and benchmarks); none by default.
+  void SetPlanSearchOptions(const PlanSearchOptions& options);
+
+  static constexpr const char* kStartSearchCaption = "重新搜索方案";
+  static constexpr const char* kStopSearchCaption = "停止搜索方案";
+
  signals:
   // The plan search's status bar section.
   void statusChanged(const QString& text);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void SetUpChart();
+  void SetUpGrid();
+  void SetUpPlanList();
+  void SetUpSearch();
+
+  // The current item of 方案列表 gained the focus: verify its plan and show
+  // its prediction row.
+  void OnPlanSelected();
+  // The chart for row `gridRow` of the grid (1 the prediction row).
+  void ShowRow(int gridRow);
+  // Makes 方案列表 show core.plans again, its items updated in place; the
+  // selection notifications stay quiet, so nothing is verified.
+  void SyncPlanItems();
+  void SelectPlan(int index);
+  void OpenPlanManager();
+  void OnSearchButton();
+  void ShowMessage(const QString& text);
+
   ProgramCore& core_;
   std::unique_ptr<Ui::ChartPage> ui_;
+  VerificationGridModel* model_ = nullptr;
+  PlanSearchRunner* search_ = nullptr;
+  PlanSearchOptions searchOptions_;
+  bool settingCurrentCell_ = false;
 };
 
 }  // namespace stellix

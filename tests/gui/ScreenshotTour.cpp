@@ -24,6 +24,7 @@
 #include "app/ProgramCore.h"
 #include "app/WelcomeWindow.h"
 #include "draws/CorrectionWindow.h"
+#include "gui/ChartTour.h"
 #include "storage/Database.h"
 #include "ui/FontFaces.h"
 #include "ui/SponsorPanel.h"
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
     ok &= Save(window, out.filePath(QStringLiteral("main-%1.png").arg(leftNames[i])));
   }
   left->setCurrentIndex(0);
+  // The chart tab with plans, a past row and the plan manager.
+  ok &= test::SaveChartTour(window, core, out, [](QWidget& widget, const QString& path) { return Save(widget, path); });
   right->setCurrentIndex(1);
   Pause(200);
   ok &= Save(window, out.filePath(QStringLiteral("main-自定义搜索.png")));
