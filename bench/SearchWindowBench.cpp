@@ -145,10 +145,12 @@ BENCHMARK(BM_SearchCommandLine)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 // A 10 ms timer on the window thread for three seconds while unseeded
 // searches run on every core (a search that ends at 28 rows is started
-// again at once): its worst and mean lateness.
+// again at once): its worst and mean lateness. Argument 0 runs no search:
+// the lateness the machine gives a timer anyway, to read the other against.
 void BM_WindowTimerDelayDuringSearch(benchmark::State& state) {
   if (!HaveDraws(state)) return;
   SearchTab tab;
+  const bool searching = state.range(0) != 0;
   for (auto _ : state) {
     QElapsedTimer clock;
     qint64 last = -1;
@@ -166,10 +168,10 @@ void BM_WindowTimerDelayDuringSearch(benchmark::State& state) {
         ++ticks;
       }
       last = now;
-      if (tab.Idle()) tab.button->click();
+      if (searching && tab.Idle()) tab.button->click();
     });
     clock.start();
-    tab.button->click();
+    if (searching) tab.button->click();
     timer.start();
     QEventLoop loop;
     QTimer::singleShot(3000, &loop, &QEventLoop::quit);
@@ -183,7 +185,7 @@ void BM_WindowTimerDelayDuringSearch(benchmark::State& state) {
     state.counters["ticks"] = ticks;
   }
 }
-BENCHMARK(BM_WindowTimerDelayDuringSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowTimerDelayDuringSearch)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One history rebuild as Enter in 公式编辑框 runs it (default kind, 20 periods).
 void BM_HistoryRebuildInWindow(benchmark::State& state) {

@@ -1,8 +1,12 @@
 #include "search/FormulaSearch.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <exception>
 #include <atomic>
+#include <cerrno>
 #include <map>
 #include <stop_token>
 #include <utility>
@@ -12,6 +16,18 @@
 #include "text/SplitMix64.h"
 
 namespace stellix {
+
+namespace {
+// On Linux every thread has its own nice value (a new thread starts with its
+// creator's); raising it needs no right. 19 is the lowest priority.
+void LowerThisThreadsPriority() {
+  const id_t self = static_cast<id_t>(gettid());
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, self);
+  if (errno != 0) return;
+  setpriority(PRIO_PROCESS, self, std::min(nice + 10, 19));
+}
+}  // namespace
 
 struct FormulaSearch::Run {
   FormulaSearchOptions options;
@@ -139,6 +155,7 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
   const FormulaSearchOptions& options = run.options;
   const FormulaSearchCallbacks& callbacks = run.callbacks;
   const std::int64_t interval = std::chrono::nanoseconds(options.reportInterval).count();
+  if (options.lowerWorkerPriority) LowerThisThreadsPriority();
   FormulaGenerator clockGenerator;  // unseeded searches: one per worker
   std::string formula;
   std::string prediction;

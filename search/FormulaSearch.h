@@ -104,6 +104,11 @@ struct FormulaSearchOptions {
   std::uint64_t candidateLimit = 0;  // 0: no limit
   std::size_t rowLimit = 28;  // at least 1
   std::chrono::milliseconds reportInterval{250};
+  // Each worker lowers its own scheduling priority (nice + 10), so the thread
+  // that started the search, a window's thread, gets the processor first
+  // whenever it wakes. Where the system groups a program's threads for
+  // scheduling (Linux autogroups), other programs see no difference.
+  bool lowerWorkerPriority = false;
 };
 
 class FormulaSearch {

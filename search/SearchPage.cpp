@@ -217,6 +217,9 @@ void SearchPage::Start() {
   FormulaSearchOptions options;
   options.seed = seed_;
   options.reportInterval = kSampleInterval / 2;
+  // The workers yield to this window's thread, which then answers the user
+  // at once while the search keeps every core busy.
+  options.lowerWorkerPriority = true;
 
   // Every callback runs on a worker. Rows and the end are few and are
   // queued to this page; a report of a search this page has since replaced
