@@ -2,12 +2,12 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItem>
 
 #include "app/ProgramCore.h"
+#include "ui/InfoMessage.h"
 #include "plans/PlanManagerWindow.h"
 #include "plans/PlanSearchRunner.h"
 #include "plans/PlanText.h"
@@ -125,7 +125,6 @@ void ChartPage::SetUpChart() {
     style.label->setFont(font);
     style.label->setProperty(kFullPixels, style.pixels);
     SetTextColour(style.label, style.colour);
-    style.label->setAttribute(Qt::WA_TranslucentBackground);
   }
   // Twenty numbers do not fit one line of the label.
   ui_->特码号透明标签->setWordWrap(true);
@@ -316,11 +315,6 @@ void ChartPage::OpenPlanManager() {
   window->open();
 }
 
-void ChartPage::ShowMessage(const QString& text) {
-  QMessageBox box(QMessageBox::Information, "信息：", text, QMessageBox::Ok, this);
-  box.exec();
-}
-
 void ChartPage::OnSearchButton() {
   QPushButton* button = ui_->重新搜索方案;
   if (button->text() == kStartSearchCaption) {
@@ -329,7 +323,8 @@ void ChartPage::OnSearchButton() {
         button->setText(kStopSearchCaption);
         break;
       case PlanSearchStart::TooManyPlans:
-        ShowMessage(QString::fromUtf8(kTooManyPlansMessage.data(), static_cast<qsizetype>(kTooManyPlansMessage.size())));
+        ui::ShowInfoMessage(this, QString::fromUtf8(kTooManyPlansMessage.data(),
+                                                    static_cast<qsizetype>(kTooManyPlansMessage.size())));
         break;
       case PlanSearchStart::Busy:
         break;  // a stopped search is still storing; a later click starts

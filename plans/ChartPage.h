@@ -77,7 +77,6 @@ class ChartPage : public QWidget {
   void SelectPlan(int index);
   void OpenPlanManager();
   void OnSearchButton();
-  void ShowMessage(const QString& text);
 
   ProgramCore& core_;
   std::unique_ptr<Ui::ChartPage> ui_;
