@@ -95,7 +95,8 @@ struct ChartTab {
 double ThreadCpuMs() {
   rusage usage{};
   getrusage(RUSAGE_THREAD, &usage);
-  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 void WaitUntil(const std::function<bool()>& done) {
@@ -192,7 +193,8 @@ void BM_PlanSearchCommandLine(benchmark::State& state) {
   std::uint64_t candidates = 0;
   for (auto _ : state) {
     const test::CliResult result =
-        test::RunCli({"plan-search", "--draws", DrawFile(), "--seed", std::to_string(kSeed), "--plans", std::to_string(kPlans)});
+        test::RunCli({"plan-search", "--draws", DrawFile(), "--seed", std::to_string(kSeed), "--plans",
+                      std::to_string(kPlans)});
     const auto summary = result.out.rfind("{\"plans\"");
     if (result.status != 0 || summary == std::string::npos) {
       state.SkipWithError("stellix-cli plan-search failed");

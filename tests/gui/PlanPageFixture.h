@@ -84,6 +84,13 @@ class PlanPage {
   QTreeWidget* PlanList() { return Find<QTreeWidget>("方案列表"); }
   QTableView* Grid() { return Find<QTableView>("验证高级表格"); }
   QString LabelText(const char* name) { return Find<QLabel>(name)->text(); }
+  // Column 0 (the names) or 1 (the plan texts) of 方案列表, top to bottom.
+  std::vector<std::string> PlanColumn(int column) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < PlanList()->topLevelItemCount(); ++i)
+      texts.push_back(PlanList()->topLevelItem(i)->text(column).toStdString());
+    return texts;
+  }
 
   // A click on item `index` of 方案列表.
   void ClickPlan(int index) {
