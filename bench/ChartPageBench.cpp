@@ -121,7 +121,7 @@ void BM_SelectPlanInWindow(benchmark::State& state) {
   }
   state.counters["predictions"] = 5.0 * static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_SelectPlanInWindow)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectPlanInWindow)->Arg(20)->Arg(100)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // A seeded plan search started by a click, until the tab shows it ended
 // (the candidate box, the accuracy and the status sampled as usual, the
