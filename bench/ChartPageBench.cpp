@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -78,6 +79,7 @@ struct ChartTab {
     page->repaint();
     list = page->findChild<QTreeWidget*>(QStringLiteral("方案列表"));
     button = page->findChild<QPushButton*>(QStringLiteral("重新搜索方案"));
+    grid = page->findChild<QTableView*>(QStringLiteral("验证高级表格"));
   }
   ~ChartTab() {
     page.reset();
@@ -89,6 +91,7 @@ struct ChartTab {
   std::unique_ptr<ChartPage> page;
   QTreeWidget* list = nullptr;
   QPushButton* button = nullptr;
+  QTableView* grid = nullptr;
 };
 
 // CPU time the calling thread has used, in milliseconds.
@@ -104,9 +107,9 @@ void WaitUntil(const std::function<bool()>& done) {
   while (!done()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-// Selecting a plan: the verification, the grid, the chart, and the page
-// painted with them. Two plans alternate so that every selection is a
-// change of the current item.
+// Selecting a plan: the verification (on a pool thread), the grid, the
+// chart, and the page painted with them. Two plans alternate so that every
+// selection is a change of the current item.
 void BM_SelectPlanInWindow(benchmark::State& state) {
   if (!HaveDraws(state)) return;
   ChartTab tab;
@@ -116,6 +119,8 @@ void BM_SelectPlanInWindow(benchmark::State& state) {
   int next = 0;
   for (auto _ : state) {
     tab.list->setCurrentItem(tab.list->topLevelItem(next));
+    // The verification runs on a pool thread; the grid shows again with it.
+    while (tab.grid->isHidden()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     tab.page->repaint();
     next = 1 - next;
   }

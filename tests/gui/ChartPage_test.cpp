@@ -160,6 +160,33 @@ class ChartPageTest : public QObject {
     QCOMPARE(QString::fromStdString((*fixture.core().history.Snapshot())[gridRow - 2].period), shownPeriod);
   }
 
+  // The grid is hidden, 标签10 showing, until the verification is back; of
+  // two quick selections the later one is shown, even when the earlier one
+  // (over every draw) comes back after it.
+  void theGridWaitsForTheLatestVerification() {
+    PlanPage fixture;
+    fixture.LoadRealDraws();
+    fixture.LoadPlans({kPlan, "|A+B|C*2|D-E|F+G|A*B"});
+    fixture.ClickPlan(1);
+    const QString secondPredictions = fixture.Grid()->model()->index(0, 7).data().toString();
+    fixture.ClickPlan(0);
+    const QString firstPredictions = fixture.Grid()->model()->index(0, 7).data().toString();
+    QVERIFY(firstPredictions != secondPredictions);
+
+    QTreeWidget* list = fixture.PlanList();
+    fixture.page().SetPlanPeriodText("5000");
+    list->setCurrentItem(list->topLevelItem(1));
+    QVERIFY(fixture.Grid()->isHidden());
+    QVERIFY(fixture.Find<QLabel>("标签10")->isVisible());
+    fixture.page().SetPlanPeriodText("20");
+    list->setCurrentItem(list->topLevelItem(0));
+    QVERIFY(fixture.WaitForVerification());
+    QTest::qWait(300);  // the earlier selection's result has arrived too
+    QCOMPARE(fixture.Grid()->model()->rowCount(), 20);
+    QCOMPARE(fixture.Grid()->model()->index(0, 7).data().toString(), firstPredictions);
+    QCOMPARE(fixture.Find<QLineEdit>("公式编辑框1")->text(), QString::fromStdString(kPlan));
+  }
+
   void fewerThan27DrawsVerifyNothing() {
     PlanPage fixture;
     fixture.LoadDrawRun(26, 2024080);

@@ -123,6 +123,7 @@ class PlanManagerWindowTest : public QObject {
     QTest::mouseClick(Button(window, "手动添加按钮"), Qt::LeftButton);
 
     QTRY_VERIFY(!fixture.page().findChild<stellix::PlanManagerWindow*>());
+    QVERIFY(fixture.WaitForVerification());
     QTreeWidget* list = fixture.PlanList();
     QCOMPARE(fixture.PlanColumn(0), (std::vector<std::string>{"方案1", "方案2", "方案3"}));
     QCOMPARE(fixture.PlanColumn(1), (std::vector<std::string>{kPlan1, kPlan2, kPlan3}));
@@ -152,6 +153,7 @@ class PlanManagerWindowTest : public QObject {
     QTest::mouseClick(Button(window, "修改按钮"), Qt::LeftButton);
 
     QTRY_VERIFY(!fixture.page().findChild<stellix::PlanManagerWindow*>());
+    QVERIFY(fixture.WaitForVerification());
     const std::string changed = "|A+B|C*2|A*7|F+G|A*B";
     QCOMPARE(fixture.PlanColumn(0), (std::vector<std::string>{"方案1", "方案2", "方案3"}));
     QCOMPARE(fixture.database().LoadPlanList(kHongKong), (std::vector<std::string>{kPlan1, changed, kPlan3}));

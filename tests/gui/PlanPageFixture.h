@@ -92,12 +92,22 @@ class PlanPage {
     return texts;
   }
 
-  // A click on item `index` of 方案列表.
+  // The grid is hidden while a selected plan is verified (on a pool
+  // thread); true once it is shown again.
+  bool WaitForVerification() {
+    QElapsedTimer waited;
+    waited.start();
+    while (Grid()->isHidden() && waited.elapsed() < 5000) QTest::qWait(5);
+    return !Grid()->isHidden();
+  }
+
+  // A click on item `index` of 方案列表, and the verification it starts.
   void ClickPlan(int index) {
     QTreeWidget* list = PlanList();
     QTreeWidgetItem* item = list->topLevelItem(index);
     if (!item) qFatal("no plan item %d", index);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    WaitForVerification();
   }
   // A click on grid row `gridRow` (1 the prediction row), in column 0.
   void ClickGridRow(int gridRow) {
