@@ -260,7 +260,8 @@ void ChartPage::OnPlanSelected() {
     ShowVerification(selection, nullptr);
     return;
   }
-  core_.searchSettings->ClampPeriodBox(draws->size());
+  const PeriodCount clamped = core_.searchSettings->ClampPeriodBox(draws->size());
+  if (clamped.rewritten) emit searchPeriodBoxRewritten(QString::fromStdString(clamped.boxText));
   // 5 × P predictions: well under a millisecond at P 20 or 100, but several
   // when P covers the whole history, so they run on a pool thread. The
   // result comes back to the window thread, where it is shown if the page

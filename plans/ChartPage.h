@@ -58,6 +58,9 @@ class ChartPage : public QWidget {
  signals:
   // The plan search's status bar section.
   void statusChanged(const QString& text);
+  // Selecting a plan rewrote the formula search's period box (开奖期数编辑框,
+  // on the search page) to the number of draws: its new text, for the box.
+  void searchPeriodBoxRewritten(const QString& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
