@@ -159,9 +159,7 @@ void MainWindow::OnDrawsReady(unsigned generation) {
 
 void MainWindow::OnLoadDone(unsigned generation, const LoadResult& result) {
   if (shutDown_ || generation != loadGeneration_ || result.cancelled) return;
-  // The draws are shown also when the load found none (the grid comes back empty).
-  drawPage_->ShowDraws();
-  attributePage_->ShowCurrentTable();
+  // The grid came back at DrawsReady (also when the load found no draws).
   const QString kind = Text(result.kindText);
   const DrawSnapshot rows = core_.history.Snapshot();
   if (rows && !rows->empty()) {

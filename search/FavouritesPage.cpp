@@ -62,6 +62,7 @@ void FavouritesPage::SelectCategoryStartingWith(const QString& category) {
   for (int item = 0; item < combo.count(); ++item) {
     if (combo.itemText(item).startsWith(category)) {
       combo.setCurrentIndex(item);
+      Reload();
       return;
     }
   }

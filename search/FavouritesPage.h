@@ -6,6 +6,11 @@
 //
 // The list is a view of the database: every reload reads it afresh, so it
 // always shows what the kind's table holds.
+//
+// Places: the layout measures them from the top of the tab control, its
+// 24-pixel tab strip included; a Qt tab page begins below its strip, so
+// every control sits 24 pixels higher in this form than the layout's figure
+// and the page shows them whole.
 
 #include <QString>
 #include <QWidget>
@@ -33,8 +38,9 @@ class FavouritesPage : public QWidget {
 
   // Lists the current kind's favourites of the chosen category afresh.
   void Reload();
-  // Chooses the first category item whose text begins with `category`
-  // (nothing changes when none does); the caller reloads.
+  // Chooses the first category item whose text begins with `category` and
+  // lists that category, as choosing it by hand does; nothing changes when
+  // no item begins so.
   void SelectCategoryStartingWith(const QString& category);
 
   // The 公式类 a combo item lists; nothing for "全部公式" (every favourite).

@@ -138,7 +138,6 @@ void SearchPage::WireKinds() {
 
 void SearchPage::WireSettings() {
   const SearchSettingsValues values = core_.searchSettings->Values();
-  SearchSettings& settings = *core_.searchSettings;
   const auto wireBox = [this](QLineEdit* box, const std::string& text, void (SearchSettings::*set)(std::string)) {
     box->setText(QString::fromStdString(text));
     connect(box, &QLineEdit::textEdited, this,
@@ -153,12 +152,12 @@ void SearchPage::WireSettings() {
   // the settings do; clearing one changes nothing else.
   ui_->限连对选择框1->setChecked(values.hitRunChecked);
   ui_->限连错选择框2->setChecked(values.missRunChecked);
-  connect(ui_->限连对选择框1, &QCheckBox::toggled, this, [this, &settings](bool checked) {
-    settings.SetHitRunChecked(checked);
+  connect(ui_->限连对选择框1, &QCheckBox::toggled, this, [this](bool checked) {
+    core_.searchSettings->SetHitRunChecked(checked);
     if (checked) ui_->限连错选择框2->setChecked(false);
   });
-  connect(ui_->限连错选择框2, &QCheckBox::toggled, this, [this, &settings](bool checked) {
-    settings.SetMissRunChecked(checked);
+  connect(ui_->限连错选择框2, &QCheckBox::toggled, this, [this](bool checked) {
+    core_.searchSettings->SetMissRunChecked(checked);
     if (checked) ui_->限连对选择框1->setChecked(false);
   });
 }
@@ -295,8 +294,19 @@ void SearchPage::ShowSearchStatus() {
 // --- the history view ---
 
 void SearchPage::OnFoundRowFocused(int row) {
-  ui_->公式编辑框->setText(QString::fromStdString(found_->Row(row).formula));
+  ShowChosenFormula(found_->Row(row).formula);
   RebuildHistory();
+}
+
+void SearchPage::ShowChosenFormula(const std::string& formula) {
+  // Candidates reported before this choice are older than it: the sampler
+  // shows only later ones, so a search that has just ended never puts its
+  // last candidate over the chosen formula.
+  {
+    std::lock_guard lock(slot_->mutex);
+    shownSerial_ = slot_->serial;
+  }
+  ui_->公式编辑框->setText(QString::fromStdString(formula));
 }
 
 void SearchPage::RebuildHistory() {
@@ -318,7 +328,7 @@ void SearchPage::Recall(const FavouriteFormula& favourite) {
   ApplyRecall(*recall, *core_.searchSettings);
   ShowKind(recall->kind);
   CountBox(recall->kind)->setText(QString::fromStdString(recall->countBoxText));
-  ui_->公式编辑框->setText(QString::fromStdString(recall->formula));
+  ShowChosenFormula(recall->formula);
   RebuildHistory();
 }
 

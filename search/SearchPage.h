@@ -11,6 +11,11 @@
 // end are queued to the window thread, and the candidate being verified is
 // left in one slot that a timer reads a few times a second, so the window
 // never slows the search and never waits for it.
+//
+// Places: the layout measures the group's place on the tab from the top of
+// the tab control, its 24-pixel tab strip included; a Qt tab page begins
+// below its strip, so the group sits 24 pixels higher in this form (at 8,0)
+// and the page shows it whole. Places inside the group are as given.
 
 #include <QString>
 #include <QWidget>
@@ -18,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/ProgramCore.h"
 #include "domain/StoredRecords.h"
@@ -86,6 +92,8 @@ class SearchPage : public QWidget {
   void SetStartCaption(bool running);
 
   void OnFoundRowFocused(int row);
+  // Writes a formula the user chose (a found row, a favourite) into 公式编辑框.
+  void ShowChosenFormula(const std::string& formula);
   void RebuildHistory();
   void StoreFavourite();
   void ApplyDisplayColours();

@@ -35,7 +35,8 @@ class RightClickBlocker : public QObject {
   // Widgets registered and still alive.
   int LiveCount() const;
 
- protected:
+  // Public so a test can hand it events directly; Qt calls it for every
+  // event of a registered widget.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

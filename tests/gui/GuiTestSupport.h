@@ -3,6 +3,7 @@
 // the application exists, waiting on the event loop, and answering the
 // modal windows a click opens.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -47,6 +48,24 @@ void WhenModalShown(std::function<void(W*)> act, int timeoutMs = 30000) {
       timer->stop();
       timer->deleteLater();
       delete elapsed;
+    }
+  });
+  timer->start(10);
+}
+
+// Runs `act` once `ready` holds, checked from the event loop every 10 ms
+// (also from inside a modal window's exec()); gives up after the time-out.
+inline void WhenReady(std::function<bool()> ready, std::function<void()> act, int timeoutMs = 30000) {
+  auto* timer = new QTimer;
+  auto* elapsed = new QElapsedTimer;
+  elapsed->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, elapsed, ready, act, timeoutMs] {
+    const bool go = ready();
+    if (go || elapsed->elapsed() > timeoutMs) {
+      timer->stop();
+      timer->deleteLater();
+      delete elapsed;
+      if (go) act();
     }
   });
   timer->start(10);

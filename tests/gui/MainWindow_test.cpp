@@ -3,11 +3,14 @@
 // be opened, a kind switch while a load runs, the correction round trip,
 // the right-click row removal and the attribute page.
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -16,12 +19,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWebEngineView>
 
 #include "app/DesktopProgram.h"
 #include "app/LoadSequence.h"
 #include "app/MainWindow.h"
 #include "app/ProgramCore.h"
+#include "app/WelcomeWindow.h"
 #include "draws/CorrectionWindow.h"
+#include "draws/YearOfPeriod.h"
 #include "gui/GuiTestSupport.h"
 #include "search/SearchPage.h"
 #include "storage/Database.h"
@@ -193,6 +199,93 @@ class MainWindowTest : public QObject {
     for (QWidget* top : QApplication::topLevelWidgets()) QVERIFY(qobject_cast<MainWindow*>(top) == nullptr);
   }
 
+  void WelcomeDecidesTheStart_data() {
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("mainWindowUsed");
+    QTest::addColumn<bool>("loads");
+    const QString bar = QStringLiteral("｜");
+    QTest::newRow("admitted") << QStringList{"版本号：20240318", "", "", "欢迎", "SPONSOR"}.join(bar) << true << true;
+    QTest::newRow("failed, closed") << QString() << true << false;
+    QTest::newRow("blocked, closed") << QStringList{"版本号：1", "请更新", "请更新", "欢迎", "SPONSOR"}.join(bar) << false
+                                     << false;
+  }
+  void WelcomeDecidesTheStart() {
+    QFETCH(QString, notice);
+    const QString noticeFile = folder_->filePath(QStringLiteral("notice.txt"));
+    QFile(noticeFile).open(QIODevice::WriteOnly);  // the server's notice; its text follows the port
+    test::FeeddProcess server({"--notice", noticeFile.toStdString()});
+    QVERIFY(server.ok());
+    const QString sponsor = QString::fromStdString(server.Base()) + QStringLiteral("/zt/sponsor.html");
+    {
+      QFile file(noticeFile);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QString(notice).replace(QStringLiteral("SPONSOR"), sponsor).toUtf8());
+    }
+    ProgramCore core(OpenDatabase(), Source(server));
+    MainWindow window(core);
+    window.show();
+    QSignalSpy finished(&window, &MainWindow::loadFinished);
+    QFETCH(bool, loads);
+    test::WhenModalShown<WelcomeWindow>([loads](WelcomeWindow* welcome) {
+      auto* enter = Find<QPushButton>(*welcome, "进入软件");
+      auto* box = Find<QPlainTextEdit>(*welcome, "编辑框1");
+      QPointer<WelcomeWindow> guarded(welcome);
+      // Wait for the decision, then enter (admitted) or close the window.
+      test::WhenReady([box] { return box->toPlainText() != QStringLiteral("程序正在连接服务器，请稍候......"); },
+                      [guarded, enter, loads] {
+                        if (!guarded) return;
+                        if (loads) {
+                          QTest::mouseClick(enter, Qt::LeftButton);
+                        } else {
+                          guarded->close();
+                        }
+                      });
+    });
+    QFETCH(bool, mainWindowUsed);
+    QCOMPARE(window.Welcome(), mainWindowUsed);
+    if (!mainWindowUsed) return;
+    auto* grid = Find<QTableView>(window, "开奖高级表格");
+    auto* browser = Find<QWebEngineView>(window, "超文本浏览框1");
+    if (loads) {
+      QVERIFY(WaitUntil([&] { return finished.count() > 0; }, 60000));
+      QVERIFY(grid->model()->rowCount() > 0);
+      QVERIFY(Find<QPushButton>(window, "开始搜索公式按钮")->isEnabled());
+      QCOMPARE(browser->url().toString(), sponsor);
+    } else {
+      QTest::qWait(300);
+      QCOMPARE(finished.count(), 0);
+      QCOMPARE(grid->model()->rowCount(), 0);
+      QVERIFY(!Find<QPushButton>(window, "开始搜索公式按钮")->isEnabled());
+      QVERIFY(browser->url().isEmpty());
+      // Choosing a kind then loads it, and the search can be started.
+      QVERIFY(LoadByClick(window, "香港六合彩单选框"));
+      QVERIFY(grid->model()->rowCount() > 0);
+      QVERIFY(Find<QPushButton>(window, "开始搜索公式按钮")->isEnabled());
+    }
+  }
+
+  void ShutDownStopsARunningLoadBeforeWritingTheSettings() {
+    test::FeeddProcess slow({"--delay-ms", "30000", "--delay-path", "/zt/6.asp"});
+    QVERIFY(slow.ok());
+    ProgramCore core(OpenDatabase(), Source(slow));
+    MainWindow window(core);
+    window.show();
+    QSignalSpy finished(&window, &MainWindow::loadFinished);
+    window.LoadKind(QStringLiteral("澳门新六合彩"));
+    window.LoadKind(QStringLiteral("香港六合彩"));  // held back by the server
+    QTest::qWait(200);
+    QElapsedTimer clock;
+    clock.start();
+    window.ShutDown();
+    qInfo("shut-down with a load running took %lld ms", static_cast<long long>(clock.elapsed()));
+    // The load was cancelled (it left no draws and reported no end), then
+    // the settings row was written with the kind shown.
+    QCOMPARE(core.history.RowCount(), std::size_t{0});
+    QTest::qWait(200);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(QString::fromStdString(core.database()->ReadSettingsRow().lotteryKind), QStringLiteral("香港六合彩"));
+  }
+
   void KindSwitchWhileLoadRuns() {
     // The Hong Kong feed is held back; the switch to Macau cancels that load.
     test::FeeddProcess slow({"--delay-ms", "4000", "--delay-path", "/zt/6.asp"});
@@ -236,6 +329,10 @@ class MainWindowTest : public QObject {
     QVERIFY(grid->model()->rowCount() > 10);
     QVERIFY(window.LoadStatusText().startsWith(QStringLiteral("香港六合彩：%1 期").arg(grid->model()->rowCount())));
     const QString period = Cell(grid, 0, 0);
+    // The table page followed the load to the year of the last row appended.
+    auto* yearBox = Find<QLineEdit>(window, "波色图年份编辑框");
+    const QString oldest = Cell(grid, grid->model()->rowCount() - 1, 0);
+    QCOMPARE(yearBox->text(), QString::fromStdString(YearOfPeriod(oldest.toStdString())));
     QStringList numbers;
     for (int c = 1; c <= 6; ++c) numbers << Cell(grid, 0, c);
     numbers << Cell(grid, 0, 7).left(2);
@@ -264,6 +361,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(grid, 0, 0), period);
     for (int c = 1; c <= 6; ++c) QCOMPARE(Cell(grid, 0, c), QStringLiteral("0%1").arg(c));
     QVERIFY(Cell(grid, 0, 7).startsWith(QStringLiteral("07 ")));
+    // ... and to the year of the correction applied last.
+    QCOMPARE(yearBox->text(), QString::fromStdString(YearOfPeriod(period.toStdString())));
     QCOMPARE(grid->model()->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), ui::ToQColor(255));    // 01 red
     QCOMPARE(grid->model()->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), ui::ToQColor(0xFF0000));  // 03 blue
     QCOMPARE(grid->model()->index(0, 5).data(Qt::BackgroundRole).value<QColor>(), ui::ToQColor(32768));  // 05 green

@@ -1,0 +1,127 @@
+#pragma once
+// What the search tab's and the favourites page's tests share: a small draw
+// file written into a temporary folder (the command line reads the same
+// file), a program core whose draw history holds those draws, the command
+// line's answers, and a catcher for the modal boxes a click opens.
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ProgramCore.h"
+#include "draws/DrawCsv.h"
+#include "support/CliRun.h"
+
+namespace stellix::test {
+
+// `count` draws of 2024, newest first, seven distinct numbers each, from a
+// fixed pseudo-random sequence, in the draw file layout.
+inline void WriteDrawFile(const std::string& path, int count) {
+  std::ofstream out(path);
+  out << "period,date,n1,n2,n3,n4,n5,n6,special\n";
+  std::uint32_t state = 20240611u;
+  const auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (int i = 0; i < count; ++i) {
+    const int drawNumber = count - i;
+    char period[16];
+    std::snprintf(period, sizeof period, "2024%03d", drawNumber);
+    char date[16];
+    std::snprintf(date, sizeof date, "2024-%02d-%02d", 1 + drawNumber / 28 % 12, 1 + drawNumber % 28);
+    std::vector<int> numbers;
+    while (numbers.size() < 7) {
+      const int n = static_cast<int>(next() % 49) + 1;
+      if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
+    }
+    out << period << ',' << date;
+    for (int n : numbers) out << ',' << n;
+    out << '\n';
+  }
+}
+
+// The file's draws appended to the history as the loader appends them.
+inline void LoadDrawFile(DrawHistory& history, const std::string& path) {
+  history.Clear();
+  for (const FeedDraw& draw : ReadDrawCsvFile(path)) {
+    std::string numbers;
+    for (int n : draw.numbers) numbers += (numbers.empty() ? "" : ",") + std::to_string(n);
+    history.AppendDraw(draw.period, numbers);
+  }
+}
+
+// A core on the draw file, with or without a database in `folder`.
+inline std::unique_ptr<ProgramCore> MakeCore(const QString& folder, const std::string& drawFile, bool withDatabase) {
+  std::unique_ptr<Database> database;
+  if (withDatabase) database = Database::Open((folder + QStringLiteral("/6h.ini")).toStdString()).database;
+  auto core = std::make_unique<ProgramCore>(std::move(database), LoadSource{});
+  core->SetKindText("香港六合彩");
+  LoadDrawFile(core->history, drawFile);
+  return core;
+}
+
+// The JSON lines of a command line answer, the summary line included.
+inline std::vector<QJsonObject> JsonLines(const std::string& out) {
+  std::vector<QJsonObject> lines;
+  for (const QByteArray& line : QByteArray::fromStdString(out).split('\n')) {
+    if (!line.trimmed().isEmpty()) lines.push_back(QJsonDocument::fromJson(line).object());
+  }
+  return lines;
+}
+
+// The history box breaks lines at LF where the core writes CR LF.
+inline QString AsShown(const std::string& coreText) {
+  return QString::fromStdString(coreText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// Answers the next modal dialog with `answer` (run on the window thread as
+// soon as the dialog is up) and remembers its title and text.
+class ModalCatcher : public QObject {
+ public:
+  explicit ModalCatcher(std::function<void(QDialog&)> answer) : answer_(std::move(answer)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      timer_.stop();
+      title_ = dialog->windowTitle();
+      if (auto* box = qobject_cast<QMessageBox*>(dialog)) text_ = box->text();
+      ++seen_;
+      answer_(*dialog);
+    });
+    timer_.start();
+  }
+  // Accepts a message box with its OK button.
+  static ModalCatcher ClickOk() {
+    return ModalCatcher([](QDialog& dialog) {
+      auto& box = static_cast<QMessageBox&>(dialog);
+      QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+    });
+  }
+  QString title() const { return title_; }
+  QString text() const { return text_; }
+  int seen() const { return seen_; }
+
+ private:
+  std::function<void(QDialog&)> answer_;
+  QTimer timer_;
+  QString title_;
+  QString text_;
+  int seen_ = 0;
+};
+
+}  // namespace stellix::test
