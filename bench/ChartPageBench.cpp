@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -35,7 +34,6 @@
 #include "draws/DrawCsv.h"
 #include "plans/ChartPage.h"
 #include "support/CliRun.h"
-#include "ui/FontFaces.h"
 
 namespace {
 
@@ -277,18 +275,3 @@ BENCHMARK(BM_WindowTimerDelayDuringBothSearches)->UseManualTime()->Unit(benchmar
 
 }  // namespace
 
-// This file runs as its own executable (an offscreen QApplication, the
-// program's fonts) unless it is built into a window benchmark executable
-// that has its main elsewhere.
-#ifdef STELLIX_CHART_BENCH_MAIN
-int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  stellix::ui::InstallProgramFonts();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
-#endif
