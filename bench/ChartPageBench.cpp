@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -34,7 +34,6 @@
 #include "draws/DrawCsv.h"
 #include "plans/ChartPage.h"
 #include "support/CliRun.h"
-#include "ui/FontFaces.h"
 
 namespace {
 
@@ -78,6 +77,7 @@ struct ChartTab {
     page->repaint();
     list = page->findChild<QTreeWidget*>(QStringLiteral("方案列表"));
     button = page->findChild<QPushButton*>(QStringLiteral("重新搜索方案"));
+    grid = page->findChild<QTableView*>(QStringLiteral("验证高级表格"));
   }
   ~ChartTab() {
     page.reset();
@@ -89,13 +89,15 @@ struct ChartTab {
   std::unique_ptr<ChartPage> page;
   QTreeWidget* list = nullptr;
   QPushButton* button = nullptr;
+  QTableView* grid = nullptr;
 };
 
 // CPU time the calling thread has used, in milliseconds.
 double ThreadCpuMs() {
   rusage usage{};
   getrusage(RUSAGE_THREAD, &usage);
-  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 void WaitUntil(const std::function<bool()>& done) {
@@ -103,9 +105,9 @@ void WaitUntil(const std::function<bool()>& done) {
   while (!done()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-// Selecting a plan: the verification, the grid, the chart, and the page
-// painted with them. Two plans alternate so that every selection is a
-// change of the current item.
+// Selecting a plan: the verification (on a pool thread), the grid, the
+// chart, and the page painted with them. Two plans alternate so that every
+// selection is a change of the current item.
 void BM_SelectPlanInWindow(benchmark::State& state) {
   if (!HaveDraws(state)) return;
   ChartTab tab;
@@ -115,12 +117,14 @@ void BM_SelectPlanInWindow(benchmark::State& state) {
   int next = 0;
   for (auto _ : state) {
     tab.list->setCurrentItem(tab.list->topLevelItem(next));
+    // The verification runs on a pool thread; the grid shows again with it.
+    while (tab.grid->isHidden()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     tab.page->repaint();
     next = 1 - next;
   }
   state.counters["predictions"] = 5.0 * static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_SelectPlanInWindow)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectPlanInWindow)->Arg(20)->Arg(100)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // A seeded plan search started by a click, until the tab shows it ended
 // (the candidate box, the accuracy and the status sampled as usual, the
@@ -192,7 +196,8 @@ void BM_PlanSearchCommandLine(benchmark::State& state) {
   std::uint64_t candidates = 0;
   for (auto _ : state) {
     const test::CliResult result =
-        test::RunCli({"plan-search", "--draws", DrawFile(), "--seed", std::to_string(kSeed), "--plans", std::to_string(kPlans)});
+        test::RunCli({"plan-search", "--draws", DrawFile(), "--seed", std::to_string(kSeed), "--plans",
+                      std::to_string(kPlans)});
     const auto summary = result.out.rfind("{\"plans\"");
     if (result.status != 0 || summary == std::string::npos) {
       state.SkipWithError("stellix-cli plan-search failed");
@@ -270,18 +275,3 @@ BENCHMARK(BM_WindowTimerDelayDuringBothSearches)->UseManualTime()->Unit(benchmar
 
 }  // namespace
 
-// This file runs as its own executable (an offscreen QApplication, the
-// program's fonts) unless it is built into a window benchmark executable
-// that has its main elsewhere.
-#ifdef STELLIX_CHART_BENCH_MAIN
-int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  stellix::ui::InstallProgramFonts();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
-#endif

@@ -1,6 +1,7 @@
 #include "plans/ChartCanvas.h"
 
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -117,12 +118,14 @@ const QPixmap& ChartBackgroundPicture() {
 
 ChartCanvas::ChartCanvas(QWidget* parent) : QWidget(parent) {}
 
-void ChartCanvas::paintEvent(QPaintEvent*) {
+void ChartCanvas::paintEvent(QPaintEvent* event) {
   // The picture fills the canvas, as a canvas shows its background picture
-  // stretched to its size.
+  // stretched to its size. It is stretched once per canvas size: a label's
+  // new text repaints only the label's part of it.
+  if (stretched_.size() != size())
+    stretched_ = ChartBackgroundPicture().scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   QPainter painter(this);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawPixmap(rect(), ChartBackgroundPicture());
+  painter.drawPixmap(event->rect(), stretched_, event->rect());
 }
 
 VerticalTitleLabel::VerticalTitleLabel(QWidget* parent) : QLabel(parent) {}

@@ -21,6 +21,9 @@ class ChartCanvas : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap stretched_;  // the picture at the canvas's size
 };
 
 // A label that writes its text top to bottom: runs of Latin letters turned a

@@ -1,13 +1,16 @@
 #include "plans/ChartPage.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 #include <QTreeWidgetItem>
 
 #include "app/ProgramCore.h"
+#include "ui/InfoMessage.h"
 #include "plans/PlanManagerWindow.h"
 #include "plans/PlanSearchRunner.h"
 #include "plans/PlanText.h"
@@ -125,7 +128,6 @@ void ChartPage::SetUpChart() {
     style.label->setFont(font);
     style.label->setProperty(kFullPixels, style.pixels);
     SetTextColour(style.label, style.colour);
-    style.label->setAttribute(Qt::WA_TranslucentBackground);
   }
   // Twenty numbers do not fit one line of the label.
   ui_->特码号透明标签->setWordWrap(true);
@@ -250,16 +252,39 @@ void ChartPage::OnPlanSelected() {
   ui_->公式编辑框1->setCursorPosition(0);
   if (planText.empty()) return;
 
-  QTableView* grid = ui_->验证高级表格;
-  grid->hide();  // 标签10 "方案验证中......" shows through
-  if (ParsePlanText(planText)) {
-    core_.searchSettings->ClampPeriodBox(draws->size());
-    std::optional<PlanVerification> verification =
-        VerifyPlan(draws, core_.history.CurrentTable(), planText, core_.planSettings.Read().periods);
-    if (verification) model_->SetVerification(std::make_shared<const PlanVerification>(std::move(*verification)));
+  const std::uint64_t selection = ++selections_;
+  ui_->验证高级表格->hide();  // 标签10 "方案验证中......" shows through
+  if (!ParsePlanText(planText)) {
+    // A text that is no plan leaves the grid as it was; the chart is shown
+    // from it all the same.
+    ShowVerification(selection, nullptr);
+    return;
   }
-  // A text that is no plan leaves the grid as it was; the chart is shown
-  // from it all the same.
+  const PeriodCount clamped = core_.searchSettings->ClampPeriodBox(draws->size());
+  if (clamped.rewritten) emit searchPeriodBoxRewritten(QString::fromStdString(clamped.boxText));
+  // 5 × P predictions: well under a millisecond at P 20 or 100, but several
+  // when P covers the whole history, so they run on a pool thread. The
+  // result comes back to the window thread, where it is shown if the page
+  // still exists and no later selection has started.
+  QPointer<ChartPage> page(this);
+  QThreadPool::globalInstance()->start([page, selection, draws, table = core_.history.CurrentTable(), planText,
+                                        periods = core_.planSettings.Read().periods] {
+    std::optional<PlanVerification> verification = VerifyPlan(draws, table, planText, periods);
+    std::shared_ptr<const PlanVerification> shown;
+    if (verification) shown = std::make_shared<const PlanVerification>(std::move(*verification));
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [page, selection, shown] {
+          if (page) page->ShowVerification(selection, shown);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void ChartPage::ShowVerification(std::uint64_t selection, std::shared_ptr<const PlanVerification> verification) {
+  if (selection != selections_) return;  // a later selection's result is on its way
+  if (verification) model_->SetVerification(std::move(verification));
+  QTableView* grid = ui_->验证高级表格;
   settingCurrentCell_ = true;
   grid->setCurrentIndex(model_->index(0, 1));
   settingCurrentCell_ = false;
@@ -316,11 +341,6 @@ void ChartPage::OpenPlanManager() {
   window->open();
 }
 
-void ChartPage::ShowMessage(const QString& text) {
-  QMessageBox box(QMessageBox::Information, "信息：", text, QMessageBox::Ok, this);
-  box.exec();
-}
-
 void ChartPage::OnSearchButton() {
   QPushButton* button = ui_->重新搜索方案;
   if (button->text() == kStartSearchCaption) {
@@ -329,7 +349,8 @@ void ChartPage::OnSearchButton() {
         button->setText(kStopSearchCaption);
         break;
       case PlanSearchStart::TooManyPlans:
-        ShowMessage(QString::fromUtf8(kTooManyPlansMessage.data(), static_cast<qsizetype>(kTooManyPlansMessage.size())));
+        ui::ShowInfoMessage(this, QString::fromUtf8(kTooManyPlansMessage.data(),
+                                                    static_cast<qsizetype>(kTooManyPlansMessage.size())));
         break;
       case PlanSearchStart::Busy:
         break;  // a stopped search is still storing; a later click starts

@@ -5,12 +5,13 @@
 // it (VerifyPlan) and fills the grid and the chart (ShowPlanRow); the plan
 // list is core.plans; the search is core.planSearch, driven by the button.
 //
-// A verification runs on the window thread: it costs 5 × P predictions
-// (about 0.03 ms at P 20 and 0.2 ms at P 100 on the real draws, a few
-// milliseconds even when P covers every draw), well below a frame.
+// A verification runs on a pool thread (5 × P predictions: about 0.03 ms
+// at P 20 and 0.2 ms at P 100 on the real draws, but several milliseconds
+// when P covers every draw); the grid is hidden until its result is shown.
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 
 #include "plans/PlanSearch.h"
@@ -22,6 +23,7 @@ class ChartPage;
 namespace stellix {
 
 class PlanSearchRunner;
+struct PlanVerification;
 class ProgramCore;
 class VerificationGridModel;
 
@@ -56,6 +58,9 @@ class ChartPage : public QWidget {
  signals:
   // The plan search's status bar section.
   void statusChanged(const QString& text);
+  // Selecting a plan rewrote the formula search's period box (开奖期数编辑框,
+  // on the search page) to the number of draws: its new text, for the box.
+  void searchPeriodBoxRewritten(const QString& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,6 +74,9 @@ class ChartPage : public QWidget {
   // The current item of 方案列表 gained the focus: verify its plan and show
   // its prediction row.
   void OnPlanSelected();
+  // The result of selection number `selection` (null: the grid keeps what it
+  // holds): fills the grid, charts its prediction row and shows the grid.
+  void ShowVerification(std::uint64_t selection, std::shared_ptr<const PlanVerification> verification);
   // The chart for row `gridRow` of the grid (1 the prediction row).
   void ShowRow(int gridRow);
   // Makes 方案列表 show core.plans again, its items updated in place; the
@@ -77,7 +85,6 @@ class ChartPage : public QWidget {
   void SelectPlan(int index);
   void OpenPlanManager();
   void OnSearchButton();
-  void ShowMessage(const QString& text);
 
   ProgramCore& core_;
   std::unique_ptr<Ui::ChartPage> ui_;
@@ -85,6 +92,7 @@ class ChartPage : public QWidget {
   PlanSearchRunner* search_ = nullptr;
   PlanSearchOptions searchOptions_;
   bool settingCurrentCell_ = false;
+  std::uint64_t selections_ = 0;  // plan selections made; the last one is shown
 };
 
 }  // namespace stellix

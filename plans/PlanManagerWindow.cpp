@@ -1,9 +1,9 @@
 #include "plans/PlanManagerWindow.h"
 
-#include <QMessageBox>
 #include <array>
 
 #include "app/ProgramCore.h"
+#include "ui/InfoMessage.h"
 #include "ui_PlanManagerWindow.h"
 
 namespace stellix {
@@ -33,24 +33,19 @@ PlanManagerWindow::PlanManagerWindow(ProgramCore& core, int selected, QWidget* p
 
 PlanManagerWindow::~PlanManagerWindow() = default;
 
-void PlanManagerWindow::ShowMessage(const QString& text) {
-  QMessageBox box(QMessageBox::Information, "信息：", text, QMessageBox::Ok, this);
-  box.exec();
-}
-
 std::optional<PlanFormulas> PlanManagerWindow::ReadFormulas() {
   const std::array<QLineEdit*, 5> boxes = {ui_->编辑框1, ui_->编辑框2, ui_->编辑框3, ui_->编辑框4, ui_->编辑框5};
   PlanFormulas formulas;
   for (std::size_t k = 0; k < boxes.size(); ++k) {
     if (boxes[k]->text().isEmpty()) {
-      ShowMessage(kIncompleteMessage);
+      ui::ShowInfoMessage(this, kIncompleteMessage);
       return std::nullopt;
     }
     formulas[k] = boxes[k]->text().toStdString();
   }
   for (const std::string& formula : formulas) {
     if (formula.find_first_of("|#") != std::string::npos) {
-      ShowMessage(kSeparatorMessage);
+      ui::ShowInfoMessage(this, kSeparatorMessage);
       return std::nullopt;
     }
   }

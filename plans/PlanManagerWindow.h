@@ -49,7 +49,6 @@ class PlanManagerWindow : public QDialog {
   void Change();
   void Delete();
   void StoreList();
-  void ShowMessage(const QString& text);
 
   ProgramCore& core_;
   int selected_;

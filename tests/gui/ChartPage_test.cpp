@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "PlanPageFixture.h"
@@ -37,12 +38,15 @@ class ChartPageTest : public QObject {
     fixture.LoadPlans({"|A|B|C|D|E", kPlan});
     // A period box asking for more periods than the draws is clamped to them.
     fixture.core().searchSettings->SetPeriodBox("99999");
+    QSignalSpy rewritten(&fixture.page(), &stellix::ChartPage::searchPeriodBoxRewritten);
 
     fixture.ClickPlan(1);
 
     QCOMPARE(fixture.Find<QLineEdit>("公式编辑框1")->text(), QString::fromStdString(kPlan));
     QCOMPARE(QString::fromStdString(fixture.core().searchSettings->Values().periodBox),
              QString::number(fixture.core().history.RowCount()));
+    QCOMPARE(rewritten.size(), 1);
+    QCOMPARE(rewritten.at(0).at(0).toString(), QString::number(fixture.core().history.RowCount()));
 
     const stellix::test::CliResult cli = stellix::test::RunCli(
         {"verify-plan", "--draws", stellix::test::RealDrawFile(), "--plan", kPlan, "--periods", "20"});
@@ -158,6 +162,33 @@ class ChartPageTest : public QObject {
     draw += " 特 " + QString::fromStdString(base.cells[6].substr(0, 2));
     QCOMPARE(fixture.LabelText("开奖号透明标签"), draw);
     QCOMPARE(QString::fromStdString((*fixture.core().history.Snapshot())[gridRow - 2].period), shownPeriod);
+  }
+
+  // The grid is hidden, 标签10 showing, until the verification is back; of
+  // two quick selections the later one is shown, even when the earlier one
+  // (over every draw) comes back after it.
+  void theGridWaitsForTheLatestVerification() {
+    PlanPage fixture;
+    fixture.LoadRealDraws();
+    fixture.LoadPlans({kPlan, "|A+B|C*2|D-E|F+G|A*B"});
+    fixture.ClickPlan(1);
+    const QString secondPredictions = fixture.Grid()->model()->index(0, 7).data().toString();
+    fixture.ClickPlan(0);
+    const QString firstPredictions = fixture.Grid()->model()->index(0, 7).data().toString();
+    QVERIFY(firstPredictions != secondPredictions);
+
+    QTreeWidget* list = fixture.PlanList();
+    fixture.page().SetPlanPeriodText("5000");
+    list->setCurrentItem(list->topLevelItem(1));
+    QVERIFY(fixture.Grid()->isHidden());
+    QVERIFY(fixture.Find<QLabel>("标签10")->isVisible());
+    fixture.page().SetPlanPeriodText("20");
+    list->setCurrentItem(list->topLevelItem(0));
+    QVERIFY(fixture.WaitForVerification());
+    QTest::qWait(300);  // the earlier selection's result has arrived too
+    QCOMPARE(fixture.Grid()->model()->rowCount(), 20);
+    QCOMPARE(fixture.Grid()->model()->index(0, 7).data().toString(), firstPredictions);
+    QCOMPARE(fixture.Find<QLineEdit>("公式编辑框1")->text(), QString::fromStdString(kPlan));
   }
 
   void fewerThan27DrawsVerifyNothing() {

@@ -26,7 +26,8 @@ inline bool SaveChartTour(QWidget& window, ProgramCore& core, const QDir& out,
   auto* list = page->findChild<QTreeWidget*>(QStringLiteral("方案列表"));
   auto* grid = page->findChild<QTableView*>(QStringLiteral("验证高级表格"));
   list->setCurrentItem(list->topLevelItem(0));
-  QApplication::processEvents();
+  // The verification runs on a pool thread; the grid shows again with it.
+  for (int wait = 0; grid->isHidden() && wait < 500; ++wait) QApplication::processEvents(QEventLoop::AllEvents, 10);
   bool ok = save(window, out.filePath(QStringLiteral("main-泄漏图-方案.png")));
 
   grid->setCurrentIndex(grid->model()->index(3, 0));

@@ -17,12 +17,6 @@ const std::string kPlan1 = "|A3B*2-C|12+8B|5C+342B+9GG6+E7|94+F5E7+C8BF+0G|B73E*
 const std::string kPlan2 = "|A+B|C*2|D-E|F+G|A*B";
 const std::string kPlan3 = "|G-1|B+C|E*3|A+D|F-2";
 
-std::vector<std::string> Texts(QTreeWidget* list, int column) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) texts.push_back(list->topLevelItem(i)->text(column).toStdString());
-  return texts;
-}
-
 }  // namespace
 
 class PlanManagerWindowTest : public QObject {
@@ -114,7 +108,7 @@ class PlanManagerWindowTest : public QObject {
       QCOMPARE(shown.text, message);
       QVERIFY(window->isVisible());
       QCOMPARE(fixture.database().LoadPlanList(kHongKong), std::vector<std::string>{kPlan1});
-      QCOMPARE(Texts(fixture.PlanList(), 1), std::vector<std::string>{kPlan1});
+      QCOMPARE(fixture.PlanColumn(1), std::vector<std::string>{kPlan1});
     }
   }
 
@@ -129,9 +123,10 @@ class PlanManagerWindowTest : public QObject {
     QTest::mouseClick(Button(window, "手动添加按钮"), Qt::LeftButton);
 
     QTRY_VERIFY(!fixture.page().findChild<stellix::PlanManagerWindow*>());
+    QVERIFY(fixture.WaitForVerification());
     QTreeWidget* list = fixture.PlanList();
-    QCOMPARE(Texts(list, 0), (std::vector<std::string>{"方案1", "方案2", "方案3"}));
-    QCOMPARE(Texts(list, 1), (std::vector<std::string>{kPlan1, kPlan2, kPlan3}));
+    QCOMPARE(fixture.PlanColumn(0), (std::vector<std::string>{"方案1", "方案2", "方案3"}));
+    QCOMPARE(fixture.PlanColumn(1), (std::vector<std::string>{kPlan1, kPlan2, kPlan3}));
     QCOMPARE(fixture.database().LoadPlanList(kHongKong), (std::vector<std::string>{kPlan1, kPlan2, kPlan3}));
     QCOMPARE(list->currentItem(), list->topLevelItem(2));
     QVERIFY(list->topLevelItem(2)->isSelected());
@@ -158,8 +153,9 @@ class PlanManagerWindowTest : public QObject {
     QTest::mouseClick(Button(window, "修改按钮"), Qt::LeftButton);
 
     QTRY_VERIFY(!fixture.page().findChild<stellix::PlanManagerWindow*>());
+    QVERIFY(fixture.WaitForVerification());
     const std::string changed = "|A+B|C*2|A*7|F+G|A*B";
-    QCOMPARE(Texts(fixture.PlanList(), 0), (std::vector<std::string>{"方案1", "方案2", "方案3"}));
+    QCOMPARE(fixture.PlanColumn(0), (std::vector<std::string>{"方案1", "方案2", "方案3"}));
     QCOMPARE(fixture.database().LoadPlanList(kHongKong), (std::vector<std::string>{kPlan1, changed, kPlan3}));
     QCOMPARE(fixture.Find<QLineEdit>("公式编辑框1")->text(), QString::fromStdString(changed));
     QVERIFY(fixture.Grid()->model()->index(0, 7).data().toString().split('|')[3] != QString());
@@ -174,7 +170,7 @@ class PlanManagerWindowTest : public QObject {
     Type(window, {"A", "B", "C", "D", "E"});
     QTest::mouseClick(Button(window, "修改按钮"), Qt::LeftButton);
     QTRY_VERIFY(!fixture.page().findChild<stellix::PlanManagerWindow*>());
-    QCOMPARE(Texts(fixture.PlanList(), 1), std::vector<std::string>{kPlan1});
+    QCOMPARE(fixture.PlanColumn(1), std::vector<std::string>{kPlan1});
     QCOMPARE(fixture.database().LoadPlanList(kHongKong), std::vector<std::string>{kPlan1});
   }
 
@@ -190,14 +186,14 @@ class PlanManagerWindowTest : public QObject {
     QTest::mouseClick(Button(window, "删除按钮"), Qt::LeftButton);
 
     QTRY_VERIFY(!fixture.page().findChild<stellix::PlanManagerWindow*>());
-    QCOMPARE(Texts(fixture.PlanList(), 0), (std::vector<std::string>{"方案1", "方案3"}));
+    QCOMPARE(fixture.PlanColumn(0), (std::vector<std::string>{"方案1", "方案3"}));
     QCOMPARE(fixture.database().LoadPlanList(kHongKong), (std::vector<std::string>{kPlan1, kPlan3}));
     QCOMPARE(fixture.LabelText("期号透明标签"), chartPeriod);
     QCOMPARE(fixture.Grid()->model()->index(0, 7).data().toString(), gridPredictions);
     // The next load names them in order again.
     fixture.core().plans.Load(fixture.database().LoadPlanList(kHongKong));
     fixture.page().ReloadPlans();
-    QCOMPARE(Texts(fixture.PlanList(), 0), (std::vector<std::string>{"方案1", "方案2"}));
+    QCOMPARE(fixture.PlanColumn(0), (std::vector<std::string>{"方案1", "方案2"}));
   }
 };
 

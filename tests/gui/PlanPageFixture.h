@@ -84,13 +84,30 @@ class PlanPage {
   QTreeWidget* PlanList() { return Find<QTreeWidget>("方案列表"); }
   QTableView* Grid() { return Find<QTableView>("验证高级表格"); }
   QString LabelText(const char* name) { return Find<QLabel>(name)->text(); }
+  // Column 0 (the names) or 1 (the plan texts) of 方案列表, top to bottom.
+  std::vector<std::string> PlanColumn(int column) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < PlanList()->topLevelItemCount(); ++i)
+      texts.push_back(PlanList()->topLevelItem(i)->text(column).toStdString());
+    return texts;
+  }
 
-  // A click on item `index` of 方案列表.
+  // The grid is hidden while a selected plan is verified (on a pool
+  // thread); true once it is shown again.
+  bool WaitForVerification() {
+    QElapsedTimer waited;
+    waited.start();
+    while (Grid()->isHidden() && waited.elapsed() < 5000) QTest::qWait(5);
+    return !Grid()->isHidden();
+  }
+
+  // A click on item `index` of 方案列表, and the verification it starts.
   void ClickPlan(int index) {
     QTreeWidget* list = PlanList();
     QTreeWidgetItem* item = list->topLevelItem(index);
     if (!item) qFatal("no plan item %d", index);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    WaitForVerification();
   }
   // A click on grid row `gridRow` (1 the prediction row), in column 0.
   void ClickGridRow(int gridRow) {

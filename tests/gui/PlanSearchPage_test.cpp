@@ -18,12 +18,6 @@ namespace {
 const QString kStart = "重新搜索方案";
 const QString kStop = "停止搜索方案";
 
-std::vector<std::string> Column(QTreeWidget* list, int column) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) texts.push_back(list->topLevelItem(i)->text(column).toStdString());
-  return texts;
-}
-
 std::vector<std::string> Names(std::size_t count) {
   std::vector<std::string> names;
   for (std::size_t i = 1; i <= count; ++i) names.push_back(stellix::PlanName(i));
@@ -69,8 +63,8 @@ class PlanSearchPageTest : public QObject {
       if (plan.contains("plan")) expected.push_back(plan["plan"].toString().toStdString());
     }
     QCOMPARE(expected.size(), std::size_t{4});
-    QCOMPARE(Column(fixture.PlanList(), 1), expected);
-    QCOMPARE(Column(fixture.PlanList(), 0), Names(4));
+    QCOMPARE(fixture.PlanColumn(1), expected);
+    QCOMPARE(fixture.PlanColumn(0), Names(4));
     QCOMPARE(fixture.database().LoadPlanList(kHongKong), expected);
     QVERIFY(!status.isEmpty());
     QVERIFY2(status.last().at(0).toString().contains("找到 4 个方案"), qPrintable(status.last().at(0).toString()));
@@ -85,9 +79,9 @@ class PlanSearchPageTest : public QObject {
     QTest::mouseClick(SearchButton(fixture), Qt::LeftButton);
     QTRY_COMPARE(SearchButton(fixture)->text(), kStart);
     QTRY_COMPARE(fixture.PlanList()->topLevelItemCount(), 10);
-    QCOMPARE(Column(fixture.PlanList(), 0), Names(10));
+    QCOMPARE(fixture.PlanColumn(0), Names(10));
     const std::vector<std::string> stored = fixture.database().LoadPlanList(kHongKong);
-    QCOMPARE(stored, Column(fixture.PlanList(), 1));
+    QCOMPARE(stored, fixture.PlanColumn(1));
     QVERIFY(stellix::ParsePlanText(stored.back()));
   }
 
@@ -122,9 +116,10 @@ class PlanSearchPageTest : public QObject {
     QTest::mouseClick(SearchButton(fixture), Qt::LeftButton);
     QCOMPARE(SearchButton(fixture)->text(), kStart);
     QTRY_VERIFY(!fixture.core().planSearch.Active());
-    QTRY_COMPARE(Column(fixture.PlanList(), 0), Names(static_cast<std::size_t>(fixture.PlanList()->topLevelItemCount())));
+    const auto count = static_cast<std::size_t>(fixture.PlanList()->topLevelItemCount());
+    QTRY_COMPARE(fixture.PlanColumn(0), Names(count));
     const std::vector<std::string> stored = fixture.database().LoadPlanList(kHongKong);
-    QCOMPARE(stored, Column(fixture.PlanList(), 1));
+    QCOMPARE(stored, fixture.PlanColumn(1));
     for (const std::string& plan : stored) QVERIFY2(stellix::ParsePlanText(plan), plan.c_str());
   }
 
