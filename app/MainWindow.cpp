@@ -64,6 +64,9 @@ MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
 
   connect(searchPage_, &SearchPage::statusChanged, searchStatus_, &QLabel::setText);
   connect(chartPage_, &ChartPage::statusChanged, planStatus_, &QLabel::setText);
+  // Selecting a plan clamps the formula search's period count to the draws;
+  // the search tab's box shows the new text.
+  connect(chartPage_, &ChartPage::searchPeriodBoxRewritten, searchPage_, &SearchPage::ShowPeriodBoxText);
   connect(drawPage_, &DrawPage::kindChosen, this, &MainWindow::LoadKind);
   connect(drawPage_, &DrawPage::correctionsApplied, attributePage_, &AttributePage::ShowCurrentTable);
   connect(favouritesPage_, &FavouritesPage::recallRequested, this, [this](const FavouriteFormula& favourite) {
@@ -162,13 +165,19 @@ void MainWindow::OnLoadDone(unsigned generation, const LoadResult& result) {
   // The grid came back at DrawsReady (also when the load found no draws).
   const QString kind = Text(result.kindText);
   const DrawSnapshot rows = core_.history.Snapshot();
-  if (rows && !rows->empty()) {
-    loadStatus_->setText(QStringLiteral("%1：%2 期，最新 %3 期")
-                             .arg(kind)
-                             .arg(rows->size())
-                             .arg(Text(rows->front().period)));
+  if (result.failed) {
+    // The cause as the core gives it: a time-out, an HTTP status, an answer
+    // that is no feed, corrections that could not be read.
+    loadStatus_->setText(QStringLiteral("%1：读入失败：%2").arg(kind, Text(result.failure)));
+  } else if (rows && !rows->empty()) {
+    QString status = QStringLiteral("%1：%2 期，最新 %3 期")
+                         .arg(kind)
+                         .arg(rows->size())
+                         .arg(Text(rows->front().period));
+    if (!result.note.empty()) status += QStringLiteral("（%1）").arg(Text(result.note));
+    loadStatus_->setText(status);
   } else {
-    loadStatus_->setText(QStringLiteral("%1：没有读入开奖记录（服务器无应答、超时或数据为空）").arg(kind));
+    loadStatus_->setText(QStringLiteral("%1：没有读入开奖记录").arg(kind));
   }
   core_.plans.Load(result.plans);
   chartPage_->ReloadPlans();

@@ -286,6 +286,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(core.database()->ReadSettingsRow().lotteryKind), QStringLiteral("香港六合彩"));
   }
 
+  void AFailedLoadNamesItsCause() {
+    // The Hong Kong feed answers 500: the grid stays empty and the status
+    // bar says why, as the core words it.
+    test::FeeddProcess failing({"--fail-path", "/zt/6.asp", "--fail-status", "500"});
+    QVERIFY(failing.ok());
+    ProgramCore core(OpenDatabase(), Source(failing));
+    MainWindow window(core);
+    window.show();
+    QVERIFY(LoadByClick(window, "香港六合彩单选框"));
+    QCOMPARE(Find<QTableView>(window, "开奖高级表格")->model()->rowCount(), 0);
+    QVERIFY2(window.LoadStatusText().startsWith(QStringLiteral("香港六合彩：读入失败：HTTP 500 from ")),
+             qPrintable(window.LoadStatusText()));
+  }
+
   void KindSwitchWhileLoadRuns() {
     // The Hong Kong feed is held back; the switch to Macau cancels that load.
     test::FeeddProcess slow({"--delay-ms", "4000", "--delay-path", "/zt/6.asp"});
