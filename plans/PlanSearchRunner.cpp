@@ -109,6 +109,7 @@ void PlanSearchRunner::Finish(std::uint64_t run, const PlanSearchEnd& end) {
   QString status = QString("方案搜索结束：找到 %1 个方案，共试 %2 个公式").arg(end.plansAdded).arg(end.candidates);
   if (end.discardedFormulas > 0) status += QString("，舍弃未完成方案的 %1 个公式").arg(end.discardedFormulas);
   if (!end.stored) status += QStringLiteral("（方案列表未能保存）");
+  if (!end.failure.empty()) status += QStringLiteral("；搜索失败：") + QString::fromStdString(end.failure);
   emit statusChanged(status);
   emit ended(end.reachedLimit);
 }

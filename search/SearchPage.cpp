@@ -89,33 +89,33 @@ SearchPage::~SearchPage() {
   core_.formulaSearch.Wait();
 }
 
-QRadioButton* SearchPage::KindButton(SearchKind kind) const {
+QRadioButton* SearchPage::KindButton(PredictKind kind) const {
   switch (kind) {
-    case SearchKind::Special:
+    case PredictKind::Numbers:
       return ui_->搜特码单选框;
-    case SearchKind::Zodiac:
+    case PredictKind::Zodiac:
       return ui_->搜索生肖单选框;
-    case SearchKind::Head:
+    case PredictKind::Head:
       return ui_->搜特码头号单选框;
-    case SearchKind::Tail:
+    case PredictKind::Tail:
       return ui_->搜特码尾号单选框;
-    case SearchKind::Colour:
+    case PredictKind::Colour:
       break;
   }
   return ui_->搜特码波色单选框;
 }
 
-QLineEdit* SearchPage::CountBox(SearchKind kind) const {
+QLineEdit* SearchPage::CountBox(PredictKind kind) const {
   switch (kind) {
-    case SearchKind::Special:
+    case PredictKind::Numbers:
       return ui_->搜索特码量编辑框;
-    case SearchKind::Zodiac:
+    case PredictKind::Zodiac:
       return ui_->搜索生肖量编辑框;
-    case SearchKind::Head:
+    case PredictKind::Head:
       return ui_->搜特码头号编辑框;
-    case SearchKind::Tail:
+    case PredictKind::Tail:
       return ui_->搜特码尾号编辑框;
-    case SearchKind::Colour:
+    case PredictKind::Colour:
       break;
   }
   return ui_->搜特码波色编辑框;
@@ -123,7 +123,7 @@ QLineEdit* SearchPage::CountBox(SearchKind kind) const {
 
 void SearchPage::WireKinds() {
   const SearchSettingsValues values = core_.searchSettings->Values();
-  for (SearchKind kind : kSearchKinds) {
+  for (PredictKind kind : kPredictKinds) {
     QLineEdit* box = CountBox(kind);
     box->setText(QString::fromStdString(values.CountBox(kind)));
     box->installEventFilter(this);  // a count box that gains the focus selects its kind
@@ -162,11 +162,11 @@ void SearchPage::WireSettings() {
   });
 }
 
-void SearchPage::ShowKind(SearchKind kind) { KindButton(kind)->setChecked(true); }
+void SearchPage::ShowKind(PredictKind kind) { KindButton(kind)->setChecked(true); }
 
 bool SearchPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
-    for (SearchKind kind : kSearchKinds) {
+    for (PredictKind kind : kPredictKinds) {
       if (watched != CountBox(kind)) continue;
       core_.searchSettings->SelectKind(kind);
       ShowKind(kind);
@@ -240,8 +240,8 @@ void SearchPage::Start() {
         this, [this, text = QString::fromStdString(boxText)] { ui_->开奖期数编辑框->setText(text); },
         Qt::QueuedConnection);
   };
-  callbacks.onEnd = [this, generation](SearchEnd, std::uint64_t) {
-    QMetaObject::invokeMethod(this, [this, generation] { OnEnd(generation); }, Qt::QueuedConnection);
+  callbacks.onEnd = [this, generation](SearchEnd end, std::uint64_t) {
+    QMetaObject::invokeMethod(this, [this, generation, end] { OnEnd(generation, end); }, Qt::QueuedConnection);
   };
 
   found_->Clear();
@@ -262,14 +262,17 @@ void SearchPage::OnRow(std::uint64_t generation, const SearchRow& row) {
   if (static_cast<std::size_t>(found_->rowCount()) >= FormulaSearchOptions{}.rowLimit) SetStartCaption(false);
 }
 
-void SearchPage::OnEnd(std::uint64_t generation) {
+void SearchPage::OnEnd(std::uint64_t generation, SearchEnd end) {
   if (generation != generation_) return;
   searching_ = false;
+  failure_ = end == SearchEnd::Failed ? QString::fromStdString(core_.formulaSearch.Failure()) : QString();
   ended_ = std::chrono::steady_clock::now();
   sampler_->stop();
   Sample();
   if (!core_.formulaSearch.Running()) SetStartCaption(false);
 }
+
+void SearchPage::ShowPeriodBoxText(const QString& text) { ui_->开奖期数编辑框->setText(text); }
 
 void SearchPage::Sample() {
   {
@@ -287,6 +290,10 @@ void SearchPage::ShowSearchStatus() {
   const auto until = searching_ ? std::chrono::steady_clock::now() : ended_;
   const double seconds = std::chrono::duration<double>(until - started_).count();
   const double perSecond = seconds > 0 ? static_cast<double>(verified) / seconds : 0.0;
+  if (!searching_ && !failure_.isEmpty()) {
+    emit statusChanged(QStringLiteral("公式搜索失败：") + failure_);
+    return;
+  }
   emit statusChanged((searching_ ? QStringLiteral("正在搜索公式：") : QStringLiteral("公式搜索已结束："))
                      + QStringLiteral("已验证 %1 个，每秒 %2 个，已列出 %3 条")
                            .arg(verified)

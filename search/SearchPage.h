@@ -27,7 +27,7 @@
 
 #include "app/ProgramCore.h"
 #include "domain/StoredRecords.h"
-#include "search/SearchKind.h"
+#include "domain/PredictKind.h"
 
 class QLineEdit;
 class QRadioButton;
@@ -67,6 +67,10 @@ class SearchPage : public QWidget {
   // window: for tests, demonstrations and measurements.
   void SetSearchSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
 
+  // The period box (开奖期数编辑框) after another page clamped the search's
+  // period count to the number of draws (selecting a plan does).
+  void ShowPeriodBoxText(const QString& text);
+
  signals:
   // The search's section of the status bar.
   void statusChanged(const QString& text);
@@ -79,14 +83,14 @@ class SearchPage : public QWidget {
 
   void WireKinds();
   void WireSettings();
-  void ShowKind(SearchKind kind);
-  QRadioButton* KindButton(SearchKind kind) const;
-  QLineEdit* CountBox(SearchKind kind) const;
+  void ShowKind(PredictKind kind);
+  QRadioButton* KindButton(PredictKind kind) const;
+  QLineEdit* CountBox(PredictKind kind) const;
 
   void StartOrStop();
   void Start();
   void OnRow(std::uint64_t generation, const SearchRow& row);
-  void OnEnd(std::uint64_t generation);
+  void OnEnd(std::uint64_t generation, SearchEnd end);
   void Sample();
   void ShowSearchStatus();
   void SetStartCaption(bool running);
@@ -112,6 +116,7 @@ class SearchPage : public QWidget {
   bool searching_ = false;  // started from this page and not yet ended
   std::chrono::steady_clock::time_point started_;
   std::chrono::steady_clock::time_point ended_;
+  QString failure_;  // why the last search failed; empty when it did not
 };
 
 }  // namespace stellix
