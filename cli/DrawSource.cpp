@@ -23,16 +23,6 @@ std::unique_ptr<Database> OpenDatabase(const std::string& file) {
   return std::move(opened.database);
 }
 
-// The numbers text the loaders hand to the draw history: "n1,...,n7".
-std::string NumbersText(const FeedDraw& draw) {
-  std::string numbers;
-  for (int number : draw.numbers) {
-    if (!numbers.empty()) numbers += ',';
-    numbers += std::to_string(number);
-  }
-  return numbers;
-}
-
 // The file's draws appended newest first, as the Hong Kong loader appends
 // the feed, then the corrections laid over them.
 void LoadFromFile(DrawHistory& history, Database* database, const std::string& file,
@@ -44,7 +34,7 @@ void LoadFromFile(DrawHistory& history, Database* database, const std::string& f
     throw std::runtime_error("cannot read draws from " + file + ": " + e.what());
   }
   history.Clear();
-  for (const FeedDraw& draw : draws) history.AppendDraw(draw.period, NumbersText(draw));
+  AppendDraws(history, draws);
   if (database != nullptr) {
     const Database::CorrectionsRead read = database->ReadCorrections(kindText);
     if (!read.ok()) throw std::runtime_error("corrections of " + kindText + " could not be read: " + read.error);

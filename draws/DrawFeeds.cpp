@@ -1,5 +1,7 @@
 #include "draws/DrawFeeds.h"
 
+#include "domain/Today.h"
+
 #include <chrono>
 #include <ctime>
 #include <exception>
@@ -197,11 +199,6 @@ FeedLoad LoadMacauDraws(std::string_view server, std::string_view kindText, int 
   return load;
 }
 
-int CurrentYear() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
-}
+int CurrentYear() { return static_cast<int>(LocalToday().year()); }
 
 }  // namespace stellix

@@ -1,5 +1,7 @@
 #include "feedd/SampleDraws.h"
 
+#include "text/SplitMix64.h"
+
 #include <array>
 #include <cstdint>
 #include <ctime>
@@ -24,13 +26,6 @@ std::uint64_t Seed(std::string_view salt, std::string_view period) {
   return hash;
 }
 
-std::uint64_t NextRandom(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
-
 // Seven distinct numbers 1..49: a partial shuffle of 1..49.
 std::array<int, 7> SampleNumbers(std::string_view salt, std::string_view period) {
   std::array<int, 49> pool{};
@@ -38,7 +33,7 @@ std::array<int, 7> SampleNumbers(std::string_view salt, std::string_view period)
   std::uint64_t state = Seed(salt, period);
   std::array<int, 7> numbers{};
   for (int i = 0; i < 7; ++i) {
-    const int pick = i + static_cast<int>(NextRandom(state) % static_cast<std::uint64_t>(49 - i));
+    const int pick = i + static_cast<int>(NextSplitMix64(state) % static_cast<std::uint64_t>(49 - i));
     std::swap(pool[i], pool[pick]);
     numbers[i] = pool[i];
   }
@@ -95,12 +90,5 @@ std::vector<FeedDraw> SampleDailyDraws(year_month_day today, std::string_view sa
   return DrawsUpTo(today, salt, [](sys_days) { return true; });
 }
 
-year_month_day Today() {
-  const std::time_t now = system_clock::to_time_t(system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  return year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
-         day{static_cast<unsigned>(local.tm_mday)};
-}
 
 }  // namespace stellix::feedd

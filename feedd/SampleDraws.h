@@ -20,6 +20,4 @@ std::vector<FeedDraw> SampleHongKongDraws(std::chrono::year_month_day today);
 // tells the kinds apart.
 std::vector<FeedDraw> SampleDailyDraws(std::chrono::year_month_day today, std::string_view salt);
 
-std::chrono::year_month_day Today();
-
 }  // namespace stellix::feedd

@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <thread>
 
+#include "domain/Today.h"
 #include "draws/DrawCsv.h"
 #include "feedd/FeedService.h"
 #include "feedd/GuardedServer.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
   FeedData data;
   data.noticeFile = noticeFile;
   try {
-    const auto today = Today();
+    const auto today = LocalToday();
     data.hongKong = LoadKind(hkFile, SampleHongKongDraws(today));
     data.macau = LoadKind(macauFile, SampleDailyDraws(today, "macau"));
     data.newMacau = LoadKind(newMacauFile, SampleDailyDraws(today, "new-macau"));
