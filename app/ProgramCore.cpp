@@ -10,7 +10,7 @@ ProgramCore::ProgramCore(std::unique_ptr<Database> database, LoadSource source)
       formulaSearch(searchSettings,
                     [this] { return SearchInputs{history.Snapshot(), history.CurrentTable()}; }),
       planSearch(plans, planSettings,
-                 [this] { return PlanSearchInputs{history.Snapshot(), history.CurrentTable()}; },
+                 [this] { return SearchInputs{history.Snapshot(), history.CurrentTable()}; },
                  database_ ? StorePlanListIn(*database_, [this] { return KindText(); })
                            : StorePlanListFn([](const std::vector<std::string>&) { return false; })),
       loads(history, database_.get(), std::move(source)) {}

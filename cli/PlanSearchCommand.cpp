@@ -42,7 +42,7 @@ void RunPlanSearch(const PlanSearchCliOptions& options) {
   PlanSearchSettings settings;
   settings.SetPeriodBox(std::to_string(options.periods));
   settings.SetThresholdBox(WriteNumber(options.minimum));
-  PlanSearch search(list, settings, [&loaded] { return PlanSearchInputs{loaded.draws, loaded.table}; },
+  PlanSearch search(list, settings, [&loaded] { return SearchInputs{loaded.draws, loaded.table}; },
                     [](const std::vector<std::string>&) { return true; });
 
   std::promise<PlanSearchEnd> ended;
@@ -70,8 +70,8 @@ void RunPlanSearch(const PlanSearchCliOptions& options) {
     nlohmann::ordered_json formulas;
     nlohmann::ordered_json accuracies;
     const PlanFormulas fields = *ParsePlanText(items[i].text);
-    for (std::size_t k = 0; k < kSearchKinds.size(); ++k) {
-      const std::string kind(SearchKindName(kSearchKinds[k]));
+    for (std::size_t k = 0; k < kPredictKinds.size(); ++k) {
+      const std::string kind(SearchKindName(kPredictKinds[k]));
       formulas[kind] = fields[k];
       accuracies[kind] = AccuracyText(found[i].accuracies[k]);
     }

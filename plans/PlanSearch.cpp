@@ -26,7 +26,7 @@ SlotTally ScorePlanFormula(std::string_view formula, int slot, const DrawRows& d
   return tally;
 }
 
-PlanSearch::PlanSearch(PlanList& list, const PlanSearchSettings& settings, PlanSearchInputProvider inputs,
+PlanSearch::PlanSearch(PlanList& list, const PlanSearchSettings& settings, SearchInputsProvider inputs,
                        StorePlanListFn store)
     : list_(list), settings_(settings), inputs_(std::move(inputs)), store_(std::move(store)) {}
 
@@ -79,7 +79,7 @@ void PlanSearch::Run(std::stop_token stop, const PlanSearchCallbacks& callbacks,
   while (!stop.stop_requested()) {
     const PlanSearchValues values = settings_.Read();
     generator.Generate(candidate.formula);
-    const PlanSearchInputs inputs = inputs_ ? inputs_() : PlanSearchInputs{};
+    const SearchInputs inputs = inputs_ ? inputs_() : SearchInputs{};
     const SlotTally tally = ScorePlanFormula(candidate.formula, slot, inputs.draws ? *inputs.draws : kNoDraws,
                                              inputs.table ? *inputs.table : kUnbuilt, values.periods, prediction);
     ++end.candidates;

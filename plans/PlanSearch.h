@@ -38,6 +38,7 @@
 #include "attributes/NumberAttributeTable.h"
 #include "domain/DrawRecord.h"
 #include "plans/PlanList.h"
+#include "search/SearchInputs.h"
 #include "plans/PlanSearchSettings.h"
 #include "work/CancellableWorker.h"
 
@@ -47,14 +48,6 @@ namespace stellix {
 inline constexpr std::string_view kTooManyPlansMessage =
     "只能保存10个方案，请双击删除部分方案后再搜索新方案。";
 inline constexpr std::size_t kPlanLimit = 10;
-
-// What one candidate is scored against; taken once per candidate, so a
-// reload or a new attribute table takes effect with the next candidate.
-struct PlanSearchInputs {
-  DrawSnapshot draws;
-  AttributeTablePtr table;
-};
-using PlanSearchInputProvider = std::function<PlanSearchInputs()>;
 
 // The candidate in hand, for 公式编辑框1 and 准确标签1.
 struct PlanCandidate {
@@ -118,7 +111,7 @@ SlotTally ScorePlanFormula(std::string_view formula, int slot, const DrawRows& d
 
 class PlanSearch {
  public:
-  PlanSearch(PlanList& list, const PlanSearchSettings& settings, PlanSearchInputProvider inputs,
+  PlanSearch(PlanList& list, const PlanSearchSettings& settings, SearchInputsProvider inputs,
              StorePlanListFn store);
   // Asks a running search to stop and waits until it has stored its list.
   ~PlanSearch();
@@ -138,7 +131,7 @@ class PlanSearch {
 
   PlanList& list_;
   const PlanSearchSettings& settings_;
-  PlanSearchInputProvider inputs_;
+  SearchInputsProvider inputs_;
   StorePlanListFn store_;
 
   std::mutex startMutex_;  // one Start at a time: the checks and the start go together

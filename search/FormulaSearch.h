@@ -58,6 +58,7 @@
 
 #include "attributes/NumberAttributeTable.h"
 #include "domain/DrawRecord.h"
+#include "search/SearchInputs.h"
 #include "search/SearchSettings.h"
 
 namespace stellix {
@@ -72,13 +73,6 @@ struct SearchRow {
   int missRun = 0;           // 连错
   std::uint64_t candidate = 0;  // the candidate's number in this search
 };
-
-// The current draws and attribute table, as the draw history publishes them.
-struct SearchInputs {
-  DrawSnapshot draws;
-  AttributeTablePtr table;
-};
-using SearchInputsProvider = std::function<SearchInputs()>;
 
 enum class SearchEnd {
   Stopped,         // stop requested

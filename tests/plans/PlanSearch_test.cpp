@@ -63,7 +63,7 @@ class PlanSearchTest : public ::testing::Test {
   PlanList list_;
   PlanSearchSettings settings_;
   std::vector<std::vector<std::string>> stored_;
-  PlanSearch search_{list_, settings_, [this] { return PlanSearchInputs{draws_, Table2024()}; },
+  PlanSearch search_{list_, settings_, [this] { return SearchInputs{draws_, Table2024()}; },
                      [this](const std::vector<std::string>& texts) {
                        stored_.push_back(texts);
                        return true;
@@ -291,7 +291,7 @@ TEST_F(PlanSearchTest, DestroyingARunningSearchStopsAndStoresIt) {
   list.Load(HandMadePlans(2));
   std::vector<std::string> stored = {"untouched"};
   {
-    PlanSearch search(list, settings_, [this] { return PlanSearchInputs{draws_, Table2024()}; },
+    PlanSearch search(list, settings_, [this] { return SearchInputs{draws_, Table2024()}; },
                       [&](const std::vector<std::string>& texts) {
                         stored = texts;
                         return true;
@@ -309,7 +309,7 @@ TEST_F(PlanSearchTest, TheListReachesThePlanListRowOfTheDatabase) {
   Database& database = *opened.database;
   const std::string kind = "澳门六合彩";
   list_.Load(HandMadePlans(8));
-  PlanSearch search(list_, settings_, [this] { return PlanSearchInputs{draws_, Table2024()}; },
+  PlanSearch search(list_, settings_, [this] { return SearchInputs{draws_, Table2024()}; },
                     StorePlanListIn(database, [&] { return kind; }));
   std::promise<void> ended;
   PlanSearchCallbacks callbacks;
@@ -330,7 +330,7 @@ std::vector<FoundPlan> SearchRealDraws(const DrawSnapshot& draws, const Attribut
                                        std::uint32_t seed, std::size_t plans) {
   PlanList list;
   PlanSearchSettings settings;  // P 20, threshold 70
-  PlanSearch search(list, settings, [&] { return PlanSearchInputs{draws, table}; },
+  PlanSearch search(list, settings, [&] { return SearchInputs{draws, table}; },
                     [](const std::vector<std::string>&) { return true; });
   std::vector<FoundPlan> found;
   std::promise<void> ended;

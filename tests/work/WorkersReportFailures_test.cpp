@@ -46,7 +46,7 @@ TEST(CancellableWorker, AThrowingJobReachesItsFailureReportAndTheNextJobRuns) {
 TEST(PlanSearch, WorkThatThrowsEndsTheSearchWithItsCause) {
   PlanList list;
   PlanSearchSettings settings;
-  PlanSearch search(list, settings, []() -> PlanSearchInputs { throw std::runtime_error("inputs unavailable"); },
+  PlanSearch search(list, settings, []() -> SearchInputs { throw std::runtime_error("inputs unavailable"); },
                     [](const std::vector<std::string>&) { return true; });
   std::promise<PlanSearchEnd> ended;
   ASSERT_EQ(search.Start({{}, {}, [&ended](const PlanSearchEnd& end) { ended.set_value(end); }}),
