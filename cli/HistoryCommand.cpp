@@ -32,7 +32,7 @@ struct HistoryOptions {
 
 struct HistoryRequest {
   std::string formula;
-  SearchKind kind = SearchKind::Special;
+  PredictKind kind = PredictKind::Numbers;
   int count = 0;
   int periods = 20;
 };
@@ -41,11 +41,11 @@ FormulaHistory Build(const HistoryRequest& request, const LoadedDraws& loaded, c
   // The period box holds the requested count; more than the draws loaded
   // reads as the number of draws.
   const PeriodCount period = ReadPeriodCount(std::to_string(request.periods), loaded.draws->size());
-  return BuildFormulaHistory(request.formula, *loaded.draws, table, PredictKindOf(request.kind), request.count,
+  return BuildFormulaHistory(request.formula, *loaded.draws, table, request.kind, request.count,
                              period.periods);
 }
 
-int CountOr(const std::optional<int>& count, SearchKind kind) {
+int CountOr(const std::optional<int>& count, PredictKind kind) {
   return count ? *count : std::stoi(std::string(DefaultCountBoxText(kind)));
 }
 
@@ -80,7 +80,7 @@ void RunBatch(const LoadedDraws& loaded) {
 void RunHistory(const HistoryOptions& options) {
   if (options.batch && options.formula) throw UsageError("--formula and --batch exclude each other");
   if (!options.batch && !options.formula) throw UsageError("--formula is required (or --batch)");
-  const SearchKind kind = SearchKindFromName(options.kind);
+  const PredictKind kind = SearchKindFromName(options.kind);
   const LoadedDraws loaded = LoadDraws(options.source);
   if (options.batch) {
     RunBatch(loaded);

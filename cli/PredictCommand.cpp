@@ -16,8 +16,8 @@ namespace {
 // The kind as the prediction names it ("", 生肖, 头, 尾, 波色); the names the
 // analysis commands use (special, zodiac, ...) are accepted too.
 PredictKind KindArgument(const std::string& text) {
-  for (SearchKind kind : kSearchKinds)
-    if (SearchKindName(kind) == text) return PredictKindOf(kind);
+  for (PredictKind kind : kPredictKinds)
+    if (SearchKindName(kind) == text) return kind;
   if (text == "color") return PredictKind::Colour;
   const PredictKind kind = PredictKindFromText(text);
   if (kind == PredictKind::Numbers && !text.empty()) throw std::runtime_error("unknown kind: " + text);

@@ -40,7 +40,7 @@ volatile std::sig_atomic_t g_interrupted = 0;
 extern "C" void OnInterrupt(int) { g_interrupted = 1; }
 
 void RunSearch(const SearchOptions& options) {
-  const SearchKind kind = SearchKindFromName(options.kind);
+  const PredictKind kind = SearchKindFromName(options.kind);
   if (options.limit == 0) throw UsageError("--limit must be at least 1");
   const LoadedDraws loaded = LoadDraws(options.source);
 

@@ -1,26 +1,20 @@
 #pragma once
-// The search kinds as stellix-cli names them in options and JSON fields:
-// special, zodiac, head, tail, colour.
+// The prediction kinds as stellix-cli names them in options and JSON fields:
+// special, zodiac, head, tail, colour (from the one table of kind names).
 
 #include <string>
 #include <string_view>
 
 #include "cli/CommandRegistry.h"
-#include "search/SearchKind.h"
+#include "domain/PredictKind.h"
 
 namespace stellix::cli {
 
-inline constexpr std::string_view kSearchKindNames[] = {"special", "zodiac", "head", "tail", "colour"};
-
-inline std::string_view SearchKindName(SearchKind kind) {
-  return kSearchKindNames[static_cast<std::size_t>(kind)];
-}
+inline std::string_view SearchKindName(PredictKind kind) { return PredictKindCommandName(kind); }
 
 // UsageError for any other name.
-inline SearchKind SearchKindFromName(std::string_view name) {
-  for (SearchKind kind : kSearchKinds) {
-    if (SearchKindName(kind) == name) return kind;
-  }
+inline PredictKind SearchKindFromName(std::string_view name) {
+  if (const auto kind = PredictKindFromCommandName(name)) return *kind;
   throw UsageError("unknown kind \"" + std::string(name) + "\": use special, zodiac, head, tail or colour");
 }
 

@@ -53,13 +53,13 @@ nlohmann::ordered_json RowJson(const VerificationRow& row, int gridRow) {
   // which refuses a text whose last field is empty).
   const std::vector<std::string> fields = SplitPieces(row[kPredictionsColumn].text, "|");
   nlohmann::ordered_json predictionJson = nlohmann::ordered_json::object();
-  for (std::size_t k = 0; fields.size() > 1 && k < kSearchKinds.size(); ++k)
-    predictionJson[std::string(SearchKindName(kSearchKinds[k]))] = k + 1 < fields.size() ? fields[k + 1] : "";
+  for (std::size_t k = 0; fields.size() > 1 && k < kPredictKinds.size(); ++k)
+    predictionJson[std::string(SearchKindName(kPredictKinds[k]))] = k + 1 < fields.size() ? fields[k + 1] : "";
   json["predictions"] = predictionJson;
   if (gridRow > 1) {
     nlohmann::ordered_json hits;
-    for (std::size_t k = 0; k < kSearchKinds.size(); ++k)
-      hits[std::string(SearchKindName(kSearchKinds[k]))] = row[k + 2].text == kHitMark;
+    for (std::size_t k = 0; k < kPredictKinds.size(); ++k)
+      hits[std::string(SearchKindName(kPredictKinds[k]))] = row[k + 2].text == kHitMark;
     json["hits"] = hits;
   }
   return json;

@@ -9,11 +9,11 @@ namespace {
 constexpr std::size_t kLeastDrawsForRecall = kLeastDrawsForAnalysis;
 }  // namespace
 
-SearchKind SearchKindOfCategory(std::string_view category) {
-  for (SearchKind kind : {SearchKind::Special, SearchKind::Zodiac, SearchKind::Head, SearchKind::Tail}) {
+PredictKind SearchKindOfCategory(std::string_view category) {
+  for (PredictKind kind : {PredictKind::Numbers, PredictKind::Zodiac, PredictKind::Head, PredictKind::Tail}) {
     if (category == SearchKindCategory(kind)) return kind;
   }
-  return SearchKind::Colour;
+  return PredictKind::Colour;
 }
 
 std::optional<FavouriteRecall> RecallFavourite(const FavouriteFormula& favourite, std::size_t draws) {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "search/SearchKind.h"
+#include "domain/PredictKind.h"
 #include "search/SearchSettings.h"
 #include "domain/StoredRecords.h"
 
@@ -15,10 +15,10 @@ namespace stellix {
 
 // "搜索特码", "搜索生肖", "搜特码头号", "搜特码尾号" name their kinds; any other
 // category recalls the colour kind.
-SearchKind SearchKindOfCategory(std::string_view category);
+PredictKind SearchKindOfCategory(std::string_view category);
 
 struct FavouriteRecall {
-  SearchKind kind = SearchKind::Special;
+  PredictKind kind = PredictKind::Numbers;
   std::string countBoxText;  // written into the kind's count box as stored
   std::string formula;       // written into 公式编辑框
 };

@@ -6,7 +6,7 @@
 
 #include "search/FavouriteListModel.h"
 #include "search/FavouriteRecall.h"
-#include "search/SearchKind.h"
+#include "domain/PredictKind.h"
 #include "ui/RowCopy.h"
 #include "ui_FavouritesPage.h"
 
@@ -42,7 +42,7 @@ std::optional<std::string> FavouritesPage::CategoryOfItem(const QString& item) {
   if (item == QStringLiteral("全部公式")) return std::nullopt;
   // Colour favourites are stored under the colour kind's category; the item
   // "搜索波色" lists them, or it could never list anything.
-  if (item == QStringLiteral("搜索波色")) return std::string(SearchKindCategory(SearchKind::Colour));
+  if (item == QStringLiteral("搜索波色")) return std::string(SearchKindCategory(PredictKind::Colour));
   return item.toStdString();
 }
 

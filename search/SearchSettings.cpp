@@ -30,13 +30,13 @@ SearchSettingsValues SearchSettings::Values() const {
   return values_;
 }
 
-void SearchSettings::SelectKind(SearchKind kind) {
+void SearchSettings::SelectKind(PredictKind kind) {
   std::lock_guard lock(mutex_);
   values_.kind = kind;
   ChangedLocked();
 }
 
-void SearchSettings::SetCountBox(SearchKind kind, std::string text) {
+void SearchSettings::SetCountBox(PredictKind kind, std::string text) {
   std::lock_guard lock(mutex_);
   values_.countBoxes[static_cast<std::size_t>(kind)] = std::move(text);
   ChangedLocked();
@@ -84,7 +84,7 @@ CandidateSettings SearchSettings::ReadForCandidate(std::size_t draws) {
   std::lock_guard lock(mutex_);
   CandidateSettings settings;
   settings.kind = values_.kind;
-  settings.predictKind = PredictKindOf(values_.kind);
+  settings.predictKind = values_.kind;
   settings.count = ReadWholeNumber(values_.CountBox(values_.kind));
   settings.period = ReadPeriodCount(values_.periodBox, draws);
   if (settings.period.rewritten) {

@@ -19,13 +19,13 @@
 #include <string_view>
 
 #include "search/PeriodCount.h"
-#include "search/SearchKind.h"
+#include "domain/PredictKind.h"
 
 namespace stellix {
 
 struct SearchSettingsValues {
-  SearchKind kind = SearchKind::Special;
-  // Indexed by SearchKind.
+  PredictKind kind = PredictKind::Numbers;
+  // Indexed by PredictKind.
   std::array<std::string, 5> countBoxes = {"20", "6", "2", "4", "2"};
   std::string periodBox = "20";
   std::string minimumBox = "70";
@@ -34,12 +34,12 @@ struct SearchSettingsValues {
   bool missRunChecked = false;
   std::string missRunBox = "0";
 
-  const std::string& CountBox(SearchKind k) const { return countBoxes[static_cast<std::size_t>(k)]; }
+  const std::string& CountBox(PredictKind k) const { return countBoxes[static_cast<std::size_t>(k)]; }
 };
 
 // What one candidate is verified and judged with.
 struct CandidateSettings {
-  SearchKind kind = SearchKind::Special;
+  PredictKind kind = PredictKind::Numbers;
   PredictKind predictKind = PredictKind::Numbers;
   int count = 0;       // the kind's count box, truncated toward zero
   PeriodCount period;  // P, and whether the period box was rewritten
@@ -66,8 +66,8 @@ class SearchSettings {
 
   // A count box that receives the focus selects its kind, so SelectKind is
   // also what focusing a count box does.
-  void SelectKind(SearchKind kind);
-  void SetCountBox(SearchKind kind, std::string text);
+  void SelectKind(PredictKind kind);
+  void SetCountBox(PredictKind kind, std::string text);
   void SetPeriodBox(std::string text);
   void SetMinimumBox(std::string text);
   // The run limits exclude each other: checking one clears the other.

@@ -197,7 +197,7 @@ class FavouritesPageTest : public QObject {
     QVERIFY(Find<QRadioButton>(search_, "搜索生肖单选框")->isChecked());
     QCOMPARE(Find<QLineEdit>(search_, "搜索生肖量编辑框")->text(), QStringLiteral("5"));
     QCOMPARE(FormulaBox()->text(), QStringLiteral("A*B'+C"));
-    QCOMPARE(core_->searchSettings->Values().kind, SearchKind::Zodiac);
+    QCOMPARE(core_->searchSettings->Values().kind, PredictKind::Zodiac);
     const CliResult cli = RunCli({"history", "--draws", drawFile_, "--formula", "A*B'+C", "--kind", "zodiac",
                                   "--count", "5", "--periods", "20"});
     QCOMPARE(cli.status, 0);

@@ -190,18 +190,18 @@ class SearchPageTest : public QObject {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("kind");
-    QTest::newRow("zodiac") << "搜索生肖量编辑框" << "搜索生肖单选框" << int(SearchKind::Zodiac);
-    QTest::newRow("tail") << "搜特码尾号编辑框" << "搜特码尾号单选框" << int(SearchKind::Tail);
-    QTest::newRow("head") << "搜特码头号编辑框" << "搜特码头号单选框" << int(SearchKind::Head);
-    QTest::newRow("colour") << "搜特码波色编辑框" << "搜特码波色单选框" << int(SearchKind::Colour);
-    QTest::newRow("special") << "搜索特码量编辑框" << "搜特码单选框" << int(SearchKind::Special);
+    QTest::newRow("zodiac") << "搜索生肖量编辑框" << "搜索生肖单选框" << int(PredictKind::Zodiac);
+    QTest::newRow("tail") << "搜特码尾号编辑框" << "搜特码尾号单选框" << int(PredictKind::Tail);
+    QTest::newRow("head") << "搜特码头号编辑框" << "搜特码头号单选框" << int(PredictKind::Head);
+    QTest::newRow("colour") << "搜特码波色编辑框" << "搜特码波色单选框" << int(PredictKind::Colour);
+    QTest::newRow("special") << "搜索特码量编辑框" << "搜特码单选框" << int(PredictKind::Numbers);
   }
   void focusingACountBoxSelectsItsKind() {
     QFETCH(QString, box);
     QFETCH(QString, button);
     QFETCH(int, kind);
     // Start from another kind than the one the box selects.
-    auto* other = Find<QRadioButton>(kind == int(SearchKind::Zodiac) ? "搜特码单选框" : "搜索生肖单选框");
+    auto* other = Find<QRadioButton>(kind == int(PredictKind::Zodiac) ? "搜特码单选框" : "搜索生肖单选框");
     QTest::mouseClick(other, Qt::LeftButton);
     QVERIFY(other->isChecked());
     QTest::mouseClick(page_->findChild<QLineEdit*>(box), Qt::LeftButton);

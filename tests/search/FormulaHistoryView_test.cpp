@@ -44,8 +44,8 @@ TEST(FormulaHistoryView, TwentyPeriodsGiveEighteenLinesFromRow18ToRow1) {
   std::vector<int> specials;
   for (int i = 0; i < 30; ++i) specials.push_back(i % 49 + 1);
   const DrawRows draws = MakeDraws(specials);
-  for (SearchKind kind : kSearchKinds) {
-    const FormulaHistory history = BuildFormulaHistory("A3B*2-C", draws, *Table2024(), PredictKindOf(kind),
+  for (PredictKind kind : kPredictKinds) {
+    const FormulaHistory history = BuildFormulaHistory("A3B*2-C", draws, *Table2024(), kind,
                                                        ReadWholeNumber(DefaultCountBoxText(kind)), 20);
     ASSERT_EQ(history.rows.size(), 18u);
     EXPECT_EQ(history.hits + history.misses, 18);
@@ -81,8 +81,8 @@ TEST(FormulaHistoryView, RebuildReadsTheSearchSettingsAndRewritesAnOversizedPeri
   for (int i = 0; i < 12; ++i) specials.push_back(i * 4 + 1);
   const DrawRows draws = MakeDraws(specials);
   SearchSettings settings;
-  settings.SelectKind(SearchKind::Head);
-  settings.SetCountBox(SearchKind::Head, "3");
+  settings.SelectKind(PredictKind::Head);
+  settings.SetCountBox(PredictKind::Head, "3");
   settings.SetPeriodBox("30");
   PeriodCount period;
   const FormulaHistory history = RebuildFormulaHistory("A*B", draws, *Table2024(), settings, &period);
@@ -95,12 +95,12 @@ TEST(FormulaHistoryView, RebuildReadsTheSearchSettingsAndRewritesAnOversizedPeri
 TEST(FavouriteRecall, SetsTheKindOfTheCategoryItsCountBoxAndTheFormula) {
   struct Case {
     const char* category;
-    SearchKind kind;
+    PredictKind kind;
   };
-  const Case cases[] = {{"搜索特码", SearchKind::Special}, {"搜索生肖", SearchKind::Zodiac},
-                        {"搜特码头号", SearchKind::Head},  {"搜特码尾号", SearchKind::Tail},
-                        {"搜特码波色", SearchKind::Colour}, {"搜索波色", SearchKind::Colour},
-                        {"", SearchKind::Colour}};
+  const Case cases[] = {{"搜索特码", PredictKind::Numbers}, {"搜索生肖", PredictKind::Zodiac},
+                        {"搜特码头号", PredictKind::Head},  {"搜特码尾号", PredictKind::Tail},
+                        {"搜特码波色", PredictKind::Colour}, {"搜索波色", PredictKind::Colour},
+                        {"", PredictKind::Colour}};
   for (const Case& c : cases) EXPECT_EQ(SearchKindOfCategory(c.category), c.kind) << c.category;
 
   SearchSettings settings;
@@ -108,9 +108,9 @@ TEST(FavouriteRecall, SetsTheKindOfTheCategoryItsCountBoxAndTheFormula) {
   ASSERT_TRUE(recall);
   EXPECT_EQ(recall->formula, "A+B");
   ApplyRecall(*recall, settings);
-  EXPECT_EQ(settings.Values().kind, SearchKind::Zodiac);
-  EXPECT_EQ(settings.Values().CountBox(SearchKind::Zodiac), "6x");  // the stored text, unconverted
-  EXPECT_EQ(settings.Values().CountBox(SearchKind::Special), "20");
+  EXPECT_EQ(settings.Values().kind, PredictKind::Zodiac);
+  EXPECT_EQ(settings.Values().CountBox(PredictKind::Zodiac), "6x");  // the stored text, unconverted
+  EXPECT_EQ(settings.Values().CountBox(PredictKind::Numbers), "20");
 
   EXPECT_FALSE(RecallFavourite({"搜索生肖", "A+B", "6"}, 26).has_value());  // fewer than 27 draws
 }
@@ -124,8 +124,8 @@ TEST(SearchSettings, RunLimitsExcludeEachOtherAndCountsAreReadPerCandidate) {
   settings.SetMissRunChecked(false);
   EXPECT_FALSE(settings.Values().hitRunChecked);  // clearing changes nothing else
 
-  settings.SelectKind(SearchKind::Tail);
-  settings.SetCountBox(SearchKind::Tail, "5.9");
+  settings.SelectKind(PredictKind::Tail);
+  settings.SetCountBox(PredictKind::Tail, "5.9");
   settings.SetMinimumBox("abc");
   settings.SetMissRunChecked(true);
   settings.SetMissRunBox("2");

@@ -64,7 +64,7 @@ Outcome RunToEnd(const std::shared_ptr<SearchSettings>& settings, DrawSnapshot d
   return outcome;
 }
 
-std::shared_ptr<SearchSettings> Settings(const std::string& minimum, SearchKind kind = SearchKind::Special) {
+std::shared_ptr<SearchSettings> Settings(const std::string& minimum, PredictKind kind = PredictKind::Numbers) {
   auto settings = std::make_shared<SearchSettings>();
   settings->SetMinimumBox(minimum);
   settings->SelectKind(kind);
@@ -160,7 +160,7 @@ TEST(FormulaSearch, RunLimitsListOnlyFormulasEndingOnTheirRuns) {
     const char* least;
   };
   for (const Case c : {Case{true, "3"}, Case{false, "2"}}) {
-    auto settings = Settings("30", SearchKind::Zodiac);
+    auto settings = Settings("30", PredictKind::Zodiac);
     if (c.hits) {
       settings->SetHitRunChecked(true);
       settings->SetHitRunBox(c.least);
