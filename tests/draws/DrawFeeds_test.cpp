@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "draws/FeedWriter.h"
 
@@ -109,7 +110,12 @@ TEST_P(MacauLimits, StopsAt120AndReadsThePreviousYearBelow99) {
 INSTANTIATE_TEST_SUITE_P(Cases, MacauLimits,
                          ::testing::Values(MacauCase{130, 365, 120, false}, MacauCase{99, 365, 99, false},
                                            MacauCase{98, 365, 120, true}, MacauCase{0, 365, 120, true},
-                                           MacauCase{10, 5, 15, true}));
+                                           MacauCase{10, 5, 15, true}),
+                         [](const ::testing::TestParamInfo<MacauCase>& info) {
+                           const MacauCase& c = info.param;
+                           return std::to_string(c.firstYear) + "ThisYear" + std::to_string(c.previousYear) +
+                                  "LastYear" + (c.previousRead ? "ReadsLastYear" : "StopsAtThisYear");
+                         });
 
 TEST(MacauFeed, NewMacauReadsItsOwnAddress) {
   ScriptedReader reader;
