@@ -36,7 +36,8 @@ TEST(FeedServer, SampleHongKongFileArrivesWhole) {
   test::FeeddProcess server({"--hk", test::SampleDrawFile()});
   ASSERT_TRUE(server.ok());
   const FeedReaders readers = NetworkFeedReaders();
-  const auto draws = Collect([&](const DrawSink& sink) { LoadHongKongDraws(server.Base(), 0, readers.hongKong, sink); });
+  const auto draws =
+      Collect([&](const DrawSink& sink) { LoadHongKongDraws(server.Base(), 0, readers.hongKong, sink); });
   const std::vector<FeedDraw> file = ReadDrawCsvFile(test::SampleDrawFile());
   ASSERT_EQ(draws.size(), file.size());
   ASSERT_GT(file.size(), 300u);
@@ -89,8 +90,10 @@ TEST(FeedServer, MacauFileIsServedByYearAndTheShortYearIsTopped) {
   test::TempFolder folder;
   const auto file = folder.path() / "macau.csv";
   std::vector<FeedDraw> written;
-  for (int i = 98; i >= 1; --i) written.push_back({std::to_string(2025100 + i), "2025-05-01", {1, 2, 3, 4, 5, 6, i % 49 + 1}});
-  for (int i = 300; i >= 251; --i) written.push_back({std::to_string(2024000 + i), "2024-11-01", {7, 8, 9, 10, 11, 12, 13}});
+  for (int i = 98; i >= 1; --i)
+    written.push_back({std::to_string(2025100 + i), "2025-05-01", {1, 2, 3, 4, 5, 6, i % 49 + 1}});
+  for (int i = 300; i >= 251; --i)
+    written.push_back({std::to_string(2024000 + i), "2024-11-01", {7, 8, 9, 10, 11, 12, 13}});
   test::WriteDrawCsv(file, written);
   test::FeeddProcess server({"--macau", file.string()});
   ASSERT_TRUE(server.ok());

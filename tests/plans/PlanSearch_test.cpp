@@ -292,15 +292,16 @@ TEST_F(PlanSearchTest, DestroyingARunningSearchStopsAndStoresIt) {
   std::vector<std::string> stored = {"untouched"};
   std::atomic<int> candidates{0};
   {
-    PlanSearch search(list, settings_,
-                      [&] {
-                        ++candidates;
-                        return PlanSearchInputs{draws_, Table2024()};
-                      },
-                      [&](const std::vector<std::string>& texts) {
-                        stored = texts;
-                        return true;
-                      });
+    PlanSearch search(
+        list, settings_,
+        [&] {
+          ++candidates;
+          return PlanSearchInputs{draws_, Table2024()};
+        },
+        [&](const std::vector<std::string>& texts) {
+          stored = texts;
+          return true;
+        });
     ASSERT_EQ(search.Start({}), PlanSearchStart::Started);
     // Destroyed mid-run: the worker has scored a few candidates already.
     ASSERT_TRUE(test::WaitUntil([&] { return candidates.load() >= 3; }));

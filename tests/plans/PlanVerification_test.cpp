@@ -10,9 +10,8 @@
 namespace stellix {
 namespace {
 
-using test::HistoryOfTexts;
 using test::DrawRun;
-
+using test::HistoryOfTexts;
 using test::Table2024;
 
 // Formulas that read the base draw, so that every row's predictions depend on
@@ -68,8 +67,8 @@ TEST(VerifyPlan, MarksAndColoursFollowTheSpecialNumberOfThePredictedDraw) {
   ASSERT_FALSE(outOfNumbers.empty());
 
   const DrawSnapshot draws = HistoryOfTexts({{"2024003", "1,2,3,4,5,6," + inNumbers},
-                                        {"2024002", "1,2,3,4,5,6," + outOfNumbers},
-                                        {"2024001", "1,2,3,4,5,6,7"}});
+                                             {"2024002", "1,2,3,4,5,6," + outOfNumbers},
+                                             {"2024001", "1,2,3,4,5,6,7"}});
   const auto verification = VerifyPlan(draws, Table2024(), plan, 20);
   ASSERT_TRUE(verification);
   ASSERT_EQ(verification->rows.size(), 3u);
@@ -90,9 +89,8 @@ TEST(VerifyPlan, MarksAndColoursFollowTheSpecialNumberOfThePredictedDraw) {
 }
 
 TEST(VerifyPlan, SpecialNumberCellLosesItsBlankAndTakesTheDrawGridColour) {
-  const DrawSnapshot draws = HistoryOfTexts({{"2024002", "10,11,12,13,14,15,7"},
-                                        {"2024001", "1,2,3,4,5,6,3"},
-                                        {"2023150", "1,2,3,4,5,6,49"}});
+  const DrawSnapshot draws =
+      HistoryOfTexts({{"2024002", "10,11,12,13,14,15,7"}, {"2024001", "1,2,3,4,5,6,3"}, {"2023150", "1,2,3,4,5,6,49"}});
   const auto verification = VerifyPlan(draws, Table2024(), kDrawPlan, 20);
   ASSERT_TRUE(verification);
   ASSERT_EQ(verification->rows.size(), 3u);
