@@ -24,13 +24,12 @@ class CliPlansTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder_.path().empty());
-    std::vector<FeedDraw> draws;
-    for (int i = 0; i < 30; ++i) {
-      FeedDraw draw{std::to_string(2024099 - i), "2024-06-01", {}};
-      for (int n = 0; n < 6; ++n) draw.numbers[static_cast<std::size_t>(n)] = (i * 5 + n * 7 + 10) % 49 + 1;
-      draw.numbers[6] = i == 0 ? 7 : (i * 11) % 49 + 1;
-      draws.push_back(draw);
-    }
+    const auto draws = DrawsOfYear(2024, 99, 30, "2024-06-01", [](int i) {
+      std::array<int, 7> numbers{};
+      for (int n = 0; n < 6; ++n) numbers[static_cast<std::size_t>(n)] = (i * 5 + n * 7 + 10) % 49 + 1;
+      numbers[6] = i == 0 ? 7 : (i * 11) % 49 + 1;
+      return numbers;
+    });
     WriteDrawCsv(drawsFile_, draws);
     // The newest draw's draw text, for the predictions of the prediction row.
     newestDrawText_ = DrawTextOf(draws.front().numbers);

@@ -89,11 +89,13 @@ TEST(FeedServer, SampleMacauKindsStopAt120NewestFirst) {
 TEST(FeedServer, MacauFileIsServedByYearAndTheShortYearIsTopped) {
   test::TempFolder folder;
   const auto file = folder.path() / "macau.csv";
-  std::vector<FeedDraw> written;
-  for (int i = 98; i >= 1; --i)
-    written.push_back({std::to_string(2025100 + i), "2025-05-01", {1, 2, 3, 4, 5, 6, i % 49 + 1}});
-  for (int i = 300; i >= 251; --i)
-    written.push_back({std::to_string(2024000 + i), "2024-11-01", {7, 8, 9, 10, 11, 12, 13}});
+  // 98 draws of 2025 (2025198 down to 2025101), then 50 of 2024 (2024300 down
+  // to 2024251).
+  std::vector<FeedDraw> written = test::DrawsOfYear(
+      2025, 198, 98, "2025-05-01", [](int i) { return std::array<int, 7>{1, 2, 3, 4, 5, 6, (98 - i) % 49 + 1}; });
+  for (const FeedDraw& draw :
+       test::DrawsOfYear(2024, 300, 50, "2024-11-01", [](int) { return std::array<int, 7>{7, 8, 9, 10, 11, 12, 13}; }))
+    written.push_back(draw);
   test::WriteDrawCsv(file, written);
   test::FeeddProcess server({"--macau", file.string()});
   ASSERT_TRUE(server.ok());

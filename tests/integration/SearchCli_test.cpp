@@ -56,13 +56,11 @@ class SearchCli : public ::testing::Test {
  protected:
   void SetUp() override {
     file_ = (folder_.path() / "draws.csv").string();
-    std::vector<FeedDraw> draws;
-    for (int i = 0; i < 30; ++i) {
-      FeedDraw draw{std::to_string(2024100 - i), "2024-06-01", {}};
-      for (int k = 0; k < 7; ++k) draw.numbers[static_cast<std::size_t>(k)] = (i * 7 + k * 11) % 49 + 1;
-      draws.push_back(draw);
-    }
-    test::WriteDrawCsv(file_, draws);
+    test::WriteDrawCsv(file_, test::DrawsOfYear(2024, 100, 30, "2024-06-01", [](int i) {
+                         std::array<int, 7> numbers{};
+                         for (int k = 0; k < 7; ++k) numbers[static_cast<std::size_t>(k)] = (i * 7 + k * 11) % 49 + 1;
+                         return numbers;
+                       }));
   }
 
   // The draws as the program holds them after loading the file.

@@ -22,6 +22,28 @@ inline CivilDate MidJune2024() { return {2024, 6, 15}; }
 
 inline std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
 
+// The period text of draw `number` of `year`: "2024003".
+inline std::string PeriodOf(int year, int number) {
+  char period[16];
+  std::snprintf(period, sizeof period, "%d%03d", year, number);
+  return period;
+}
+
+// One draw as a draw file or a feed carries it. Only the Macau feed reads
+// the date (for the year), so a fixed day of 2024 serves where none is given.
+inline FeedDraw Draw(std::string period, const std::array<int, 7>& numbers, std::string date = "2024-01-01") {
+  return FeedDraw{std::move(period), std::move(date), numbers};
+}
+
+// `count` draws of `year` dated `date`, newest first, numbered down from
+// `newest`; numbers(i) gives the seven numbers of the i-th (0 the newest).
+template <typename Numbers>
+std::vector<FeedDraw> DrawsOfYear(int year, int newest, int count, const std::string& date, Numbers numbers) {
+  std::vector<FeedDraw> draws;
+  for (int i = 0; i < count; ++i) draws.push_back(Draw(PeriodOf(year, newest - i), numbers(i), date));
+  return draws;
+}
+
 // The draw text of seven numbers: two digits each, the special number last.
 inline std::string DrawTextOf(const std::array<int, 7>& numbers) {
   std::string text;
@@ -52,9 +74,7 @@ inline DrawSnapshot DrawRun(int count, int last = 80) {
   for (int i = 0; i < count; ++i) {
     std::string numbers;
     for (int n = 0; n < 7; ++n) numbers += (n ? "," : "") + std::to_string((i * 7 + n * 3) % 49 + 1);
-    char period[16];
-    std::snprintf(period, sizeof period, "2024%03d", last - i);
-    draws.emplace_back(period, numbers);
+    draws.emplace_back(PeriodOf(2024, last - i), numbers);
   }
   return HistoryOfTexts(draws);
 }
@@ -63,9 +83,9 @@ inline DrawSnapshot DrawRun(int count, int last = 80) {
 // row 1); the regular numbers are 01..06 and the periods count down from
 // 2024100.
 inline DrawRows DrawsWithSpecials(const std::vector<int>& specials) {
-  std::vector<FeedDraw> draws;
-  for (std::size_t i = 0; i < specials.size(); ++i)
-    draws.push_back({std::to_string(2024100 - static_cast<int>(i)), "2024-06-01", {1, 2, 3, 4, 5, 6, specials[i]}});
+  const auto draws = DrawsOfYear(2024, 100, static_cast<int>(specials.size()), "2024-06-01", [&](int i) {
+    return std::array<int, 7>{1, 2, 3, 4, 5, 6, specials[static_cast<std::size_t>(i)]};
+  });
   return *HistoryOf(draws);
 }
 
