@@ -20,7 +20,8 @@ namespace stellix::test {
 // table of 2024.
 inline CivilDate MidJune2024() { return {2024, 6, 15}; }
 
-inline std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+// Two-digit numbers as the feeds write them.
+using stellix::TwoDigits;
 
 // The period text of draw `number` of `year`: "2024003".
 inline std::string PeriodOf(int year, int number) {
