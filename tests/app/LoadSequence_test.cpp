@@ -10,6 +10,7 @@
 #include <map>
 
 #include "draws/FeedWriter.h"
+#include "support/DrawBuilders.h"
 #include "support/TempFolder.h"
 
 namespace stellix {
@@ -17,13 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-FeedDraw Draw(std::string period, std::array<int, 7> numbers) {
-  FeedDraw draw;
-  draw.period = std::move(period);
-  draw.date = "2024-01-01";
-  draw.numbers = numbers;
-  return draw;
-}
+using test::Draw;
 
 class LoadSequenceTest : public ::testing::Test {
  protected:

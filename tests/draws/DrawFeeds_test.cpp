@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "draws/FeedWriter.h"
+#include "support/DrawBuilders.h"
 
 namespace stellix {
 namespace {
@@ -33,21 +35,14 @@ struct ScriptedReader {
   }
 };
 
-std::string Period(int year, int number) {
-  std::string digits = std::to_string(number);
-  return std::to_string(year) + std::string(3 - digits.size(), '0') + digits;
-}
+using test::PeriodOf;
 
 std::vector<FeedDraw> MacauYear(int year, int count) {
-  std::vector<FeedDraw> draws;
-  for (int i = count; i >= 1; --i) {
-    FeedDraw draw;
-    draw.period = Period(year, i);
-    draw.date = std::to_string(year) + "-01-01";
-    for (int n = 0; n < 7; ++n) draw.numbers[n] = (i + n * 7) % 49 + 1;
-    draws.push_back(draw);
-  }
-  return draws;
+  return test::DrawsOfYear(year, count, count, std::to_string(year) + "-01-01", [count](int i) {
+    std::array<int, 7> numbers{};
+    for (int n = 0; n < 7; ++n) numbers[static_cast<std::size_t>(n)] = (count - i + n * 7) % 49 + 1;
+    return numbers;
+  });
 }
 
 TEST(HongKongFeed, ThreeRecordPayload) {
@@ -100,18 +95,23 @@ TEST_P(MacauLimits, StopsAt120AndReadsThePreviousYearBelow99) {
   ASSERT_EQ(out.draws.size(), c.expectedDraws);
   EXPECT_EQ(reader.reads.size(), c.previousRead ? 2u : 1u);
   if (c.firstYear > 0) {
-    EXPECT_EQ(out.draws.front().first, Period(2025, c.firstYear));
+    EXPECT_EQ(out.draws.front().first, PeriodOf(2025, c.firstYear));
   }
   if (c.previousRead && c.expectedDraws > static_cast<std::size_t>(c.firstYear)) {
     // The previous year follows the current one, newest first.
-    EXPECT_EQ(out.draws[c.firstYear].first, Period(2024, c.previousYear));
+    EXPECT_EQ(out.draws[c.firstYear].first, PeriodOf(2024, c.previousYear));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MacauLimits,
                          ::testing::Values(MacauCase{130, 365, 120, false}, MacauCase{99, 365, 99, false},
                                            MacauCase{98, 365, 120, true}, MacauCase{0, 365, 120, true},
-                                           MacauCase{10, 5, 15, true}));
+                                           MacauCase{10, 5, 15, true}),
+                         [](const ::testing::TestParamInfo<MacauCase>& info) {
+                           const MacauCase& c = info.param;
+                           return std::to_string(c.firstYear) + "ThisYear" + std::to_string(c.previousYear) +
+                                  "LastYear" + (c.previousRead ? "ReadsLastYear" : "StopsAtThisYear");
+                         });
 
 TEST(MacauFeed, NewMacauReadsItsOwnAddress) {
   ScriptedReader reader;

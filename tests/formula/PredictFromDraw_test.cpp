@@ -2,32 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <random>
 
 #include "formula/FormulaEvaluator.h"
 #include "formula/PlainFormula.h"
 #include "search/FormulaGenerator.h"
+#include "support/DrawBuilders.h"
+#include "support/Table2024.h"
 
 namespace stellix {
 namespace {
 
-const NumberAttributeTable& Table2024() {
-  static const auto table = NumberAttributeTable::ForYear(2024);
-  return *table;
-}
+using test::Table2024;
 
 constexpr const char* kDraw1To7 = "01020304050607";
 
 // Seven random numbers 1..49 as a draw text.
 std::string RandomDrawText(std::mt19937& random) {
-  std::string draw;
-  for (int k = 0; k < 7; ++k) {
-    const int n = 1 + static_cast<int>(random() % 49);
-    draw += static_cast<char>('0' + n / 10);
-    draw += static_cast<char>('0' + n % 10);
-  }
-  return draw;
+  std::array<int, 7> numbers{};
+  for (int& n : numbers) n = 1 + static_cast<int>(random() % 49);
+  return test::DrawTextOf(numbers);
 }
 
 struct PredictCase {
@@ -51,12 +47,12 @@ TEST(PredictFromDraw, WorkedExamplesOf2024) {
       {"A3B*2-C", "波色", 2, "红 绿 "},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(PredictFromDraw(c.formula, kDraw1To7, c.count, c.kind, Table2024()), c.prediction)
+    EXPECT_EQ(PredictFromDraw(c.formula, kDraw1To7, c.count, c.kind, *Table2024()), c.prediction)
         << c.formula << " " << c.kind;
 }
 
 TEST(PredictFromDraw, CountEdgeCases) {
-  const auto& t = Table2024();
+  const auto& t = *Table2024();
   for (const char* kind : {"", "生肖", "尾", "波色"}) EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 0, kind, t), "") << kind;
   EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 7, "头", t), "0 1 2 4 ");
   EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 5, "波色", t), "绿 蓝 红 ");
@@ -74,7 +70,7 @@ TEST(PredictFromDraw, CountEdgeCases) {
 // The extreme counts give what -1 and 2000000000 give, for every kind, without
 // overflowing (49 - count once wrapped for the lowest int and listed all 49).
 TEST(PredictFromDraw, ExtremeCountsActLikeSmallOnes) {
-  const auto& t = Table2024();
+  const auto& t = *Table2024();
   for (const char* kind : {"", "生肖", "头", "尾", "波色"}) {
     EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, INT_MIN, kind, t), PredictFromDraw("A+B", kDraw1To7, -1, kind, t))
         << kind;
@@ -85,7 +81,7 @@ TEST(PredictFromDraw, ExtremeCountsActLikeSmallOnes) {
 }
 
 TEST(PredictFromDraw, FormulaForms) {
-  const auto& t = Table2024();
+  const auto& t = *Table2024();
   // Without letters the draw does not matter; letters read either case.
   EXPECT_EQ(PredictFromDraw("12*3", kDraw1To7, 20, "", t), PredictFromDraw("12*3", "49484746454443", 20, "", t));
   EXPECT_EQ(PredictFromDraw("A", kDraw1To7, 20, "", t), PredictFromDraw("a", kDraw1To7, 20, "", t));

@@ -9,20 +9,18 @@
 #include "formula/FormulaEvaluator.h"
 #include "formula/PlainFormula.h"
 #include "formula/PredictFromDraw.h"
+#include "support/Table2024.h"
 
 namespace stellix {
 namespace {
 
-const NumberAttributeTable& Table() {
-  static const auto table = NumberAttributeTable::ForYear(2024);
-  return *table;
-}
+using test::Table2024;
 
 void PredictEveryKind(const std::string& formula) {
   std::string out;
   for (PredictKind kind : {PredictKind::Numbers, PredictKind::Zodiac, PredictKind::Head, PredictKind::Tail,
                            PredictKind::Colour}) {
-    PredictFromDraw(formula, "01020304050607", 20, kind, Table(), out);
+    PredictFromDraw(formula, "01020304050607", 20, kind, *Table2024(), out);
     ASSERT_LE(out.size(), 49u * 3) << static_cast<int>(kind);
   }
 }

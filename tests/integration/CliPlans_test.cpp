@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <sstream>
 
-#include "attributes/NumberAttributeTable.h"
 #include "formula/PredictFromDraw.h"
 #include "search/FormulaVerification.h"
-#include "support/TempFolder.h"
 #include "support/CliRun.h"
+#include "support/DrawBuilders.h"
+#include "support/Table2024.h"
+#include "support/TempFolder.h"
 
 namespace stellix::test {
 namespace {
@@ -24,20 +24,16 @@ class CliPlansTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder_.path().empty());
-    std::ofstream file(drawsFile_);
-    file << "period,date,n1,n2,n3,n4,n5,n6,special\n";
-    for (int i = 0; i < 30; ++i) {
-      file << "20240" << 99 - i << ",2024-06-01";  // 2024099 down to 2024070
-      for (int n = 0; n < 6; ++n) file << ',' << (i * 5 + n * 7 + 10) % 49 + 1;
-      file << ',' << (i == 0 ? 7 : (i * 11) % 49 + 1) << '\n';
-    }
+    const auto draws = DrawsOfYear(2024, 99, 30, "2024-06-01", [](int i) {
+      std::array<int, 7> numbers{};
+      for (int n = 0; n < 6; ++n) numbers[static_cast<std::size_t>(n)] = (i * 5 + n * 7 + 10) % 49 + 1;
+      numbers[6] = i == 0 ? 7 : (i * 11) % 49 + 1;
+      return numbers;
+    });
+    WriteDrawCsv(drawsFile_, draws);
     // The newest draw's draw text, for the predictions of the prediction row.
-    newestDrawText_.clear();
-    for (int n = 0; n < 6; ++n) newestDrawText_ += TwoDigits((n * 7 + 10) % 49 + 1);
-    newestDrawText_ += "07";
+    newestDrawText_ = DrawTextOf(draws.front().numbers);
   }
-
-  static std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
   std::vector<std::string> Source() const { return {"--draws", drawsFile_.string(), "--year", "2024"}; }
 
@@ -77,7 +73,7 @@ TEST_F(CliPlansTest, VerifyPlanPrintsTheGridAndThePredictionRowsChart) {
   EXPECT_EQ(prediction["cells"][4]["background"], "#FF8000");
   EXPECT_FALSE(prediction.contains("hits"));
   // The predictions come from the newest draw with the table of --year.
-  const auto table = NumberAttributeTable::ForYear(2024);
+  const auto& table = Table2024();
   EXPECT_EQ(prediction["predictions"]["special"], PredictFromDraw("A+B", newestDrawText_, 20, "", *table));
   EXPECT_EQ(prediction["predictions"]["zodiac"], PredictFromDraw("C*2", newestDrawText_, 5, "生肖", *table));
   EXPECT_EQ(prediction["predictions"]["colour"], PredictFromDraw("F", newestDrawText_, 2, "波色", *table));

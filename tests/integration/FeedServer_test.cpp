@@ -17,12 +17,14 @@
 #include "text/Gbk.h"
 #include "net/HttpFetch.h"
 #include "storage/Database.h"
+#include "draws/DrawCsv.h"
+#include "support/DrawBuilders.h"
+#include "support/DrawFiles.h"
 #include "support/FeeddProcess.h"
+#include "support/TempFolder.h"
 
 namespace stellix {
 namespace {
-
-const std::string kHongKongFile = std::string(STELLIX_TEST_DATA_DIR) + "/hk-draws.csv";
 
 std::vector<std::pair<std::string, std::string>> Collect(const std::function<void(const DrawSink&)>& load) {
   std::vector<std::pair<std::string, std::string>> draws;
@@ -32,9 +34,27 @@ std::vector<std::pair<std::string, std::string>> Collect(const std::function<voi
   return draws;
 }
 
+// The sample draw file of the repository goes out and comes back through the
+// feed unchanged: every draw, in the file's order, as "n1,...,n7" texts.
+TEST(FeedServer, SampleHongKongFileArrivesWhole) {
+  test::FeeddProcess server({"--hk", test::SampleDrawFile()});
+  ASSERT_TRUE(server.ok());
+  const FeedReaders readers = NetworkFeedReaders();
+  const auto draws =
+      Collect([&](const DrawSink& sink) { LoadHongKongDraws(server.Base(), 0, readers.hongKong, sink); });
+  const std::vector<FeedDraw> file = ReadDrawCsvFile(test::SampleDrawFile());
+  ASSERT_EQ(draws.size(), file.size());
+  ASSERT_GT(file.size(), 300u);
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    std::string numbers;
+    for (int n : file[i].numbers) numbers += (numbers.empty() ? "" : ",") + test::TwoDigits(n);
+    EXPECT_EQ(draws[i], (std::pair<std::string, std::string>{file[i].period, numbers})) << i;
+  }
+}
+
 TEST(FeedServer, RealHongKongHistoryArrivesWhole) {
-  if (!std::filesystem::exists(kHongKongFile)) GTEST_SKIP() << "no real draw data at " << kHongKongFile;
-  test::FeeddProcess server({"--hk", kHongKongFile});
+  if (!test::HaveRealDraws()) GTEST_SKIP() << test::NoRealDrawsMessage();
+  test::FeeddProcess server({"--hk", test::RealDrawFile()});
   ASSERT_TRUE(server.ok());
   const FeedReaders readers = NetworkFeedReaders();
   const auto draws = Collect([&](const DrawSink& sink) { LoadHongKongDraws(server.Base(), 0, readers.hongKong, sink); });
@@ -71,13 +91,16 @@ TEST(FeedServer, SampleMacauKindsStopAt120NewestFirst) {
 }
 
 TEST(FeedServer, MacauFileIsServedByYearAndTheShortYearIsTopped) {
-  const auto file = std::filesystem::temp_directory_path() / ("stellix-macau-" + std::to_string(getpid()) + ".csv");
-  {
-    std::ofstream out(file);
-    out << "period,date,n1,n2,n3,n4,n5,n6,special\n";
-    for (int i = 98; i >= 1; --i) out << "2025" << 100 + i << ",2025-05-01,1,2,3,4,5,6," << (i % 49) + 1 << "\n";
-    for (int i = 300; i >= 251; --i) out << "2024" << i << ",2024-11-01,7,8,9,10,11,12,13\n";
-  }
+  test::TempFolder folder;
+  const auto file = folder.path() / "macau.csv";
+  // 98 draws of 2025 (2025198 down to 2025101), then 50 of 2024 (2024300 down
+  // to 2024251).
+  std::vector<FeedDraw> written = test::DrawsOfYear(
+      2025, 198, 98, "2025-05-01", [](int i) { return std::array<int, 7>{1, 2, 3, 4, 5, 6, (98 - i) % 49 + 1}; });
+  for (const FeedDraw& draw :
+       test::DrawsOfYear(2024, 300, 50, "2024-11-01", [](int) { return std::array<int, 7>{7, 8, 9, 10, 11, 12, 13}; }))
+    written.push_back(draw);
+  test::WriteDrawCsv(file, written);
   test::FeeddProcess server({"--macau", file.string()});
   ASSERT_TRUE(server.ok());
   const FeedReaders readers = NetworkFeedReaders();
@@ -89,7 +112,6 @@ TEST(FeedServer, MacauFileIsServedByYearAndTheShortYearIsTopped) {
   EXPECT_EQ(draws[98].first, "2024300");
   EXPECT_EQ(draws[119].first, "2024279");
   EXPECT_NE(ConnectToDataServer(server.Base()).text.find("澳门六合彩：开奖数据来自文件，共148期"), std::string::npos);
-  std::filesystem::remove(file);
 }
 
 TEST(FeedServer, NoticeAdmitsThisVersionAndNamesItsSponsorPage) {
@@ -157,9 +179,8 @@ TEST(FeedServer, OversizedRequestIsRefused) {
 TEST(CliLoad, PrintsTheCorrectedHistoryAsJsonLines) {
   test::FeeddProcess server({});
   ASSERT_TRUE(server.ok());
-  const auto folder = std::filesystem::temp_directory_path() / ("stellix-cli-load-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  const auto db = folder / "6h.ini";
+  test::TempFolder folder;
+  const auto db = folder.path() / "6h.ini";
 
   // The newest sample draw, to be corrected.
   auto [status, plain] = test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery new-macau --server " +
@@ -187,7 +208,6 @@ TEST(CliLoad, PrintsTheCorrectedHistoryAsJsonLines) {
   EXPECT_EQ(rows[0]["cells"][0], "01");
   EXPECT_EQ(rows[0]["cells"][6].get<std::string>().substr(0, 3), "07 ");
   EXPECT_EQ(rows[0]["backgrounds"], (nlohmann::json{255, 255, 0xFF0000, 0xFF0000, 32768, 32768, 255}));
-  std::filesystem::remove_all(folder);
 }
 
 TEST(FeedServer, SlowClientsTricklingTheirHeadersDoNotHoldUpOthers) {

@@ -206,7 +206,8 @@ TEST_F(HttpFetchTest, AsyncFetchReportsOnItsWorkerAndCanBeCancelled) {
                      done.set_value(std::move(result));
                    },
                    cookies_);
-  std::this_thread::sleep_for(200ms);  // the transfer is under way: part of the body has arrived
+  // The transfer is under way: the server has sent part of the body and stalls.
+  ASSERT_TRUE(server_.WaitForABlockedHandler(5s));
   const auto start = std::chrono::steady_clock::now();
   fetch.Cancel();
   auto future = done.get_future();

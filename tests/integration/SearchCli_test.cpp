@@ -13,8 +13,10 @@
 #include "search/FormulaHistoryView.h"
 #include "search/FormulaVerification.h"
 #include "storage/Database.h"
-#include "support/TempFolder.h"
+#include "support/DrawBuilders.h"
 #include "support/FeeddProcess.h"
+#include "support/Table2024.h"
+#include "support/TempFolder.h"
 
 namespace stellix {
 namespace {
@@ -54,21 +56,15 @@ class SearchCli : public ::testing::Test {
  protected:
   void SetUp() override {
     file_ = (folder_.path() / "draws.csv").string();
-    std::ofstream out(file_);
-    out << "period,date,n1,n2,n3,n4,n5,n6,special\n";
-    for (int i = 0; i < 30; ++i) {
-      out << 2024100 - i << ",2024-06-01";
-      for (int k = 0; k < 7; ++k) out << "," << (i * 7 + k * 11) % 49 + 1;
-      out << "\n";
-    }
+    test::WriteDrawCsv(file_, test::DrawsOfYear(2024, 100, 30, "2024-06-01", [](int i) {
+                         std::array<int, 7> numbers{};
+                         for (int k = 0; k < 7; ++k) numbers[static_cast<std::size_t>(k)] = (i * 7 + k * 11) % 49 + 1;
+                         return numbers;
+                       }));
   }
 
   // The draws as the program holds them after loading the file.
-  DrawSnapshot Draws() const {
-    DrawHistory history;
-    AppendDraws(history, ReadDrawCsvFile(file_));
-    return history.Snapshot();
-  }
+  DrawSnapshot Draws() const { return test::HistoryOf(ReadDrawCsvFile(file_), SystemToday); }
 
   test::TempFolder folder_;
   std::string file_;
@@ -132,7 +128,7 @@ TEST_F(SearchCli, HistoryPrintsTheHistoryBoxTextExactly) {
   const CliRun run = RunCli("history --draws " + file_ + " --year 2024 --formula 'A+B' --kind special --periods 20");
   ASSERT_EQ(run.status, 0);
   const FormulaHistory expected =
-      BuildFormulaHistory("A+B", *Draws(), *NumberAttributeTable::ForYear(2024), PredictKind::Numbers, 20, 20);
+      BuildFormulaHistory("A+B", *Draws(), *test::Table2024(), PredictKind::Numbers, 20, 20);
   EXPECT_EQ(run.out, expected.text);
   EXPECT_NE(run.out.find(" 计划号码： "), std::string::npos);
 
@@ -160,7 +156,7 @@ TEST_F(SearchCli, HistoryBatchAnswersEveryLine) {
   EXPECT_TRUE(nlohmann::json::parse(lines[1]).contains("error"));
   const auto full = nlohmann::json::parse(lines[2]);
   const FormulaHistory expected =
-      BuildFormulaHistory("A+B", *Draws(), *NumberAttributeTable::ForYear(2024), PredictKind::Numbers, 20, 20);
+      BuildFormulaHistory("A+B", *Draws(), *test::Table2024(), PredictKind::Numbers, 20, 20);
   EXPECT_EQ(full["text"].get<std::string>(), expected.text);
   EXPECT_EQ(full["hits"].get<int>(), expected.hits);
   EXPECT_EQ(full["misses"].get<int>(), expected.misses);

@@ -5,20 +5,20 @@
 #include <algorithm>
 #include <future>
 
-#include "plans/PlanFixtures.h"
 #include "plans/PlanText.h"
 #include "plans/PlanVerification.h"
 #include "search/FormulaVerification.h"
 #include "storage/Database.h"
 #include "support/TempFolder.h"
+#include "support/WaitUntil.h"
+#include "support/DrawBuilders.h"
+#include "support/DrawFiles.h"
+#include "support/Table2024.h"
 
 namespace stellix {
 namespace {
 
-const AttributeTablePtr& Table2024() {
-  static const AttributeTablePtr table = NumberAttributeTable::ForYear(2024);
-  return table;
-}
+using test::Table2024;
 
 std::vector<std::string> HandMadePlans(int count) {
   std::vector<std::string> plans;
@@ -59,7 +59,7 @@ class PlanSearchTest : public ::testing::Test {
     return end;
   }
 
-  DrawSnapshot draws_ = test::MakeDrawRun(30);
+  DrawSnapshot draws_ = test::DrawRun(30);
   PlanList list_;
   PlanSearchSettings settings_;
   std::vector<std::vector<std::string>> stored_;
@@ -290,14 +290,21 @@ TEST_F(PlanSearchTest, DestroyingARunningSearchStopsAndStoresIt) {
   PlanList list;
   list.Load(HandMadePlans(2));
   std::vector<std::string> stored = {"untouched"};
+  std::atomic<int> candidates{0};
   {
-    PlanSearch search(list, settings_, [this] { return SearchInputs{draws_, Table2024()}; },
-                      [&](const std::vector<std::string>& texts) {
-                        stored = texts;
-                        return true;
-                      });
+    PlanSearch search(
+        list, settings_,
+        [&] {
+          ++candidates;
+          return SearchInputs{draws_, Table2024()};
+        },
+        [&](const std::vector<std::string>& texts) {
+          stored = texts;
+          return true;
+        });
     ASSERT_EQ(search.Start({}), PlanSearchStart::Started);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Destroyed mid-run: the worker has scored a few candidates already.
+    ASSERT_TRUE(test::WaitUntil([&] { return candidates.load() >= 3; }));
   }
   EXPECT_EQ(stored, HandMadePlans(2));
 }
@@ -345,8 +352,8 @@ std::vector<FoundPlan> SearchRealDraws(const DrawSnapshot& draws, const Attribut
 }
 
 TEST(PlanSearchRealDraws, EveryFormulaOfAFoundPlanPassesItsVerificationAndASeedRepeatsThePlans) {
-  const DrawSnapshot draws = test::RealHongKongDraws();
-  if (!draws) GTEST_SKIP() << "../shared/data/hk-draws.csv is missing";
+  if (!test::HaveRealDraws()) GTEST_SKIP() << test::NoRealDrawsMessage();
+  const DrawSnapshot draws = test::LoadDrawFile(test::RealDrawFile(), test::MidJune2024);
   const AttributeTablePtr table = NumberAttributeTable::ForYear(2025);
   const std::vector<FoundPlan> plans = SearchRealDraws(draws, table, 11, 2);
   ASSERT_EQ(plans.size(), 2u);

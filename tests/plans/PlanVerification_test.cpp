@@ -2,19 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "plans/PlanFixtures.h"
 #include "plans/PlanText.h"
+#include "support/DrawBuilders.h"
+#include "support/DrawFiles.h"
+#include "support/Table2024.h"
 
 namespace stellix {
 namespace {
 
-using test::MakeDraws;
-using test::MakeDrawRun;
-
-const AttributeTablePtr& Table2024() {
-  static const AttributeTablePtr table = NumberAttributeTable::ForYear(2024);
-  return table;
-}
+using test::DrawRun;
+using test::HistoryOfTexts;
+using test::Table2024;
 
 // Formulas that read the base draw, so that every row's predictions depend on
 // which draw they were computed from.
@@ -30,7 +28,7 @@ std::string HiddenColumnFor(std::string_view planText, const DrawRecord& base) {
 }
 
 TEST(VerifyPlan, TwentyRowsAtP20PredictionRowFirstEachRowFromTheDrawBefore) {
-  const DrawSnapshot draws = MakeDrawRun(30);
+  const DrawSnapshot draws = DrawRun(30);
   const auto verification = VerifyPlan(draws, Table2024(), kDrawPlan, 20);
   ASSERT_TRUE(verification);
   ASSERT_EQ(verification->rows.size(), 20u);  // the prediction row and 19 verified periods
@@ -68,9 +66,9 @@ TEST(VerifyPlan, MarksAndColoursFollowTheSpecialNumberOfThePredictedDraw) {
   }
   ASSERT_FALSE(outOfNumbers.empty());
 
-  const DrawSnapshot draws = MakeDraws({{"2024003", "1,2,3,4,5,6," + inNumbers},
-                                        {"2024002", "1,2,3,4,5,6," + outOfNumbers},
-                                        {"2024001", "1,2,3,4,5,6,7"}});
+  const DrawSnapshot draws = HistoryOfTexts({{"2024003", "1,2,3,4,5,6," + inNumbers},
+                                             {"2024002", "1,2,3,4,5,6," + outOfNumbers},
+                                             {"2024001", "1,2,3,4,5,6,7"}});
   const auto verification = VerifyPlan(draws, Table2024(), plan, 20);
   ASSERT_TRUE(verification);
   ASSERT_EQ(verification->rows.size(), 3u);
@@ -91,9 +89,8 @@ TEST(VerifyPlan, MarksAndColoursFollowTheSpecialNumberOfThePredictedDraw) {
 }
 
 TEST(VerifyPlan, SpecialNumberCellLosesItsBlankAndTakesTheDrawGridColour) {
-  const DrawSnapshot draws = MakeDraws({{"2024002", "10,11,12,13,14,15,7"},
-                                        {"2024001", "1,2,3,4,5,6,3"},
-                                        {"2023150", "1,2,3,4,5,6,49"}});
+  const DrawSnapshot draws =
+      HistoryOfTexts({{"2024002", "10,11,12,13,14,15,7"}, {"2024001", "1,2,3,4,5,6,3"}, {"2023150", "1,2,3,4,5,6,49"}});
   const auto verification = VerifyPlan(draws, Table2024(), kDrawPlan, 20);
   ASSERT_TRUE(verification);
   ASSERT_EQ(verification->rows.size(), 3u);
@@ -103,7 +100,7 @@ TEST(VerifyPlan, SpecialNumberCellLosesItsBlankAndTakesTheDrawGridColour) {
 }
 
 TEST(VerifyPlan, ADrawWithoutNumbersIsMissedByEveryField) {
-  const DrawSnapshot draws = MakeDraws({{"2024002", "1,2,3"}, {"2024001", "1,2,3,4,5,6,7"}});
+  const DrawSnapshot draws = HistoryOfTexts({{"2024002", "1,2,3"}, {"2024001", "1,2,3,4,5,6,7"}});
   const auto verification = VerifyPlan(draws, Table2024(), kDrawPlan, 20);
   ASSERT_TRUE(verification);
   ASSERT_EQ(verification->rows.size(), 2u);
@@ -112,7 +109,7 @@ TEST(VerifyPlan, ADrawWithoutNumbersIsMissedByEveryField) {
 }
 
 TEST(VerifyPlan, TextsOfFewerThanSixFieldsAreNoPlan) {
-  const DrawSnapshot draws = MakeDrawRun(30);
+  const DrawSnapshot draws = DrawRun(30);
   for (const char* text : {"", "|A|B|C", "|A|B|C|D", "|A|B|C|D|", "A|B|C|D|E"})
     EXPECT_FALSE(VerifyPlan(draws, Table2024(), text, 20)) << text;
   // Empty formulas between separators still make a plan.
@@ -129,7 +126,7 @@ TEST(VerifyPlan, PeriodsOutsideTheLoadedDrawsVerifyOnlyPairsThatExist) {
   const PeriodsCase cases[] = {{30, 1, 1}, {30, 0, 1}, {30, -5, 1}, {30, 2, 2},
                                {30, 30, 30}, {30, 31, 30}, {30, 1000, 30}, {1, 20, 1}};
   for (const auto& c : cases) {
-    const DrawSnapshot draws = MakeDrawRun(c.draws);
+    const DrawSnapshot draws = DrawRun(c.draws);
     const auto verification = VerifyPlan(draws, Table2024(), kDrawPlan, c.periods);
     ASSERT_TRUE(verification);
     EXPECT_EQ(verification->rows.size(), c.rows) << c.draws << " draws, P " << c.periods;
@@ -158,7 +155,7 @@ TEST(ShowPlanRow, PeriodLabels) {
       {"2025071", "第 072 期"}, {"2025099", "第 100 期"}, {"2025009", "第 010 期"},
       {"2025999", "第 1000 期"}, {"71", "第 072 期"}, {"", "第 001 期"}};
   for (const auto& [newest, label] : cases) {
-    const DrawSnapshot draws = MakeDraws({{newest, "1,2,3,4,5,6,7"}, {"2024001", "8,9,10,11,12,13,14"}});
+    const DrawSnapshot draws = HistoryOfTexts({{newest, "1,2,3,4,5,6,7"}, {"2024001", "8,9,10,11,12,13,14"}});
     const auto verification = VerifyPlan(draws, Table2024(), kDrawPlan, 20);
     ASSERT_TRUE(verification);
     EXPECT_EQ(ShowPlanRow(*verification, 1)->periodLabel, label) << newest;
@@ -173,7 +170,7 @@ TEST(ShowPlanRow, PeriodLabels) {
 
 TEST(ShowPlanRow, SplitsZodiacsAndWavesAndNamesTheBaseDraw) {
   PlanVerification verification;
-  verification.draws = MakeDraws({{"2024072", "1,2,3,4,5,6,7"}, {"2024071", "11,12,13,14,15,16,17"}});
+  verification.draws = HistoryOfTexts({{"2024072", "1,2,3,4,5,6,7"}, {"2024071", "11,12,13,14,15,16,17"}});
   VerificationRow predictionRow;
   predictionRow[7].text = "|01 02 |鼠 牛 虎 兔 龙 |0 1 |1 2 3 4 |红 蓝 ";
   VerificationRow verifiedRow;
@@ -209,8 +206,8 @@ TEST(ShowPlanRow, SplitsZodiacsAndWavesAndNamesTheBaseDraw) {
 }
 
 TEST(ShowPlanRow, ChartOfARealVerification) {
-  const DrawSnapshot draws = test::RealHongKongDraws();
-  if (!draws) GTEST_SKIP() << "../shared/data/hk-draws.csv is missing";
+  if (!test::HaveRealDraws()) GTEST_SKIP() << test::NoRealDrawsMessage();
+  const DrawSnapshot draws = test::LoadDrawFile(test::RealDrawFile(), test::MidJune2024);
   const auto table = NumberAttributeTable::ForYear(2025);
   const auto verification = VerifyPlan(draws, table, kDrawPlan, 150);
   ASSERT_TRUE(verification);

@@ -4,12 +4,13 @@
 
 #include "text/NumberText.h"
 #include "search/FavouriteRecall.h"
-#include "search/SearchFixture.h"
+#include "support/DrawBuilders.h"
+#include "support/Table2024.h"
 
 namespace stellix {
 namespace {
 
-using test::MakeDraws;
+using test::DrawsWithSpecials;
 using test::Table2024;
 
 std::size_t CountOf(const std::string& text, const std::string& piece) {
@@ -20,7 +21,7 @@ std::size_t CountOf(const std::string& text, const std::string& piece) {
 
 TEST(FormulaHistoryView, TextOfTwoPeriodsExactly) {
   // Rows 1..4: specials 05, 17, 30, 49. At P 4 rows 3 and 2 are the bases.
-  const DrawRows draws = MakeDraws({5, 17, 30, 49});
+  const DrawRows draws = DrawsWithSpecials({5, 17, 30, 49});
   const std::string p3 = PredictFromDraw("A+B", draws[2].DrawText(), 20, "", *Table2024());
   const std::string p2 = PredictFromDraw("A+B", draws[1].DrawText(), 20, "", *Table2024());
   const std::string next = PredictFromDraw("A+B", draws[0].DrawText(), 20, "", *Table2024());
@@ -43,7 +44,7 @@ TEST(FormulaHistoryView, TextOfTwoPeriodsExactly) {
 TEST(FormulaHistoryView, TwentyPeriodsGiveEighteenLinesFromRow18ToRow1) {
   std::vector<int> specials;
   for (int i = 0; i < 30; ++i) specials.push_back(i % 49 + 1);
-  const DrawRows draws = MakeDraws(specials);
+  const DrawRows draws = DrawsWithSpecials(specials);
   for (PredictKind kind : kPredictKinds) {
     const FormulaHistory history = BuildFormulaHistory("A3B*2-C", draws, *Table2024(), kind,
                                                        ReadWholeNumber(DefaultCountBoxText(kind)), 20);
@@ -63,7 +64,7 @@ TEST(FormulaHistoryView, TwentyPeriodsGiveEighteenLinesFromRow18ToRow1) {
 }
 
 TEST(FormulaHistoryView, BelowThreePeriodsShowsNoAccuracyFigure) {
-  const DrawRows draws = MakeDraws({5, 17, 30, 49});
+  const DrawRows draws = DrawsWithSpecials({5, 17, 30, 49});
   for (int periods : {2, 0, -1}) {
     const FormulaHistory history = BuildFormulaHistory("A+B", draws, *Table2024(), PredictKind::Zodiac, 6, periods);
     EXPECT_TRUE(history.rows.empty());
@@ -79,7 +80,7 @@ TEST(FormulaHistoryView, BelowThreePeriodsShowsNoAccuracyFigure) {
 TEST(FormulaHistoryView, RebuildReadsTheSearchSettingsAndRewritesAnOversizedPeriodBox) {
   std::vector<int> specials;
   for (int i = 0; i < 12; ++i) specials.push_back(i * 4 + 1);
-  const DrawRows draws = MakeDraws(specials);
+  const DrawRows draws = DrawsWithSpecials(specials);
   SearchSettings settings;
   settings.SelectKind(PredictKind::Head);
   settings.SetCountBox(PredictKind::Head, "3");

@@ -10,27 +10,28 @@
 #include "search/FormulaGenerator.h"
 #include "search/FormulaHistoryView.h"
 #include "search/FormulaVerification.h"
-#include "search/SearchFixture.h"
+#include "support/DrawBuilders.h"
+#include "support/DrawFiles.h"
+#include "support/Table2024.h"
+#include "support/WaitUntil.h"
 
 namespace stellix {
 namespace {
 
-using test::MakeDraws;
+using test::DrawsWithSpecials;
 using test::Table2024;
 
 // 40 draws with varied specials: enough for the default 20 periods.
 DrawSnapshot FixtureDraws() {
   std::vector<int> specials;
   for (int i = 0; i < 40; ++i) specials.push_back((i * 17 + 5) % 49 + 1);
-  return std::make_shared<const DrawRows>(MakeDraws(specials));
+  return std::make_shared<const DrawRows>(DrawsWithSpecials(specials));
 }
 
-// The real draws when present (they show more than a fixture), else the fixture.
+// The sample draw file of the repository: hundreds of draws over three
+// years, the same on every machine, so the searches below list many rows.
 DrawSnapshot SearchDraws() {
-  static const DrawSnapshot draws = [] {
-    if (auto real = test::RealDraws()) return *real;
-    return FixtureDraws();
-  }();
+  static const DrawSnapshot draws = test::LoadDrawFile(test::SampleDrawFile(), [] { return CivilDate{2025, 12, 28}; });
   return draws;
 }
 
@@ -188,7 +189,7 @@ TEST(FormulaSearch, RunLimitsListOnlyFormulasEndingOnTheirRuns) {
 TEST(FormulaSearch, NoPeriodVerifiedListsNothingAndRewritesThePeriodBox) {
   auto settings = Settings("-1");
   settings->SetPeriodBox("100");
-  const DrawSnapshot draws = std::make_shared<const DrawRows>(MakeDraws({1, 2}));  // D = 2 < 3
+  const DrawSnapshot draws = std::make_shared<const DrawRows>(DrawsWithSpecials({1, 2}));  // D = 2 < 3
   FormulaSearch search(settings, [draws] { return SearchInputs{draws, Table2024()}; });
   std::vector<std::string> rewrites;
   std::mutex mutex;
@@ -236,8 +237,10 @@ TEST(FormulaSearch, ASecondStartAddsNoWorkers) {
   std::set<std::thread::id> firstRunThreads;
   std::atomic<int> run{1};
   std::atomic<int> firstEnds{0};
+  std::atomic<int> firstRunCandidates{0};
   FormulaSearch search(Settings("101"), [&] {
     if (run == 1) {
+      ++firstRunCandidates;
       std::lock_guard lock(mutex);
       firstRunThreads.insert(std::this_thread::get_id());
     }
@@ -251,8 +254,9 @@ TEST(FormulaSearch, ASecondStartAddsNoWorkers) {
   EXPECT_TRUE(search.Running());
   EXPECT_FALSE(search.Start(options, {}));  // refused while running
   EXPECT_TRUE(search.Running());
-  // Workers a refused start had added would show up among the first run's.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Workers a refused start had added would show up among the first run's
+  // while it works through its candidates.
+  ASSERT_TRUE(test::WaitUntil([&] { return firstRunCandidates.load() >= 200; }));
 
   // A start after the stop request waits for the old workers to end.
   search.RequestStop();

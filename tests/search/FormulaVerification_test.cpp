@@ -4,12 +4,13 @@
 
 #include "search/PeriodCount.h"
 #include "search/SearchSettings.h"
-#include "search/SearchFixture.h"
+#include "support/DrawBuilders.h"
+#include "support/Table2024.h"
 
 namespace stellix {
 namespace {
 
-using test::MakeDraws;
+using test::DrawsWithSpecials;
 using test::Table2024;
 
 // A formula without letters predicts the same numbers from every draw, so
@@ -26,13 +27,13 @@ DrawRows DrawsForPattern(const std::string& pattern) {
   const std::string prediction = ConstantPrediction();
   const int hit = std::stoi(prediction.substr(0, 2));
   int miss = 1;
-  while (prediction.find(test::Two(miss)) != std::string::npos) ++miss;
+  while (prediction.find(test::TwoDigits(miss)) != std::string::npos) ++miss;
   std::vector<int> specials;
   const std::size_t n = pattern.size();
   for (std::size_t row = 0; row < n; ++row) specials.push_back(pattern[n - 1 - row] == 'H' ? hit : miss);
   specials.push_back(miss);  // the oldest basis row
   specials.push_back(hit);   // row P: never used
-  return MakeDraws(specials);
+  return DrawsWithSpecials(specials);
 }
 
 struct Tallied {
@@ -51,7 +52,7 @@ Tallied Verify(const DrawRows& draws, int periods, std::optional<int> mostMisses
 TEST(FormulaVerification, TwentyPeriodsVerifyBasisRows19To2AgainstTargetRows18To1) {
   std::vector<int> specials;
   for (int i = 0; i < 25; ++i) specials.push_back(i + 1);
-  const DrawRows draws = MakeDraws(specials);
+  const DrawRows draws = DrawsWithSpecials(specials);
   std::vector<std::pair<std::string, std::string>> pairs;  // basis period, target period
   std::string prediction;
   const VerificationTally tally =

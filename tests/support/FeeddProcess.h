@@ -12,8 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/WaitUntil.h"
 
 extern char** environ;
 
@@ -55,10 +56,7 @@ class FeeddProcess {
   ~FeeddProcess() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-      if (waitpid(pid_, &status_, WNOHANG) == pid_) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (WaitUntil([this] { return waitpid(pid_, &status_, WNOHANG) == pid_; }, std::chrono::seconds(2))) return;
     kill(pid_, SIGKILL);
     waitpid(pid_, &status_, 0);
   }

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "support/WaitUntil.h"
+
 namespace stellix::test {
 
 class LocalHttpServer {
@@ -26,7 +28,7 @@ class LocalHttpServer {
   void Start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitUntil([this] { return server_.is_running(); });
   }
   void Stop() {
     {
@@ -45,7 +47,15 @@ class LocalHttpServer {
   // Blocks a handler until the test ends or `limit` has passed.
   void WaitForRelease(std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex_);
+    ++blocked_;
+    released_changed_.notify_all();
     released_changed_.wait_for(lock, limit, [this] { return released_; });
+  }
+
+  // Waits until a handler blocks in WaitForRelease; false after `limit`.
+  bool WaitForABlockedHandler(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return released_changed_.wait_for(lock, limit, [this] { return blocked_ > 0; });
   }
 
  private:
@@ -55,6 +65,7 @@ class LocalHttpServer {
   std::mutex mutex_;
   std::condition_variable released_changed_;
   bool released_ = false;
+  int blocked_ = 0;
 };
 
 }  // namespace stellix::test
