@@ -222,7 +222,8 @@ TEST(FeedServer, SlowClientsTricklingTheirHeadersDoNotHoldUpOthers) {
     address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(send(sock, "GET /zt/6.asp HTTP/1.1\r\nHo", 28, MSG_NOSIGNAL), 28);
+    constexpr std::string_view kStart = "GET /zt/6.asp HTTP/1.1\r\nHo";
+    ASSERT_EQ(send(sock, kStart.data(), kStart.size(), MSG_NOSIGNAL), static_cast<ssize_t>(kStart.size()));
     slow.push_back(sock);
   }
   const auto start = std::chrono::steady_clock::now();

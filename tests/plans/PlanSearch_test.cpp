@@ -10,7 +10,7 @@
 #include "search/FormulaVerification.h"
 #include "storage/Database.h"
 #include "support/TempFolder.h"
-#include "support/WaitUntil.h"
+#include "support/PollUntil.h"
 #include "support/DrawBuilders.h"
 #include "support/DrawFiles.h"
 #include "support/Table2024.h"
@@ -304,7 +304,7 @@ TEST_F(PlanSearchTest, DestroyingARunningSearchStopsAndStoresIt) {
         });
     ASSERT_EQ(search.Start({}), PlanSearchStart::Started);
     // Destroyed mid-run: the worker has scored a few candidates already.
-    ASSERT_TRUE(test::WaitUntil([&] { return candidates.load() >= 3; }));
+    ASSERT_TRUE(test::PollUntil([&] { return candidates.load() >= 3; }));
   }
   EXPECT_EQ(stored, HandMadePlans(2));
 }

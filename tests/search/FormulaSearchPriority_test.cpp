@@ -10,7 +10,8 @@
 #include <memory>
 
 #include "search/FormulaSearch.h"
-#include "search/SearchFixture.h"
+#include "support/DrawBuilders.h"
+#include "support/Table2024.h"
 
 namespace stellix {
 namespace {
@@ -21,7 +22,7 @@ TEST(FormulaSearchPriority, WorkersRunLowerOnlyWhenAsked) {
   for (const bool lower : {false, true}) {
     SCOPED_TRACE(lower ? "lowered" : "default");
     auto settings = std::make_shared<SearchSettings>();
-    const DrawSnapshot draws = std::make_shared<const DrawRows>(test::MakeDraws({5, 6, 7, 8, 9, 10, 11, 12}));
+    const DrawSnapshot draws = std::make_shared<const DrawRows>(test::DrawsWithSpecials({5, 6, 7, 8, 9, 10, 11, 12}));
     FormulaSearch search(settings, [draws] { return SearchInputs{draws, test::Table2024()}; });
     std::atomic<int> workerNice{-100};
     std::promise<void> ended;

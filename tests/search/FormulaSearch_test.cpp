@@ -13,7 +13,7 @@
 #include "support/DrawBuilders.h"
 #include "support/DrawFiles.h"
 #include "support/Table2024.h"
-#include "support/WaitUntil.h"
+#include "support/PollUntil.h"
 
 namespace stellix {
 namespace {
@@ -256,7 +256,7 @@ TEST(FormulaSearch, ASecondStartAddsNoWorkers) {
   EXPECT_TRUE(search.Running());
   // Workers a refused start had added would show up among the first run's
   // while it works through its candidates.
-  ASSERT_TRUE(test::WaitUntil([&] { return firstRunCandidates.load() >= 200; }));
+  ASSERT_TRUE(test::PollUntil([&] { return firstRunCandidates.load() >= 200; }));
 
   // A start after the stop request waits for the old workers to end.
   search.RequestStop();

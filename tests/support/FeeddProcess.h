@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "support/WaitUntil.h"
+#include "support/PollUntil.h"
 
 extern char** environ;
 
@@ -56,7 +56,7 @@ class FeeddProcess {
   ~FeeddProcess() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
-    if (WaitUntil([this] { return waitpid(pid_, &status_, WNOHANG) == pid_; }, std::chrono::seconds(2))) return;
+    if (PollUntil([this] { return waitpid(pid_, &status_, WNOHANG) == pid_; }, std::chrono::seconds(2))) return;
     kill(pid_, SIGKILL);
     waitpid(pid_, &status_, 0);
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "support/WaitUntil.h"
+#include "support/PollUntil.h"
 
 namespace stellix::test {
 
@@ -28,7 +28,7 @@ class LocalHttpServer {
   void Start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    WaitUntil([this] { return server_.is_running(); });
+    PollUntil([this] { return server_.is_running(); });
   }
   void Stop() {
     {
