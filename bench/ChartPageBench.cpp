@@ -52,13 +52,7 @@ bool HaveDraws(benchmark::State& state) {
   return false;
 }
 
-void LoadDraws(DrawHistory& history) {
-  for (const FeedDraw& draw : ReadDrawCsvFile(DrawFile())) {
-    std::string numbers;
-    for (int n : draw.numbers) numbers += (numbers.empty() ? "" : ",") + std::to_string(n);
-    history.AppendDraw(draw.period, numbers);
-  }
-}
+void LoadDraws(DrawHistory& history) { AppendDraws(history, ReadDrawCsvFile(DrawFile())); }
 
 // A program core with its database in a temporary folder, the real draws
 // and the chart tab, shown.

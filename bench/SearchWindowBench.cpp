@@ -41,13 +41,7 @@ const std::string kMinimum = "78";
 
 std::string DrawFile() { return std::string(STELLIX_TEST_DATA_DIR) + "/hk-draws.csv"; }
 
-void LoadDraws(DrawHistory& history) {
-  for (const FeedDraw& draw : ReadDrawCsvFile(DrawFile())) {
-    std::string numbers;
-    for (int n : draw.numbers) numbers += (numbers.empty() ? "" : ",") + std::to_string(n);
-    history.AppendDraw(draw.period, numbers);
-  }
-}
+void LoadDraws(DrawHistory& history) { AppendDraws(history, ReadDrawCsvFile(DrawFile())); }
 
 // A program core on the real draws and its search tab, shown.
 struct SearchTab {

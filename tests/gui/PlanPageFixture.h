@@ -51,11 +51,7 @@ class PlanPage {
 
   // The draws of the real Hong Kong file, as a load appends them.
   void LoadRealDraws() {
-    for (const FeedDraw& draw : ReadDrawCsvFile(RealDrawFile())) {
-      std::string numbers;
-      for (int number : draw.numbers) numbers += (numbers.empty() ? "" : ",") + std::to_string(number);
-      core_->history.AppendDraw(draw.period, numbers);
-    }
+    AppendDraws(core_->history, ReadDrawCsvFile(RealDrawFile()));
   }
 
   // `count` made-up draws, newest first, the newest of period `newest`

@@ -25,6 +25,7 @@
 #include "app/WelcomeWindow.h"
 #include "draws/CorrectionWindow.h"
 #include "gui/ChartTour.h"
+#include "gui/GuiTestSupport.h"
 #include "storage/Database.h"
 #include "ui/FontFaces.h"
 #include "ui/SponsorPanel.h"
@@ -34,13 +35,7 @@ namespace {
 using namespace stellix;
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
+  return test::WaitUntil(condition, timeoutMs);
 }
 
 void Pause(int ms) {

@@ -26,6 +26,7 @@
 #include "search/FavouritesPage.h"
 #include "search/SearchPage.h"
 #include "SearchTabFixture.h"
+#include "gui/GuiTestSupport.h"
 #include "storage/Database.h"
 #include "ui/FontFaces.h"
 #include "ui/SponsorPanel.h"
@@ -35,13 +36,7 @@ namespace {
 using namespace stellix;
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 60000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
+  return test::WaitUntil(condition, timeoutMs);
 }
 
 void Pause(int ms) {

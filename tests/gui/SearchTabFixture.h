@@ -57,11 +57,7 @@ inline void WriteDrawFile(const std::string& path, int count) {
 // The file's draws appended to the history as the loader appends them.
 inline void LoadDrawFile(DrawHistory& history, const std::string& path) {
   history.Clear();
-  for (const FeedDraw& draw : ReadDrawCsvFile(path)) {
-    std::string numbers;
-    for (int n : draw.numbers) numbers += (numbers.empty() ? "" : ",") + std::to_string(n);
-    history.AppendDraw(draw.period, numbers);
-  }
+  AppendDraws(history, ReadDrawCsvFile(path));
 }
 
 // A core on the draw file, with or without a database in `folder`.
