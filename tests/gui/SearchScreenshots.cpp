@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
 
   button->click();
   ok &= WaitFor([&] { return found->model()->rowCount() >= 5; });
+  // The candidate box and the status bar are sampled a few times a second:
+  // let one sample pass so the picture shows the running search.
+  Pause(300);
   ok &= Save(window, out.filePath(QStringLiteral("search-running.png")));
   ok &= WaitFor([&] { return !core.formulaSearch.Running() && button->text() == QStringLiteral("开始搜索公式"); });
   Pause(300);
