@@ -31,6 +31,7 @@
 #include <string>
 
 #include "app/ProgramCore.h"
+#include "bench/TimerLateness.h"
 #include "draws/DrawCsv.h"
 #include "plans/ChartPage.h"
 #include "support/CliRun.h"
@@ -227,29 +228,8 @@ void BM_WindowTimerDelayDuringBothSearches(benchmark::State& state) {
     tab.core->formulaSearch.Start(FormulaSearchOptions{}, callbacks);
     tab.button->click();
 
-    QElapsedTimer clock;
-    qint64 last = -1;
-    double worst = 0, total = 0;
-    int ticks = 0;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      const qint64 now = clock.nsecsElapsed();
-      if (last >= 0) {
-        const double late = std::max(0.0, static_cast<double>(now - last) / 1e6 - 10.0);
-        worst = std::max(worst, late);
-        total += late;
-        ++ticks;
-      }
-      last = now;
-    });
-    clock.start();
-    timer.start();
-    QEventLoop loop;
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-    loop.exec();
-    timer.stop();
+    bench::TimerLateness lateness;
+    lateness.RunFor(3000);
     const bool bothRan = tab.core->formulaSearch.Running() && tab.core->planSearch.Active();
     tab.button->click();
     tab.core->formulaSearch.RequestStop();
@@ -259,10 +239,7 @@ void BM_WindowTimerDelayDuringBothSearches(benchmark::State& state) {
       state.SkipWithError("a search ended before the measurement did");
       return;
     }
-    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-    state.counters["worst_delay_ms"] = worst;
-    state.counters["mean_delay_ms"] = ticks > 0 ? total / ticks : 0;
-    state.counters["ticks"] = ticks;
+    lateness.Report(state);
   }
 }
 BENCHMARK(BM_WindowTimerDelayDuringBothSearches)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

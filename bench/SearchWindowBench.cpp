@@ -28,6 +28,7 @@
 #include <string>
 
 #include "app/ProgramCore.h"
+#include "bench/TimerLateness.h"
 #include "draws/DrawCsv.h"
 #include "search/SearchPage.h"
 #include "support/CliRun.h"
@@ -146,37 +147,15 @@ void BM_WindowTimerDelayDuringSearch(benchmark::State& state) {
   SearchTab tab;
   const bool searching = state.range(0) != 0;
   for (auto _ : state) {
-    QElapsedTimer clock;
-    qint64 last = -1;
-    double worst = 0, total = 0;
-    int ticks = 0;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      const qint64 now = clock.nsecsElapsed();
-      if (last >= 0) {
-        const double late = std::max(0.0, (now - last) / 1e6 - 10.0);
-        worst = std::max(worst, late);
-        total += late;
-        ++ticks;
-      }
-      last = now;
+    // A search that ended at 28 rows is started again at the next tick.
+    bench::TimerLateness lateness([&] {
       if (searching && tab.Idle()) tab.button->click();
     });
-    clock.start();
     if (searching) tab.button->click();
-    timer.start();
-    QEventLoop loop;
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-    loop.exec();
-    timer.stop();
+    lateness.RunFor(3000);
     if (!tab.Idle()) tab.button->click();
     tab.core.formulaSearch.Wait();
-    state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-    state.counters["worst_delay_ms"] = worst;
-    state.counters["mean_delay_ms"] = ticks > 0 ? total / ticks : 0;
-    state.counters["ticks"] = ticks;
+    lateness.Report(state);
   }
 }
 BENCHMARK(BM_WindowTimerDelayDuringSearch)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -26,6 +26,7 @@
 #include "draws/CorrectionWindow.h"
 #include "gui/ChartTour.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/TourSupport.h"
 #include "storage/Database.h"
 #include "ui/FontFaces.h"
 #include "ui/SponsorPanel.h"
@@ -38,17 +39,8 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
   return test::WaitUntil(condition, timeoutMs);
 }
 
-void Pause(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool Save(QWidget& widget, const QString& path) {
-  const bool saved = widget.grab().save(path);
-  std::printf("%s %s\n", saved ? "wrote" : "FAILED", path.toUtf8().constData());
-  return saved;
-}
+using test::Pause;
+using test::Save;
 
 void WriteNotice(const QString& file, const QString& text) {
   QFile out(file);

@@ -27,6 +27,7 @@
 #include "search/SearchPage.h"
 #include "SearchTabFixture.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/TourSupport.h"
 #include "storage/Database.h"
 #include "ui/FontFaces.h"
 #include "ui/SponsorPanel.h"
@@ -39,17 +40,8 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 60000) {
   return test::WaitUntil(condition, timeoutMs);
 }
 
-void Pause(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool Save(QWidget& widget, const QString& path) {
-  const bool saved = widget.grab().save(path);
-  std::printf("%s %s\n", saved ? "wrote" : "FAILED", path.toUtf8().constData());
-  return saved;
-}
+using test::Pause;
+using test::Save;
 
 // Stores the formula box's text under the selected kind, closing the message.
 void StoreFavourite(QWidget& window) {
