@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -23,6 +25,7 @@
 
 #include "app/ProgramCore.h"
 #include "draws/DrawCsv.h"
+#include "support/DrawBuilders.h"
 #include "support/CliRun.h"
 
 namespace stellix::test {
@@ -30,28 +33,24 @@ namespace stellix::test {
 // `count` draws of 2024, newest first, seven distinct numbers each, from a
 // fixed pseudo-random sequence, in the draw file layout.
 inline void WriteDrawFile(const std::string& path, int count) {
-  std::ofstream out(path);
-  out << "period,date,n1,n2,n3,n4,n5,n6,special\n";
   std::uint32_t state = 20240611u;
   const auto next = [&state] {
     state = state * 1664525u + 1013904223u;
     return state >> 8;
   };
+  std::vector<FeedDraw> draws;
   for (int i = 0; i < count; ++i) {
     const int drawNumber = count - i;
-    char period[16];
-    std::snprintf(period, sizeof period, "2024%03d", drawNumber);
     char date[16];
     std::snprintf(date, sizeof date, "2024-%02d-%02d", 1 + drawNumber / 28 % 12, 1 + drawNumber % 28);
-    std::vector<int> numbers;
-    while (numbers.size() < 7) {
+    std::array<int, 7> numbers{};
+    for (std::size_t taken = 0; taken < numbers.size();) {
       const int n = static_cast<int>(next() % 49) + 1;
-      if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
+      if (std::find(numbers.begin(), numbers.begin() + taken, n) == numbers.begin() + taken) numbers[taken++] = n;
     }
-    out << period << ',' << date;
-    for (int n : numbers) out << ',' << n;
-    out << '\n';
+    draws.push_back(Draw(PeriodOf(2024, drawNumber), numbers, date));
   }
+  WriteDrawCsv(path, draws);
 }
 
 // The file's draws appended to the history as the loader appends them.
