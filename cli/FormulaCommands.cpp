@@ -6,9 +6,10 @@
 namespace stellix::cli {
 namespace {
 
-std::string RequiredText(const nlohmann::json& in, const char* field) {
+template <typename Fields>
+std::string RequiredText(const Fields& in, const char* field) {
   if (!in.contains(field) || !in[field].is_string()) throw std::runtime_error(std::string("missing text field \"") + field + "\"");
-  return in[field].get<std::string>();
+  return in[field].template get<std::string>();
 }
 
 const CommandRegistration kEval([](CLI::App& app) {
@@ -19,7 +20,7 @@ const CommandRegistration kEval([](CLI::App& app) {
   cmd->add_flag("--batch", *batch, "read JSON Lines {\"formula\"} from stdin, write {\"value\", \"error\"}");
   cmd->callback([cmd, formula, batch] {
     if (*batch) {
-      RunJsonLines([](const nlohmann::json& in) {
+      RunJsonLines([](const auto& in) {
         std::string text = RequiredText(in, "formula");
         FormulaEvaluator evaluator;
         const std::string value = evaluator.Evaluate(text);

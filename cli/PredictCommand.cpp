@@ -25,18 +25,20 @@ PredictKind KindArgument(const std::string& text) {
 }
 
 // The year box text of a JSON field given as a number or a text.
-std::string YearText(const nlohmann::json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<long long>());
+template <typename Value>
+std::string YearText(const Value& value) {
+  if (value.is_string()) return value.template get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.template get<long long>());
   throw std::runtime_error("\"year\" must be a number or a text");
 }
 
-int CountValue(const nlohmann::json& value) {
+template <typename Value>
+int CountValue(const Value& value) {
   if (value.is_number_integer()) {
-    const long long n = value.get<long long>();
+    const long long n = value.template get<long long>();
     return static_cast<int>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
   }
-  if (value.is_string()) return ReadWholeNumber(value.get<std::string>());
+  if (value.is_string()) return ReadWholeNumber(value.template get<std::string>());
   throw std::runtime_error("\"count\" must be a number");
 }
 
@@ -73,14 +75,14 @@ const CommandRegistration kPredict([](CLI::App& app) {
     TableCache tables;
     std::string out;
     if (o->batch) {
-      RunJsonLines([&](const nlohmann::json& in) {
+      RunJsonLines([&](const auto& in) {
         for (const char* field : {"year", "formula", "draw", "count"})
           if (!in.contains(field)) throw std::runtime_error(std::string("missing field \"") + field + "\"");
         const auto& table = tables.ForYearText(YearText(in["year"]));
-        const std::string kind = in.contains("kind") ? in["kind"].get<std::string>() : std::string();
-        PredictFromDraw(in["formula"].get<std::string>(), in["draw"].get<std::string>(), CountValue(in["count"]),
+        const std::string kind = in.contains("kind") ? in["kind"].template get<std::string>() : std::string();
+        PredictFromDraw(in["formula"].template get<std::string>(), in["draw"].template get<std::string>(), CountValue(in["count"]),
                         KindArgument(kind), table, out);
-        return nlohmann::ordered_json{{"prediction", out}};
+        return OneTextField{"prediction", out};
       });
       return;
     }
