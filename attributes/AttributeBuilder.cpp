@@ -118,15 +118,15 @@ bool AttributeBuilder::SetLunarDate(const CivilDate& date) {
   return true;
 }
 
-AttributeTablePtr AttributeBuilder::RebuildAttributes(std::string_view yearBoxText, bool lunarChecked) {
-  const int typedYear = ReadWholeNumber(yearBoxText);
+AttributeTablePtr AttributeBuilder::RebuildAttributes(std::string_view attributeYearText, bool lunarChecked) {
+  const int typedYear = ReadWholeNumber(attributeYearText);
   CivilDate date{typedYear, 5, 1};
   if (lunarChecked) {
     const CivilDate today = today_();
     date.month = today.month;
     date.day = today.day;
   }
-  // A year box text that is no year in 1901..2049 leaves the old date.
+  // An attribute year text that is no year in 1901..2049 leaves the old date.
   SetLunarDate(date);
   const auto lunar = ToLunar(date_);
   const int lunarYear = lunar ? lunar->year : 0;

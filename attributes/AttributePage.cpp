@@ -68,7 +68,7 @@ void AttributePage::ResetToCurrentYear() {
 void AttributePage::ShowCurrentTable() {
   {
     const QSignalBlocker blockYear(ui_->波色图年份编辑框);
-    const QString yearBox = QString::fromStdString(core_.history.YearBoxText());
+    const QString yearBox = QString::fromStdString(core_.history.AttributeYearText());
     if (ui_->波色图年份编辑框->text() != yearBox) ui_->波色图年份编辑框->setText(yearBox);
   }
   const QSignalBlocker blockDate(ui_->农历日期框);
@@ -78,7 +78,7 @@ void AttributePage::ShowCurrentTable() {
 }
 
 void AttributePage::OnYearTextChanged(const QString& text) {
-  core_.history.WriteYearBox(text.toStdString());
+  core_.history.WriteAttributeYear(text.toStdString());
   const QSignalBlocker blockDate(ui_->农历日期框);
   ui_->农历日期框->SetDate(ToQDate(core_.history.LunarDate()));
   gridModel_->SetTable(core_.history.CurrentTable());

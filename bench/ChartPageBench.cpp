@@ -217,7 +217,7 @@ void BM_WindowTimerDelayDuringBothSearches(benchmark::State& state) {
   if (!HaveDraws(state)) return;
   ChartTab tab;
   tab.page->SetPlanAccuracyText(QStringLiteral("99"));
-  tab.core->searchSettings->SetMinimumBox("99");
+  tab.core->searchSettings->SetMinimumAccuracy("99");
   QObject formulaDisplay;
   for (auto _ : state) {
     FormulaSearchCallbacks callbacks;

@@ -97,7 +97,7 @@ void BM_SearchEngineAlone(benchmark::State& state) {
   if (!HaveDraws(state)) return;
   ProgramCore core(nullptr, LoadSource{});
   LoadDraws(core.history);
-  core.searchSettings->SetMinimumBox(kMinimum);
+  core.searchSettings->SetMinimumAccuracy(kMinimum);
   std::uint64_t candidates = 0;
   for (auto _ : state) {
     std::promise<void> ended;

@@ -46,7 +46,7 @@ FormulaHistory Build(const HistoryRequest& request, const LoadedDraws& loaded, c
 }
 
 int CountOr(const std::optional<int>& count, PredictKind kind) {
-  return count ? *count : std::stoi(std::string(DefaultCountBoxText(kind)));
+  return count ? *count : std::stoi(std::string(DefaultReferenceCountText(kind)));
 }
 
 nlohmann::ordered_json Answer(const nlohmann::json& in, const LoadedDraws& loaded, YearTables& years) {

@@ -40,8 +40,8 @@ void RunPlanSearch(const PlanSearchCliOptions& options) {
 
   PlanList list;
   PlanSearchSettings settings;
-  settings.SetPeriodBox(std::to_string(options.periods));
-  settings.SetThresholdBox(WriteNumber(options.minimum));
+  settings.SetPeriodCount(std::to_string(options.periods));
+  settings.SetMinimumAccuracy(WriteNumber(options.minimum));
   PlanSearch search(list, settings, [&loaded] { return SearchInputs{loaded.draws, loaded.table}; },
                     [](const std::vector<std::string>&) { return true; });
 

@@ -46,16 +46,16 @@ void RunSearch(const SearchOptions& options) {
 
   auto settings = std::make_shared<SearchSettings>();
   settings->SelectKind(kind);
-  if (options.count) settings->SetCountBox(kind, std::to_string(*options.count));
-  settings->SetPeriodBox(std::to_string(options.periods));
-  settings->SetMinimumBox(WriteNumber(options.minimum));
+  if (options.count) settings->SetReferenceCount(kind, std::to_string(*options.count));
+  settings->SetPeriodCount(std::to_string(options.periods));
+  settings->SetMinimumAccuracy(WriteNumber(options.minimum));
   if (options.hitRun) {
     settings->SetHitRunChecked(true);
-    settings->SetHitRunBox(std::to_string(*options.hitRun));
+    settings->SetLeastHitRun(std::to_string(*options.hitRun));
   }
   if (options.missRun) {
     settings->SetMissRunChecked(true);
-    settings->SetMissRunBox(std::to_string(*options.missRun));
+    settings->SetLeastMissRun(std::to_string(*options.missRun));
   }
 
   FormulaSearch search(settings, [&loaded] { return SearchInputs{loaded.draws, loaded.table}; });
@@ -76,13 +76,13 @@ void RunSearch(const SearchOptions& options) {
     line["miss_run"] = row.missRun;
     PrintJsonLine(line);
   };
-  bool rewriteNoted = false;  // the note is written once, whichever worker reads the box first
+  bool rewriteNoted = false;  // the note is written once, whichever worker reads the period count first
   std::mutex noteMutex;
-  callbacks.onPeriodBoxRewritten = [&](const std::string& boxText) {
+  callbacks.onPeriodCountRewritten = [&](const std::string& drawsText) {
     std::lock_guard lock(noteMutex);
     if (rewriteNoted) return;
     rewriteNoted = true;
-    std::cerr << "stellix-cli: --periods exceeds the " << boxText << " draws loaded; using " << boxText << "\n";
+    std::cerr << "stellix-cli: --periods exceeds the " << drawsText << " draws loaded; using " << drawsText << "\n";
   };
 
   // The search ends by itself at the row or candidate limit; otherwise (a

@@ -19,7 +19,7 @@ struct PredictKindNames {
   std::string_view commandName;  // stellix-cli's option value and JSON field
   std::string_view kindText;     // the kind text PredictFromDraw reads ("" for numbers)
   std::string_view category;     // 公式类 of a favourite found with this kind
-  std::string_view defaultCount; // the count box's initial text
+  std::string_view defaultCount; // the reference count a kind starts with
 };
 
 inline constexpr std::array<PredictKindNames, 5> kPredictKindNames = {{
@@ -44,7 +44,7 @@ inline std::string_view PredictKindText(PredictKind kind) { return NamesOf(kind)
 // "搜索特码", "搜索生肖", "搜特码头号", "搜特码尾号", "搜特码波色".
 inline std::string_view SearchKindCategory(PredictKind kind) { return NamesOf(kind).category; }
 // "20", "6", "2", "4", "2".
-inline std::string_view DefaultCountBoxText(PredictKind kind) { return NamesOf(kind).defaultCount; }
+inline std::string_view DefaultReferenceCountText(PredictKind kind) { return NamesOf(kind).defaultCount; }
 // special, zodiac, head, tail, colour.
 inline std::string_view PredictKindCommandName(PredictKind kind) { return NamesOf(kind).commandName; }
 // The kind a command name stands for; nothing for any other name.

@@ -16,7 +16,7 @@ struct DrawCorrection {
 struct FavouriteFormula {
   std::string category;  // 公式类
   std::string formula;   // 公式
-  std::string count;     // 参考数: the count box text as it stood
+  std::string count;     // 参考数: the reference count text as it stood
   friend bool operator==(const FavouriteFormula&, const FavouriteFormula&) = default;
 };
 

@@ -56,9 +56,9 @@ std::string DrawHistory::TableYear() const {
   return tableYear_;
 }
 
-std::string DrawHistory::YearBoxText() const {
+std::string DrawHistory::AttributeYearText() const {
   std::lock_guard lock(mutex_);
-  return yearBox_;
+  return attributeYearText_;
 }
 
 bool DrawHistory::LunarChecked() const {
@@ -80,10 +80,10 @@ void DrawHistory::AppendDraw(std::string_view period, std::string_view numbers) 
   DrawRecord& record = rows_.emplace_back();
   record.period = std::string(period);
   // A correction or the user may have left the table of another year (or of
-  // another check box state) in place while tableYear still names this
+  // another lunarChecked state) in place while tableYear still names this
   // year; the row is always decorated with its own year's table.
-  if (year != tableYear_ || yearBox_ != year || tableBuiltLunarChecked_ != lunarChecked_) {
-    WriteYearBoxLocked(year);
+  if (year != tableYear_ || attributeYearText_ != year || tableBuiltLunarChecked_ != lunarChecked_) {
+    WriteAttributeYearLocked(year);
   }
   tableYear_ = year;
   DecorateRowLocked(record, parts);
@@ -106,7 +106,7 @@ void DrawHistory::ApplyCorrections(const std::vector<DrawCorrection>& correction
     if (row == rows_.end()) continue;
     // The table is rebuilt for the corrected draw's year even when it is
     // already that year's; a text of fewer than seven numbers changes no cell.
-    WriteYearBoxLocked(YearOfPeriod(correction.period));
+    WriteAttributeYearLocked(YearOfPeriod(correction.period));
     DecorateRowLocked(*row, SevenNumbers(correction.numbers));
   }
   RowsChangedLocked();
@@ -125,15 +125,15 @@ void DrawHistory::SetLunarChecked(bool checked) {
   lunarChecked_ = checked;
 }
 
-void DrawHistory::WriteYearBox(std::string_view yearText) {
+void DrawHistory::WriteAttributeYear(std::string_view yearText) {
   std::lock_guard lock(mutex_);
-  WriteYearBoxLocked(yearText);
+  WriteAttributeYearLocked(yearText);
 }
 
 void DrawHistory::ShowYear(std::string_view year) {
   std::lock_guard lock(mutex_);
   tableYear_ = std::string(year);
-  WriteYearBoxLocked(year);
+  WriteAttributeYearLocked(year);
 }
 
 bool DrawHistory::ShowLunarDate(const CivilDate& date) {
@@ -149,8 +149,8 @@ CivilDate DrawHistory::LunarDate() const {
   return builder_.lunarDate();
 }
 
-void DrawHistory::WriteYearBoxLocked(std::string_view yearText) {
-  yearBox_ = std::string(yearText);
+void DrawHistory::WriteAttributeYearLocked(std::string_view yearText) {
+  attributeYearText_ = std::string(yearText);
   tableBuiltLunarChecked_ = lunarChecked_;
   if (AttributeTablePtr table = builder_.RebuildAttributes(yearText, lunarChecked_)) table_ = std::move(table);
 }

@@ -4,8 +4,8 @@
 // reads an immutable snapshot taken when it starts, so a reload never changes
 // the rows under a running computation.
 //
-// The history also owns the year box of the table page (the attribute
-// builder) and publishes the current attribute table the same way: a reader
+// The history also owns the attribute year (the year the attribute table is
+// built for, as typed, with the attribute builder) and publishes the current attribute table the same way: a reader
 // takes CurrentTable() once and never sees the lists of two years mixed.
 // `tableYear` is the year for which the loader last had the table built.
 //
@@ -36,8 +36,8 @@ class DrawHistory {
   std::size_t RowCount() const;
   AttributeTablePtr CurrentTable() const;
   std::string TableYear() const;
-  // The text last written into the year box.
-  std::string YearBoxText() const;
+  // The attribute year text last written.
+  std::string AttributeYearText() const;
   bool LunarChecked() const;
 
   // --- the loader ---
@@ -55,28 +55,28 @@ class DrawHistory {
   // Lays corrections over the rows, in the order given (record order): each
   // applies to the first row whose period equals its period exactly; one
   // whose period is in no row is skipped. Each applied correction writes
-  // its period's year into the year box (tableYear stays), so the table
+  // its period's year as the attribute year (tableYear stays), so the table
   // ends at the year of the last one applied.
   void ApplyCorrections(const std::vector<DrawCorrection>& corrections);
   // Drops one row from the display (0 = newest); false when there is none.
   bool DeleteRow(std::size_t row);
 
   // --- the table page ---
-  // The check box 按农历选择波色图; takes effect at the next build.
+  // 按农历选择波色图 checked or not; takes effect at the next build.
   void SetLunarChecked(bool checked);
-  // A change of the year box text (typed by the user): rebuilds the table;
+  // A change of the attribute year text (typed by the user): rebuilds the table;
   // tableYear stays.
-  void WriteYearBox(std::string_view yearText);
+  void WriteAttributeYear(std::string_view yearText);
   // Start-up and every visit of the table page: tableYear := year and the
-  // year is written into the year box.
+  // year is written as the attribute year.
   void ShowYear(std::string_view year);
-  // The button 查波色图 with a date picked in the lunar date box: rebuilds
+  // The button 查波色图 with a lunar date picked: rebuilds
   // the lists for that date's lunar year; false when the date is refused.
   bool ShowLunarDate(const CivilDate& date);
   CivilDate LunarDate() const;
 
  private:
-  void WriteYearBoxLocked(std::string_view yearText);
+  void WriteAttributeYearLocked(std::string_view yearText);
   // parts: the seven number texts, or none (the row stays as it is).
   bool DecorateRowLocked(DrawRecord& record, const std::vector<std::string_view>& parts) const;
   void RowsChangedLocked() { snapshot_.reset(); }
@@ -85,9 +85,9 @@ class DrawHistory {
   AttributeBuilder builder_;
   AttributeTablePtr table_;
   std::string tableYear_;
-  std::string yearBox_;
+  std::string attributeYearText_;
   bool lunarChecked_ = true;
-  bool tableBuiltLunarChecked_ = true;  // the check box state of the last build
+  bool tableBuiltLunarChecked_ = true;  // lunarChecked_ as of the last build
   DrawRows rows_;
   mutable DrawSnapshot snapshot_;  // rows_ as last handed out; reset by every change
 };

@@ -173,12 +173,12 @@ void ChartPage::SetUpPlanList() {
 }
 
 void ChartPage::SetUpSearch() {
-  ui_->方案期编辑框->setText(QString::fromStdString(core_.planSettings.PeriodBox()));
-  ui_->找方案准确率->setText(QString::fromStdString(core_.planSettings.ThresholdBox()));
+  ui_->方案期编辑框->setText(QString::fromStdString(core_.planSettings.PeriodCountText()));
+  ui_->找方案准确率->setText(QString::fromStdString(core_.planSettings.MinimumAccuracyText()));
   connect(ui_->方案期编辑框, &QLineEdit::textChanged, this,
-          [this](const QString& text) { core_.planSettings.SetPeriodBox(text.toStdString()); });
+          [this](const QString& text) { core_.planSettings.SetPeriodCount(text.toStdString()); });
   connect(ui_->找方案准确率, &QLineEdit::textChanged, this,
-          [this](const QString& text) { core_.planSettings.SetThresholdBox(text.toStdString()); });
+          [this](const QString& text) { core_.planSettings.SetMinimumAccuracy(text.toStdString()); });
 
   search_ = new PlanSearchRunner(core_.planSearch, this);
   connect(ui_->重新搜索方案, &QPushButton::clicked, this, &ChartPage::OnSearchButton);
@@ -260,8 +260,8 @@ void ChartPage::OnPlanSelected() {
     ShowVerification(selection, nullptr);
     return;
   }
-  const PeriodCount clamped = core_.searchSettings->ClampPeriodBox(draws->size());
-  if (clamped.rewritten) emit searchPeriodBoxRewritten(QString::fromStdString(clamped.boxText));
+  const PeriodCount clamped = core_.searchSettings->ClampPeriodCount(draws->size());
+  if (clamped.rewritten) emit searchPeriodBoxRewritten(QString::fromStdString(clamped.text));
   // 5 × P predictions: well under a millisecond at P 20 or 100, but several
   // when P covers the whole history, so they run on a pool thread. The
   // result comes back to the window thread, where it is shown if the page

@@ -4,29 +4,29 @@
 
 namespace stellix {
 
-void PlanSearchSettings::SetPeriodBox(std::string text) {
+void PlanSearchSettings::SetPeriodCount(std::string text) {
   std::lock_guard lock(mutex_);
-  periodBox_ = std::move(text);
+  periodCountText_ = std::move(text);
 }
 
-void PlanSearchSettings::SetThresholdBox(std::string text) {
+void PlanSearchSettings::SetMinimumAccuracy(std::string text) {
   std::lock_guard lock(mutex_);
-  thresholdBox_ = std::move(text);
+  minimumAccuracyText_ = std::move(text);
 }
 
-std::string PlanSearchSettings::PeriodBox() const {
+std::string PlanSearchSettings::PeriodCountText() const {
   std::lock_guard lock(mutex_);
-  return periodBox_;
+  return periodCountText_;
 }
 
-std::string PlanSearchSettings::ThresholdBox() const {
+std::string PlanSearchSettings::MinimumAccuracyText() const {
   std::lock_guard lock(mutex_);
-  return thresholdBox_;
+  return minimumAccuracyText_;
 }
 
 PlanSearchValues PlanSearchSettings::Read() const {
   std::lock_guard lock(mutex_);
-  return {ReadWholeNumber(periodBox_), ReadNumber(thresholdBox_)};
+  return {ReadWholeNumber(periodCountText_), ReadNumber(minimumAccuracyText_)};
 }
 
 }  // namespace stellix

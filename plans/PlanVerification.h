@@ -63,8 +63,8 @@ struct PlanVerification {
 
 // Selecting a plan verifies it only when the draw grid holds at least this
 // many draws; with fewer, the selection changes nothing. Before verifying,
-// the selection clamps the formula search's period box to the draws loaded
-// (SearchSettings::ClampPeriodBox), as the search and its history view do.
+// the selection clamps the formula search's period count to the draws loaded
+// (SearchSettings::ClampPeriodCount), as the search and its history view do.
 inline constexpr std::size_t kLeastDrawsToVerifyPlan = kLeastDrawsForAnalysis;
 
 // The period pairs a verification and the plan search check for P periods

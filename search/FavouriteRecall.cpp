@@ -23,7 +23,7 @@ std::optional<FavouriteRecall> RecallFavourite(const FavouriteFormula& favourite
 
 void ApplyRecall(const FavouriteRecall& recall, SearchSettings& settings) {
   settings.SelectKind(recall.kind);
-  settings.SetCountBox(recall.kind, recall.countBoxText);
+  settings.SetReferenceCount(recall.kind, recall.referenceCountText);
 }
 
 }  // namespace stellix

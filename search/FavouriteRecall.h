@@ -1,7 +1,7 @@
 #pragma once
 // Recalling a favourite formula: what a click on a stored favourite sets
 // before the history view is rebuilt — the search kind of its category, the
-// text of that kind's count box and the formula box (公式编辑框).
+// reference count text of that kind and the formula (公式编辑框).
 
 #include <cstddef>
 #include <optional>
@@ -19,14 +19,14 @@ PredictKind SearchKindOfCategory(std::string_view category);
 
 struct FavouriteRecall {
   PredictKind kind = PredictKind::Numbers;
-  std::string countBoxText;  // written into the kind's count box as stored
-  std::string formula;       // written into 公式编辑框
+  std::string referenceCountText;  // the kind's reference count, as stored
+  std::string formula;             // written into 公式编辑框
 };
 
 // Nothing when fewer than 27 draws are loaded: the recall is then ignored.
 std::optional<FavouriteRecall> RecallFavourite(const FavouriteFormula& favourite, std::size_t draws);
 
-// Selects the recalled kind and writes its count box.
+// Selects the recalled kind and writes its reference count.
 void ApplyRecall(const FavouriteRecall& recall, SearchSettings& settings);
 
 }  // namespace stellix

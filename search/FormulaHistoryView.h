@@ -49,7 +49,7 @@ FormulaHistory BuildFormulaHistory(std::string_view formula, const DrawRows& dra
 // The rebuild the window runs: the selected kind, its count and the period
 // count read from the search settings exactly as a search candidate reads
 // them, so that for unchanged settings the view shows the accuracy and the
-// next prediction the search listed. A period box above the number of
+// next prediction the search listed. A period count above the number of
 // draws is rewritten to it first (`period` tells, for the window to show).
 FormulaHistory RebuildFormulaHistory(std::string_view formula, const DrawRows& draws,
                                      const NumberAttributeTable& table, SearchSettings& settings,

@@ -198,8 +198,8 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
         // Verification gives up once the candidate can no longer beat the
         // minimum; it is then rejected exactly as a full verification would.
         mostMisses = settings->MostMissesToQualify(VerifiedPeriods(settings->period.periods, draws));
-        if (settings->period.rewritten && callbacks.onPeriodBoxRewritten) {
-          callbacks.onPeriodBoxRewritten(settings->period.boxText);
+        if (settings->period.rewritten && callbacks.onPeriodCountRewritten) {
+          callbacks.onPeriodCountRewritten(settings->period.text);
         }
       }
       if (callbacks.onCandidate) {

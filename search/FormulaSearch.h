@@ -86,9 +86,9 @@ struct FormulaSearchCallbacks {
   // once per reportInterval (for 公式编辑框).
   std::function<void(const std::string& formula, std::uint64_t verified)> onCandidate;
   std::function<void(const SearchRow& row)> onRow;
-  // The period box asked for more periods than there are draws and now
+  // The period count asked for more periods than there are draws and now
   // reads the number of draws.
-  std::function<void(const std::string& periodBoxText)> onPeriodBoxRewritten;
+  std::function<void(const std::string& drawsText)> onPeriodCountRewritten;
   std::function<void(SearchEnd end, std::uint64_t verified)> onEnd;
 };
 

@@ -5,15 +5,15 @@
 
 namespace stellix {
 
-PeriodCount ReadPeriodCount(std::string_view periodBoxText, std::size_t draws) {
+PeriodCount ReadPeriodCount(std::string_view periodCountText, std::size_t draws) {
   PeriodCount count;
-  if (ExceedsByMargin(ReadNumber(periodBoxText), static_cast<double>(draws))) {
+  if (ExceedsByMargin(ReadNumber(periodCountText), static_cast<double>(draws))) {
     count.periods = static_cast<int>(draws);
     count.rewritten = true;
-    count.boxText = std::to_string(draws);
+    count.text = std::to_string(draws);
   } else {
-    count.periods = ReadWholeNumber(periodBoxText);
-    count.boxText = std::string(periodBoxText);
+    count.periods = ReadWholeNumber(periodCountText);
+    count.text = std::string(periodCountText);
   }
   return count;
 }

@@ -125,10 +125,10 @@ void SearchPage::WireKinds() {
   const SearchSettingsValues values = core_.searchSettings->Values();
   for (PredictKind kind : kPredictKinds) {
     QLineEdit* box = CountBox(kind);
-    box->setText(QString::fromStdString(values.CountBox(kind)));
+    box->setText(QString::fromStdString(values.ReferenceCountText(kind)));
     box->installEventFilter(this);  // a count box that gains the focus selects its kind
     connect(box, &QLineEdit::textEdited, this,
-            [this, kind](const QString& text) { core_.searchSettings->SetCountBox(kind, text.toStdString()); });
+            [this, kind](const QString& text) { core_.searchSettings->SetReferenceCount(kind, text.toStdString()); });
     connect(KindButton(kind), &QRadioButton::toggled, this, [this, kind](bool checked) {
       if (checked && core_.searchSettings->Values().kind != kind) core_.searchSettings->SelectKind(kind);
     });
@@ -143,10 +143,10 @@ void SearchPage::WireSettings() {
     connect(box, &QLineEdit::textEdited, this,
             [this, set](const QString& typed) { (core_.searchSettings.get()->*set)(typed.toStdString()); });
   };
-  wireBox(ui_->开奖期数编辑框, values.periodBox, &SearchSettings::SetPeriodBox);
-  wireBox(ui_->编辑框1, values.minimumBox, &SearchSettings::SetMinimumBox);
-  wireBox(ui_->限连对编辑框, values.hitRunBox, &SearchSettings::SetHitRunBox);
-  wireBox(ui_->限连错编辑框, values.missRunBox, &SearchSettings::SetMissRunBox);
+  wireBox(ui_->开奖期数编辑框, values.periodCountText, &SearchSettings::SetPeriodCount);
+  wireBox(ui_->编辑框1, values.minimumAccuracyText, &SearchSettings::SetMinimumAccuracy);
+  wireBox(ui_->限连对编辑框, values.leastHitRunText, &SearchSettings::SetLeastHitRun);
+  wireBox(ui_->限连错编辑框, values.leastMissRunText, &SearchSettings::SetLeastMissRun);
 
   // The run limits exclude each other: checking one clears the other, as
   // the settings do; clearing one changes nothing else.
@@ -235,9 +235,9 @@ void SearchPage::Start() {
     QMetaObject::invokeMethod(
         this, [this, generation, row] { OnRow(generation, row); }, Qt::QueuedConnection);
   };
-  callbacks.onPeriodBoxRewritten = [this](const std::string& boxText) {
+  callbacks.onPeriodCountRewritten = [this](const std::string& drawsText) {
     QMetaObject::invokeMethod(
-        this, [this, text = QString::fromStdString(boxText)] { ui_->开奖期数编辑框->setText(text); },
+        this, [this, text = QString::fromStdString(drawsText)] { ui_->开奖期数编辑框->setText(text); },
         Qt::QueuedConnection);
   };
   callbacks.onEnd = [this, generation](SearchEnd end, std::uint64_t) {
@@ -327,7 +327,7 @@ void SearchPage::RebuildHistory() {
   PeriodCount period;
   FormulaHistory history = RebuildFormulaHistory(ui_->公式编辑框->text().toStdString(), draws ? *draws : kNoDraws,
                                                  *table, *core_.searchSettings, &period);
-  if (period.rewritten) ui_->开奖期数编辑框->setText(QString::fromStdString(period.boxText));
+  if (period.rewritten) ui_->开奖期数编辑框->setText(QString::fromStdString(period.text));
   history_->SetRows(std::move(history.rows));
   ui_->显示编辑框->setPlainText(DisplayText(history.text));
 }
@@ -337,7 +337,7 @@ void SearchPage::Recall(const FavouriteFormula& favourite) {
   if (!recall) return;
   ApplyRecall(*recall, *core_.searchSettings);
   ShowKind(recall->kind);
-  CountBox(recall->kind)->setText(QString::fromStdString(recall->countBoxText));
+  CountBox(recall->kind)->setText(QString::fromStdString(recall->referenceCountText));
   ShowChosenFormula(recall->formula);
   RebuildHistory();
 }
@@ -347,7 +347,7 @@ void SearchPage::Recall(const FavouriteFormula& favourite) {
 void SearchPage::StoreFavourite() {
   const SearchSettingsValues values = core_.searchSettings->Values();
   const FavouriteFormula favourite{std::string(SearchKindCategory(values.kind)),
-                                   ui_->公式编辑框->text().toStdString(), values.CountBox(values.kind)};
+                                   ui_->公式编辑框->text().toStdString(), values.ReferenceCountText(values.kind)};
   Database* database = core_.database();
   const std::string kindText = core_.KindText();
   // Without the database or a table of the current kind no row can be added.

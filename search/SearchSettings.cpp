@@ -36,21 +36,21 @@ void SearchSettings::SelectKind(PredictKind kind) {
   ChangedLocked();
 }
 
-void SearchSettings::SetCountBox(PredictKind kind, std::string text) {
+void SearchSettings::SetReferenceCount(PredictKind kind, std::string text) {
   std::lock_guard lock(mutex_);
-  values_.countBoxes[static_cast<std::size_t>(kind)] = std::move(text);
+  values_.referenceCountTexts[static_cast<std::size_t>(kind)] = std::move(text);
   ChangedLocked();
 }
 
-void SearchSettings::SetPeriodBox(std::string text) {
+void SearchSettings::SetPeriodCount(std::string text) {
   std::lock_guard lock(mutex_);
-  values_.periodBox = std::move(text);
+  values_.periodCountText = std::move(text);
   ChangedLocked();
 }
 
-void SearchSettings::SetMinimumBox(std::string text) {
+void SearchSettings::SetMinimumAccuracy(std::string text) {
   std::lock_guard lock(mutex_);
-  values_.minimumBox = std::move(text);
+  values_.minimumAccuracyText = std::move(text);
   ChangedLocked();
 }
 
@@ -68,15 +68,15 @@ void SearchSettings::SetMissRunChecked(bool checked) {
   ChangedLocked();
 }
 
-void SearchSettings::SetHitRunBox(std::string text) {
+void SearchSettings::SetLeastHitRun(std::string text) {
   std::lock_guard lock(mutex_);
-  values_.hitRunBox = std::move(text);
+  values_.leastHitRunText = std::move(text);
   ChangedLocked();
 }
 
-void SearchSettings::SetMissRunBox(std::string text) {
+void SearchSettings::SetLeastMissRun(std::string text) {
   std::lock_guard lock(mutex_);
-  values_.missRunBox = std::move(text);
+  values_.leastMissRunText = std::move(text);
   ChangedLocked();
 }
 
@@ -85,24 +85,24 @@ CandidateSettings SearchSettings::ReadForCandidate(std::size_t draws) {
   CandidateSettings settings;
   settings.kind = values_.kind;
   settings.predictKind = values_.kind;
-  settings.count = ReadWholeNumber(values_.CountBox(values_.kind));
-  settings.period = ReadPeriodCount(values_.periodBox, draws);
+  settings.count = ReadWholeNumber(values_.ReferenceCountText(values_.kind));
+  settings.period = ReadPeriodCount(values_.periodCountText, draws);
   if (settings.period.rewritten) {
-    values_.periodBox = settings.period.boxText;
+    values_.periodCountText = settings.period.text;
     ChangedLocked();
   }
   settings.version = version_.load(std::memory_order_relaxed);
-  settings.minimum = ReadNumber(values_.minimumBox);
-  if (values_.hitRunChecked) settings.leastHitRun = ReadNumber(values_.hitRunBox);
-  if (values_.missRunChecked) settings.leastMissRun = ReadNumber(values_.missRunBox);
+  settings.minimum = ReadNumber(values_.minimumAccuracyText);
+  if (values_.hitRunChecked) settings.leastHitRun = ReadNumber(values_.leastHitRunText);
+  if (values_.missRunChecked) settings.leastMissRun = ReadNumber(values_.leastMissRunText);
   return settings;
 }
 
-PeriodCount SearchSettings::ClampPeriodBox(std::size_t draws) {
+PeriodCount SearchSettings::ClampPeriodCount(std::size_t draws) {
   std::lock_guard lock(mutex_);
-  PeriodCount period = ReadPeriodCount(values_.periodBox, draws);
+  PeriodCount period = ReadPeriodCount(values_.periodCountText, draws);
   if (period.rewritten) {
-    values_.periodBox = period.boxText;
+    values_.periodCountText = period.text;
     ChangedLocked();
   }
   return period;

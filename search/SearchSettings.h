@@ -1,11 +1,11 @@
 #pragma once
-// The settings of the formula search as the window's boxes hold them: the
-// selected kind, the five count boxes, the period box, the minimum accuracy
-// and the two run limits with their check boxes. The window writes every
-// change as the user types; a search worker reads everything it needs for
-// one candidate in one locked read, so a change takes effect within the
-// current or the next candidate. Texts are kept as typed and read as
-// numbers when used, the way a numeric box is read.
+// The settings of the formula search: the selected kind, the reference
+// count of each kind, the period count P, the minimum accuracy and the two
+// run limits with whether each applies. The window writes every change as
+// the user types; a search worker reads everything it needs for one
+// candidate in one locked read, so a change takes effect within the current
+// or the next candidate. Texts are kept as typed and read as numbers when
+// used, the way a typed number is read everywhere.
 //
 // Thread-safe.
 
@@ -25,24 +25,27 @@ namespace stellix {
 
 struct SearchSettingsValues {
   PredictKind kind = PredictKind::Numbers;
-  // Indexed by PredictKind.
-  std::array<std::string, 5> countBoxes = {"20", "6", "2", "4", "2"};
-  std::string periodBox = "20";
-  std::string minimumBox = "70";
+  // The reference count of each kind, indexed by PredictKind.
+  std::array<std::string, 5> referenceCountTexts = {"20", "6", "2", "4", "2"};
+  std::string periodCountText = "20";
+  std::string minimumAccuracyText = "70";
+  // Whether each run limit applies (限连对 and 限连错 checked).
   bool hitRunChecked = false;
-  std::string hitRunBox = "0";
+  std::string leastHitRunText = "0";
   bool missRunChecked = false;
-  std::string missRunBox = "0";
+  std::string leastMissRunText = "0";
 
-  const std::string& CountBox(PredictKind k) const { return countBoxes[static_cast<std::size_t>(k)]; }
+  const std::string& ReferenceCountText(PredictKind k) const {
+    return referenceCountTexts[static_cast<std::size_t>(k)];
+  }
 };
 
 // What one candidate is verified and judged with.
 struct CandidateSettings {
   PredictKind kind = PredictKind::Numbers;
   PredictKind predictKind = PredictKind::Numbers;
-  int count = 0;       // the kind's count box, truncated toward zero
-  PeriodCount period;  // P, and whether the period box was rewritten
+  int count = 0;       // the kind's reference count, truncated toward zero
+  PeriodCount period;  // P, and whether its text was rewritten
   double minimum = 0;  // the minimum accuracy in percent
   std::optional<double> leastHitRun;   // when 限连对 is checked
   std::optional<double> leastMissRun;  // when 限连错 is checked
@@ -64,27 +67,27 @@ class SearchSettings {
  public:
   SearchSettingsValues Values() const;
 
-  // A count box that receives the focus selects its kind, so SelectKind is
-  // also what focusing a count box does.
+  // Focusing a kind's reference count in the window selects that kind too,
+  // through SelectKind.
   void SelectKind(PredictKind kind);
-  void SetCountBox(PredictKind kind, std::string text);
-  void SetPeriodBox(std::string text);
-  void SetMinimumBox(std::string text);
+  void SetReferenceCount(PredictKind kind, std::string text);
+  void SetPeriodCount(std::string text);
+  void SetMinimumAccuracy(std::string text);
   // The run limits exclude each other: checking one clears the other.
   void SetHitRunChecked(bool checked);
   void SetMissRunChecked(bool checked);
-  void SetHitRunBox(std::string text);
-  void SetMissRunBox(std::string text);
+  void SetLeastHitRun(std::string text);
+  void SetLeastMissRun(std::string text);
 
   // Everything one candidate needs, read at once for `draws` draws. A
-  // period box above the number of draws is rewritten to it here (the
+  // period count above the number of draws is rewritten to it here (the
   // returned period says so).
   CandidateSettings ReadForCandidate(std::size_t draws);
 
-  // What selecting a plan does to this period box before it verifies the
-  // plan: a box asking for more periods than the `draws` loaded is rewritten
-  // to that number, by the same rule as the search's own reading.
-  PeriodCount ClampPeriodBox(std::size_t draws);
+  // What selecting a plan does to this period count before it verifies the
+  // plan: a count asking for more periods than the `draws` loaded is
+  // rewritten to that number, by the same rule as the search's own reading.
+  PeriodCount ClampPeriodCount(std::size_t draws);
 
   // Changes with every write. A reading taken at version V for D draws is
   // what ReadForCandidate(D) gives as long as the version is still V, so a

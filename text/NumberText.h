@@ -1,6 +1,6 @@
 #pragma once
-// Number reading and writing shared by the formula engine and every numeric
-// box of the program.
+// Number reading and writing shared by the formula engine and every number
+// the user types into the program.
 
 #include <string>
 #include <string_view>
@@ -31,7 +31,7 @@ std::size_t FormatNumberWithToChars(char* buffer, double value);
 // ReadNumber: every computed result of a formula passes through its text.
 double RoundTripNumber(double value);
 
-// Reads a box text as a whole number, fraction dropped toward zero; the
+// Reads a typed text as a whole number, fraction dropped toward zero; the
 // result saturates at the limits of int.
 int ReadWholeNumber(std::string_view text);
 

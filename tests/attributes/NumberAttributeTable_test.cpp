@@ -64,7 +64,7 @@ TEST(NumberAttributeTable, EarlyYearsFollowTheCycle) {
   EXPECT_EQ(t->grid[7][3].text, "49");
 }
 
-TEST(AttributeBuilder, CheckedBoxUsesTodaysMonthAndDay) {
+TEST(AttributeBuilder, LunarCheckedUsesTodaysMonthAndDay) {
   // Today is 20 January: before the lunar new year of 2024 (10 February).
   AttributeBuilder builder([] { return CivilDate{2026, 1, 20}; });
   const auto t = builder.RebuildAttributes("2024", true);

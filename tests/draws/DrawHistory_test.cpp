@@ -119,13 +119,13 @@ TEST_F(DrawHistoryTest, AReloadAfterACorrectionOfAnotherYearDecoratesWithTheRows
   history_.Clear();
   history_.AppendDraw("2023151", "1,2,3,4,5,6,7");  // tableYear is 2023 already
   EXPECT_EQ(Row(0).ActualValue(PredictKind::Zodiac), "鸡");
-  history_.WriteYearBox("2024");                     // typed by the user
+  history_.WriteAttributeYear("2024");               // typed by the user
   history_.AppendDraw("2023150", "1,2,3,4,5,6,7");
   EXPECT_EQ(Row(1).ActualValue(PredictKind::Zodiac), "鸡");
-  EXPECT_EQ(history_.YearBoxText(), "2023");
+  EXPECT_EQ(history_.AttributeYearText(), "2023");
 }
 
-TEST_F(DrawHistoryTest, TheCheckBoxStateDecidesTheLunarYearOfTheYearBox) {
+TEST_F(DrawHistoryTest, TheLunarCheckDecidesTheLunarYearOfTheAttributeYear) {
   DrawHistory january([] { return CivilDate{2026, 1, 10}; });  // before the lunar new year
   january.AppendDraw("2024001", "1,2,3,4,5,6,7");
   EXPECT_EQ(january.CurrentTable()->lunarYear, 2023);

@@ -37,13 +37,13 @@ class ChartPageTest : public QObject {
     fixture.LoadRealDraws();
     fixture.LoadPlans({"|A|B|C|D|E", kPlan});
     // A period box asking for more periods than the draws is clamped to them.
-    fixture.core().searchSettings->SetPeriodBox("99999");
+    fixture.core().searchSettings->SetPeriodCount("99999");
     QSignalSpy rewritten(&fixture.page(), &stellix::ChartPage::searchPeriodBoxRewritten);
 
     fixture.ClickPlan(1);
 
     QCOMPARE(fixture.Find<QLineEdit>("公式编辑框1")->text(), QString::fromStdString(kPlan));
-    QCOMPARE(QString::fromStdString(fixture.core().searchSettings->Values().periodBox),
+    QCOMPARE(QString::fromStdString(fixture.core().searchSettings->Values().periodCountText),
              QString::number(fixture.core().history.RowCount()));
     QCOMPARE(rewritten.size(), 1);
     QCOMPARE(rewritten.at(0).at(0).toString(), QString::number(fixture.core().history.RowCount()));

@@ -128,7 +128,7 @@ class PlanSearchPageTest : public QObject {
     fixture.LoadRealDraws();
     // Both find nothing, so both run until they are stopped.
     fixture.page().SetPlanAccuracyText("99");
-    fixture.core().searchSettings->SetMinimumBox("99");
+    fixture.core().searchSettings->SetMinimumAccuracy("99");
     QSignalSpy status(&fixture.page(), &stellix::ChartPage::statusChanged);
 
     std::atomic<bool> formulaSearchEnded{false};

@@ -39,8 +39,8 @@ PlanSearchOptions Options(std::uint32_t seed, std::size_t planLimit = kPlanLimit
 class PlanSearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings_.SetPeriodBox("20");
-    settings_.SetThresholdBox("-1");  // every candidate with a period pair qualifies
+    settings_.SetPeriodCount("20");
+    settings_.SetMinimumAccuracy("-1");  // every candidate with a period pair qualifies
   }
 
   // Runs a search to its end and returns how it ended.
@@ -163,7 +163,7 @@ TEST_F(PlanSearchTest, AnAccuracyEqualToTheThresholdIsNotEnough) {
   // 21 periods give 20 pairs: every accuracy is a multiple of 5, exact in a
   // float. Find the first candidate's accuracy, then search again with the
   // same seed and that accuracy as the threshold.
-  settings_.SetPeriodBox("21");
+  settings_.SetPeriodCount("21");
   std::vector<PlanCandidate> first;
   PlanSearchCallbacks record;
   record.onCandidate = [&](const PlanCandidate& candidate) {
@@ -177,7 +177,7 @@ TEST_F(PlanSearchTest, AnAccuracyEqualToTheThresholdIsNotEnough) {
 
   for (const auto& [threshold, accepted] : {std::pair{first[0].accuracyText, false},
                                             std::pair{std::to_string(accuracy - 0.01), true}}) {
-    settings_.SetThresholdBox(threshold);
+    settings_.SetMinimumAccuracy(threshold);
     std::vector<PlanCandidate> again;
     PlanSearchCallbacks callbacks;
     callbacks.onCandidate = [&](const PlanCandidate& candidate) {
@@ -196,7 +196,7 @@ TEST_F(PlanSearchTest, SettingsChangedDuringTheSearchApplyToTheNextCandidate) {
   PlanSearchCallbacks callbacks;
   callbacks.onCandidate = [&](const PlanCandidate& candidate) {
     seen.push_back(candidate);
-    if (seen.size() == 2) settings_.SetPeriodBox("1");  // no period pair at all
+    if (seen.size() == 2) settings_.SetPeriodCount("1");  // no period pair at all
     if (seen.size() == 4) search_.Stop();
   };
   const PlanSearchEnd end = RunToEnd(callbacks);
@@ -212,7 +212,7 @@ TEST_F(PlanSearchTest, SettingsChangedDuringTheSearchApplyToTheNextCandidate) {
 }
 
 TEST_F(PlanSearchTest, ACandidateLimitEndsTheSearchLikeAStop) {
-  settings_.SetThresholdBox("1000");
+  settings_.SetMinimumAccuracy("1000");
   const PlanSearchEnd end = RunToEnd({}, Options(7, kPlanLimit, 7));
   EXPECT_EQ(end.candidates, 7u);
   EXPECT_FALSE(end.reachedLimit);
@@ -235,7 +235,7 @@ TEST_F(PlanSearchTest, PeriodsBeyondTheDrawsScoreOnlyExistingPairs) {
 }
 
 TEST_F(PlanSearchTest, OnlyOneSearchAtATimeAStoppingSearchRefusesAStart) {
-  settings_.SetThresholdBox("1000");  // never accepts: runs until stopped
+  settings_.SetMinimumAccuracy("1000");  // never accepts: runs until stopped
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::promise<void> ending;
@@ -255,7 +255,7 @@ TEST_F(PlanSearchTest, OnlyOneSearchAtATimeAStoppingSearchRefusesAStart) {
   EXPECT_FALSE(search_.Active());
   EXPECT_EQ(stored_.size(), 1u);
 
-  settings_.SetThresholdBox("-1");
+  settings_.SetMinimumAccuracy("-1");
   const PlanSearchEnd end = RunToEnd({}, Options(2, 1));
   EXPECT_TRUE(end.reachedLimit);
   EXPECT_EQ(list_.Count(), 1u);
@@ -264,7 +264,7 @@ TEST_F(PlanSearchTest, OnlyOneSearchAtATimeAStoppingSearchRefusesAStart) {
 TEST_F(PlanSearchTest, AFullListGivesItsMessageEvenWhileASearchIsStopping) {
   // The button reads "重新搜索方案" again while a stopped search finishes; a
   // click then checks the plan count first, so a full list shows its message.
-  settings_.SetThresholdBox("1000");  // never accepts: runs until stopped
+  settings_.SetMinimumAccuracy("1000");  // never accepts: runs until stopped
   list_.Load(HandMadePlans(9));
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
@@ -286,7 +286,7 @@ TEST_F(PlanSearchTest, AFullListGivesItsMessageEvenWhileASearchIsStopping) {
 }
 
 TEST_F(PlanSearchTest, DestroyingARunningSearchStopsAndStoresIt) {
-  settings_.SetThresholdBox("1000");
+  settings_.SetMinimumAccuracy("1000");
   PlanList list;
   list.Load(HandMadePlans(2));
   std::vector<std::string> stored = {"untouched"};

@@ -47,7 +47,7 @@ TEST(FormulaHistoryView, TwentyPeriodsGiveEighteenLinesFromRow18ToRow1) {
   const DrawRows draws = DrawsWithSpecials(specials);
   for (PredictKind kind : kPredictKinds) {
     const FormulaHistory history = BuildFormulaHistory("A3B*2-C", draws, *Table2024(), kind,
-                                                       ReadWholeNumber(DefaultCountBoxText(kind)), 20);
+                                                       ReadWholeNumber(DefaultReferenceCountText(kind)), 20);
     ASSERT_EQ(history.rows.size(), 18u);
     EXPECT_EQ(history.hits + history.misses, 18);
     EXPECT_EQ(CountOf(history.text, "\r\n"), 18u + 3u);
@@ -77,23 +77,23 @@ TEST(FormulaHistoryView, BelowThreePeriodsShowsNoAccuracyFigure) {
   EXPECT_EQ(empty.next, PredictFromDraw("A+B", "", 20, "", *Table2024()));
 }
 
-TEST(FormulaHistoryView, RebuildReadsTheSearchSettingsAndRewritesAnOversizedPeriodBox) {
+TEST(FormulaHistoryView, RebuildReadsTheSearchSettingsAndRewritesAnOversizedPeriodCount) {
   std::vector<int> specials;
   for (int i = 0; i < 12; ++i) specials.push_back(i * 4 + 1);
   const DrawRows draws = DrawsWithSpecials(specials);
   SearchSettings settings;
   settings.SelectKind(PredictKind::Head);
-  settings.SetCountBox(PredictKind::Head, "3");
-  settings.SetPeriodBox("30");
+  settings.SetReferenceCount(PredictKind::Head, "3");
+  settings.SetPeriodCount("30");
   PeriodCount period;
   const FormulaHistory history = RebuildFormulaHistory("A*B", draws, *Table2024(), settings, &period);
   EXPECT_TRUE(period.rewritten);
-  EXPECT_EQ(settings.Values().periodBox, "12");  // rewritten before the lines are built
+  EXPECT_EQ(settings.Values().periodCountText, "12");  // rewritten before the lines are built
   EXPECT_EQ(history.rows.size(), 10u);
   EXPECT_EQ(history.text, BuildFormulaHistory("A*B", draws, *Table2024(), PredictKind::Head, 3, 12).text);
 }
 
-TEST(FavouriteRecall, SetsTheKindOfTheCategoryItsCountBoxAndTheFormula) {
+TEST(FavouriteRecall, SetsTheKindOfTheCategoryItsReferenceCountAndTheFormula) {
   struct Case {
     const char* category;
     PredictKind kind;
@@ -110,8 +110,8 @@ TEST(FavouriteRecall, SetsTheKindOfTheCategoryItsCountBoxAndTheFormula) {
   EXPECT_EQ(recall->formula, "A+B");
   ApplyRecall(*recall, settings);
   EXPECT_EQ(settings.Values().kind, PredictKind::Zodiac);
-  EXPECT_EQ(settings.Values().CountBox(PredictKind::Zodiac), "6x");  // the stored text, unconverted
-  EXPECT_EQ(settings.Values().CountBox(PredictKind::Numbers), "20");
+  EXPECT_EQ(settings.Values().ReferenceCountText(PredictKind::Zodiac), "6x");  // the stored text, unconverted
+  EXPECT_EQ(settings.Values().ReferenceCountText(PredictKind::Numbers), "20");
 
   EXPECT_FALSE(RecallFavourite({"搜索生肖", "A+B", "6"}, 26).has_value());  // fewer than 27 draws
 }
@@ -126,10 +126,10 @@ TEST(SearchSettings, RunLimitsExcludeEachOtherAndCountsAreReadPerCandidate) {
   EXPECT_FALSE(settings.Values().hitRunChecked);  // clearing changes nothing else
 
   settings.SelectKind(PredictKind::Tail);
-  settings.SetCountBox(PredictKind::Tail, "5.9");
-  settings.SetMinimumBox("abc");
+  settings.SetReferenceCount(PredictKind::Tail, "5.9");
+  settings.SetMinimumAccuracy("abc");
   settings.SetMissRunChecked(true);
-  settings.SetMissRunBox("2");
+  settings.SetLeastMissRun("2");
   const CandidateSettings read = settings.ReadForCandidate(100);
   EXPECT_EQ(read.predictKind, PredictKind::Tail);
   EXPECT_EQ(read.count, 5);  // truncated toward zero
@@ -139,21 +139,21 @@ TEST(SearchSettings, RunLimitsExcludeEachOtherAndCountsAreReadPerCandidate) {
   EXPECT_EQ(read.leastMissRun, 2.0);
 }
 
-TEST(SearchSettings, APlanVerificationClampsThePeriodBoxToTheDraws) {
+TEST(SearchSettings, APlanVerificationClampsThePeriodCountToTheDraws) {
   // Selecting a plan writes the number of draws into the formula search's
   // period box when the box asks for more, as the search does itself.
   SearchSettings settings;
-  settings.SetPeriodBox("30");
+  settings.SetPeriodCount("30");
   const std::uint64_t before = settings.Version();
-  const PeriodCount clamped = settings.ClampPeriodBox(25);
+  const PeriodCount clamped = settings.ClampPeriodCount(25);
   EXPECT_TRUE(clamped.rewritten);
-  EXPECT_EQ(settings.Values().periodBox, "25");
+  EXPECT_EQ(settings.Values().periodCountText, "25");
   EXPECT_NE(settings.Version(), before);  // a running search reads it anew
 
   const std::uint64_t unchanged = settings.Version();
-  EXPECT_FALSE(settings.ClampPeriodBox(25).rewritten);
-  EXPECT_FALSE(settings.ClampPeriodBox(100).rewritten);
-  EXPECT_EQ(settings.Values().periodBox, "25");
+  EXPECT_FALSE(settings.ClampPeriodCount(25).rewritten);
+  EXPECT_FALSE(settings.ClampPeriodCount(100).rewritten);
+  EXPECT_EQ(settings.Values().periodCountText, "25");
   EXPECT_EQ(settings.Version(), unchanged);
 }
 

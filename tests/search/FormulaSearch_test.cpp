@@ -67,7 +67,7 @@ Outcome RunToEnd(const std::shared_ptr<SearchSettings>& settings, DrawSnapshot d
 
 std::shared_ptr<SearchSettings> Settings(const std::string& minimum, PredictKind kind = PredictKind::Numbers) {
   auto settings = std::make_shared<SearchSettings>();
-  settings->SetMinimumBox(minimum);
+  settings->SetMinimumAccuracy(minimum);
   settings->SelectKind(kind);
   return settings;
 }
@@ -164,10 +164,10 @@ TEST(FormulaSearch, RunLimitsListOnlyFormulasEndingOnTheirRuns) {
     auto settings = Settings("30", PredictKind::Zodiac);
     if (c.hits) {
       settings->SetHitRunChecked(true);
-      settings->SetHitRunBox(c.least);
+      settings->SetLeastHitRun(c.least);
     } else {
       settings->SetMissRunChecked(true);
-      settings->SetMissRunBox(c.least);
+      settings->SetLeastMissRun(c.least);
     }
     FormulaSearchOptions options;
     options.seed = 3;
@@ -186,15 +186,15 @@ TEST(FormulaSearch, RunLimitsListOnlyFormulasEndingOnTheirRuns) {
   }
 }
 
-TEST(FormulaSearch, NoPeriodVerifiedListsNothingAndRewritesThePeriodBox) {
+TEST(FormulaSearch, NoPeriodVerifiedListsNothingAndRewritesThePeriodCount) {
   auto settings = Settings("-1");
-  settings->SetPeriodBox("100");
+  settings->SetPeriodCount("100");
   const DrawSnapshot draws = std::make_shared<const DrawRows>(DrawsWithSpecials({1, 2}));  // D = 2 < 3
   FormulaSearch search(settings, [draws] { return SearchInputs{draws, Table2024()}; });
   std::vector<std::string> rewrites;
   std::mutex mutex;
   FormulaSearchCallbacks callbacks;
-  callbacks.onPeriodBoxRewritten = [&](const std::string& text) {
+  callbacks.onPeriodCountRewritten = [&](const std::string& text) {
     std::lock_guard lock(mutex);
     rewrites.push_back(text);
   };
@@ -205,7 +205,7 @@ TEST(FormulaSearch, NoPeriodVerifiedListsNothingAndRewritesThePeriodBox) {
   search.Wait();
   EXPECT_TRUE(search.Rows().empty());
   EXPECT_EQ(search.Verified(), 500u);
-  EXPECT_EQ(settings->Values().periodBox, "2");
+  EXPECT_EQ(settings->Values().periodCountText, "2");
   ASSERT_FALSE(rewrites.empty());
   EXPECT_EQ(rewrites.front(), "2");
 }
@@ -275,7 +275,7 @@ TEST(FormulaSearch, ASettingChangedDuringTheSearchTakesEffect) {
   const DrawSnapshot draws = FixtureDraws();
   std::atomic<int> provided{0};
   FormulaSearch search(settings, [&] {
-    if (++provided == 300) settings->SetMinimumBox("-1");  // every later candidate qualifies
+    if (++provided == 300) settings->SetMinimumAccuracy("-1");  // every later candidate qualifies
     return SearchInputs{draws, Table2024()};
   });
   FormulaSearchOptions options;

@@ -174,13 +174,13 @@ TEST(FormulaVerification, GivingUpEarlyNeverChangesWhetherACandidateQualifies) {
   }
 }
 
-TEST(PeriodCount, ABoxAboveTheDrawsIsRewrittenToThem) {
+TEST(PeriodCount, ATextAboveTheDrawsIsRewrittenToThem) {
   struct Case {
-    const char* box;
+    const char* text;
     std::size_t draws;
     int periods;
     bool rewritten;
-    const char* boxAfter;
+    const char* textAfter;
   };
   const Case cases[] = {
       {"20", 100, 20, false, "20"},  {"30", 25, 25, true, "25"},       {"25.00000001", 25, 25, false, "25.00000001"},
@@ -188,10 +188,10 @@ TEST(PeriodCount, ABoxAboveTheDrawsIsRewrittenToThem) {
       {"5", 0, 0, true, "0"},         {"", 0, 0, false, ""},            {"-3", 10, -3, false, "-3"},
   };
   for (const Case& c : cases) {
-    const PeriodCount count = ReadPeriodCount(c.box, c.draws);
-    EXPECT_EQ(count.periods, c.periods) << c.box;
-    EXPECT_EQ(count.rewritten, c.rewritten) << c.box;
-    EXPECT_EQ(count.boxText, c.boxAfter) << c.box;
+    const PeriodCount count = ReadPeriodCount(c.text, c.draws);
+    EXPECT_EQ(count.periods, c.periods) << c.text;
+    EXPECT_EQ(count.rewritten, c.rewritten) << c.text;
+    EXPECT_EQ(count.text, c.textAfter) << c.text;
   }
 }
 
