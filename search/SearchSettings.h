@@ -23,10 +23,18 @@
 
 namespace stellix {
 
+// The default count of every kind, indexed by PredictKind.
+inline std::array<std::string, 5> DefaultReferenceCountTexts() {
+  std::array<std::string, 5> texts;
+  for (PredictKind kind : kPredictKinds) texts[static_cast<std::size_t>(kind)] = DefaultReferenceCountText(kind);
+  return texts;
+}
+
 struct SearchSettingsValues {
   PredictKind kind = PredictKind::Numbers;
-  // The reference count of each kind, indexed by PredictKind.
-  std::array<std::string, 5> referenceCountTexts = {"20", "6", "2", "4", "2"};
+  // The reference count of each kind, indexed by PredictKind; each starts
+  // at the kind's default count.
+  std::array<std::string, 5> referenceCountTexts = DefaultReferenceCountTexts();
   std::string periodCountText = "20";
   std::string minimumAccuracyText = "70";
   // Whether each run limit applies (限连对 and 限连错 checked).
