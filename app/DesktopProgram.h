@@ -12,8 +12,8 @@
 namespace stellix {
 
 struct DesktopOptions {
-  QString server;                                    // the data server's base address
-  std::filesystem::path databaseFile = "6h.ini";     // in the working directory
+  QString server;                                 // the data server's base address
+  std::filesystem::path databaseFile = "6h.ini";  // in the working directory
 };
 
 int RunDesktopProgram(const DesktopOptions& options);

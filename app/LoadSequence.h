@@ -37,9 +37,7 @@ namespace stellix {
 // tests replace them.
 struct LoadSource {
   std::string server;  // base address of the data server
-  std::function<FeedReaders(std::stop_token)> readers = [](std::stop_token stop) {
-    return NetworkFeedReaders(stop);
-  };
+  std::function<FeedReaders(std::stop_token)> readers = [](std::stop_token stop) { return NetworkFeedReaders(stop); };
   std::function<int()> currentYear = CurrentYear;
 };
 

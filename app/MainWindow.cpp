@@ -141,11 +141,18 @@ void MainWindow::LoadKind(const QString& kindText) {
   callbacks.onProgress = [self, generation](LoadStage stage) {
     if (stage != LoadStage::DrawsReady) return;
     QMetaObject::invokeMethod(
-        self, [self, generation] { if (self) self->OnDrawsReady(generation); }, Qt::QueuedConnection);
+        self,
+        [self, generation] {
+          if (self) self->OnDrawsReady(generation);
+        },
+        Qt::QueuedConnection);
   };
   callbacks.onDone = [self, generation](const LoadResult& result) {
     QMetaObject::invokeMethod(
-        self, [self, generation, result] { if (self) self->OnLoadDone(generation, result); },
+        self,
+        [self, generation, result] {
+          if (self) self->OnLoadDone(generation, result);
+        },
         Qt::QueuedConnection);
   };
   // A load still running is cancelled and ended first, so two loads never
@@ -170,10 +177,8 @@ void MainWindow::OnLoadDone(unsigned generation, const LoadResult& result) {
     // that is no feed, corrections that could not be read.
     loadStatus_->setText(QStringLiteral("%1：读入失败：%2").arg(kind, Text(result.failure)));
   } else if (rows && !rows->empty()) {
-    QString status = QStringLiteral("%1：%2 期，最新 %3 期")
-                         .arg(kind)
-                         .arg(rows->size())
-                         .arg(Text(rows->front().period));
+    QString status =
+        QStringLiteral("%1：%2 期，最新 %3 期").arg(kind).arg(rows->size()).arg(Text(rows->front().period));
     if (!result.note.empty()) status += QStringLiteral("（%1）").arg(Text(result.note));
     loadStatus_->setText(status);
   } else {

@@ -8,11 +8,16 @@ ProgramCore::ProgramCore(std::unique_ptr<Database> database, LoadSource source)
     : database_(std::move(database)),
       server_(source.server),
       formulaSearch(searchSettings,
-                    [this] { return SearchInputs{history.Snapshot(), history.CurrentTable()}; }),
-      planSearch(plans, planSettings,
-                 [this] { return SearchInputs{history.Snapshot(), history.CurrentTable()}; },
-                 database_ ? StorePlanListIn(*database_, [this] { return KindText(); })
-                           : StorePlanListFn([](const std::vector<std::string>&) { return false; })),
+                    [this] {
+                      return SearchInputs{history.Snapshot(), history.CurrentTable()};
+                    }),
+      planSearch(
+          plans, planSettings,
+          [this] {
+            return SearchInputs{history.Snapshot(), history.CurrentTable()};
+          },
+          database_ ? StorePlanListIn(*database_, [this] { return KindText(); })
+                    : StorePlanListFn([](const std::vector<std::string>&) { return false; })),
       loads(history, database_.get(), std::move(source)) {}
 
 ProgramCore::~ProgramCore() { StopWorkers(); }

@@ -23,8 +23,8 @@ WelcomeWindow::WelcomeWindow(QString server, QString versionCaption, QWidget* pa
   ui_->setupUi(this);
   setFixedSize(537, 351);
   setModal(true);
-  ui_->超级链接框1->setText(QStringLiteral("<a href=\"%1\">点此进入下载网站，%2</a>")
-                                .arg(ui::kDownloadSite, ui::kSupportContact));
+  ui_->超级链接框1->setText(
+      QStringLiteral("<a href=\"%1\">点此进入下载网站，%2</a>").arg(ui::kDownloadSite, ui::kSupportContact));
   connect(ui_->进入软件, &QPushButton::clicked, this, [this] {
     if (ui_->进入软件->text() == kRetryCaption) {
       // The failure text stays while both requests are repeated.
@@ -52,15 +52,17 @@ void WelcomeWindow::showEvent(QShowEvent* event) {
 void WelcomeWindow::Connect() {
   connection_.reset();  // a finished one: its worker has ended
   QPointer<WelcomeWindow> self(this);
-  connection_ = std::make_unique<DataServerConnection>(
-      server_.toStdString(), versionCaption_.toStdString(), [self](NoticeDecision decision) {
-        // On the connection's worker: hand the decision to the window thread.
-        QMetaObject::invokeMethod(
-            self, [self, decision = std::move(decision)] {
-              if (self) self->OnDecision(decision);
-            },
-            Qt::QueuedConnection);
-      });
+  connection_ = std::make_unique<DataServerConnection>(server_.toStdString(), versionCaption_.toStdString(),
+                                                       [self](NoticeDecision decision) {
+                                                         // On the connection's worker: hand the decision to the window
+                                                         // thread.
+                                                         QMetaObject::invokeMethod(
+                                                             self,
+                                                             [self, decision = std::move(decision)] {
+                                                               if (self) self->OnDecision(decision);
+                                                             },
+                                                             Qt::QueuedConnection);
+                                                       });
 }
 
 void WelcomeWindow::OnDecision(const NoticeDecision& decision) {

@@ -32,9 +32,7 @@ long DaysFromCivil(int y, int m, int d) {
       .count();
 }
 
-long NewYearDay(const LunarYearEntry& entry) {
-  return DaysFromCivil(entry.year, entry.newYearMonth, entry.newYearDay);
-}
+long NewYearDay(const LunarYearEntry& entry) { return DaysFromCivil(entry.year, entry.newYearMonth, entry.newYearDay); }
 
 }  // namespace
 
@@ -47,8 +45,7 @@ bool IsValidCivilDate(const CivilDate& date) {
 }
 
 std::optional<LunarDate> ToLunar(const CivilDate& date) {
-  if (date.year < kFirstSupportedYear || date.year > kLastSupportedYear || !IsValidCivilDate(date))
-    return std::nullopt;
+  if (date.year < kFirstSupportedYear || date.year > kLastSupportedYear || !IsValidCivilDate(date)) return std::nullopt;
   const long day = DaysFromCivil(date.year, date.month, date.day);
   // The lunar year in force: the last one whose first day is not after the date.
   const LunarYearEntry* entry = nullptr;

@@ -190,9 +190,8 @@ void BM_PlanSearchCommandLine(benchmark::State& state) {
   if (!HaveDraws(state)) return;
   std::uint64_t candidates = 0;
   for (auto _ : state) {
-    const test::CliResult result =
-        test::RunCli({"plan-search", "--draws", DrawFile(), "--seed", std::to_string(kSeed), "--plans",
-                      std::to_string(kPlans)});
+    const test::CliResult result = test::RunCli({"plan-search", "--draws", DrawFile(), "--seed", std::to_string(kSeed),
+                                                 "--plans", std::to_string(kPlans)});
     const auto summary = result.out.rfind("{\"plans\"");
     if (result.status != 0 || summary == std::string::npos) {
       state.SkipWithError("stellix-cli plan-search failed");
@@ -222,8 +221,8 @@ void BM_WindowTimerDelayDuringBothSearches(benchmark::State& state) {
   for (auto _ : state) {
     FormulaSearchCallbacks callbacks;
     callbacks.onCandidate = [&formulaDisplay](const std::string& formula, std::uint64_t) {
-      QMetaObject::invokeMethod(&formulaDisplay, [text = QString::fromStdString(formula)] { (void)text.size(); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          &formulaDisplay, [text = QString::fromStdString(formula)] { (void)text.size(); }, Qt::QueuedConnection);
     };
     tab.core->formulaSearch.Start(FormulaSearchOptions{}, callbacks);
     tab.button->click();
@@ -245,4 +244,3 @@ void BM_WindowTimerDelayDuringBothSearches(benchmark::State& state) {
 BENCHMARK(BM_WindowTimerDelayDuringBothSearches)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-

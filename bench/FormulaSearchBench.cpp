@@ -92,8 +92,8 @@ void BM_FormulaCandidateDefaultSearch(benchmark::State& state) {
   std::int64_t predictions = 0;
   for (auto _ : state) {
     const VerificationTally tally = VerifyFormula(candidates[i++ % candidates.size()], *inputs.draws, *inputs.table,
-                                                  judged.predictKind, judged.count, judged.period.periods,
-                                                  prediction, mostMisses);
+                                                  judged.predictKind, judged.count, judged.period.periods, prediction,
+                                                  mostMisses);
     predictions += tally.hits + tally.misses;
     benchmark::DoNotOptimize(tally);
   }
@@ -128,8 +128,7 @@ BENCHMARK(BM_FormulaSearchEngine)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark
 void BM_FormulaHistoryView(benchmark::State& state) {
   const BenchInputs& inputs = Inputs();
   for (auto _ : state) {
-    FormulaHistory history =
-        BuildFormulaHistory("A3B*2-C", *inputs.draws, *inputs.table, PredictKind::Numbers, 20, 20);
+    FormulaHistory history = BuildFormulaHistory("A3B*2-C", *inputs.draws, *inputs.table, PredictKind::Numbers, 20, 20);
     benchmark::DoNotOptimize(history);
   }
   Label(state);

@@ -44,9 +44,8 @@ std::string BatchFile() {
         draw += static_cast<char>('0' + n / 10);
         draw += static_cast<char>('0' + n % 10);
       }
-      out << "{\"year\": " << (2023 + random() % 3) << ", \"formula\": \"" << generator.Generate()
-          << "\", \"draw\": \"" << draw << "\", \"count\": " << (1 + random() % 20) << ", \"kind\": \""
-          << kinds[random() % 5] << "\"}\n";
+      out << "{\"year\": " << (2023 + random() % 3) << ", \"formula\": \"" << generator.Generate() << "\", \"draw\": \""
+          << draw << "\", \"count\": " << (1 + random() % 20) << ", \"kind\": \"" << kinds[random() % 5] << "\"}\n";
     }
     return file;
   }()};

@@ -88,7 +88,8 @@ void BM_SearchStartedInWindow(benchmark::State& state) {
     tab.core.formulaSearch.Wait();
     candidates += tab.core.formulaSearch.Verified();
   }
-  state.counters["candidates_per_second"] = benchmark::Counter(static_cast<double>(candidates), benchmark::Counter::kIsRate);
+  state.counters["candidates_per_second"] =
+      benchmark::Counter(static_cast<double>(candidates), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SearchStartedInWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -112,7 +113,8 @@ void BM_SearchEngineAlone(benchmark::State& state) {
     core.formulaSearch.Wait();
     candidates += core.formulaSearch.Verified();
   }
-  state.counters["candidates_per_second"] = benchmark::Counter(static_cast<double>(candidates), benchmark::Counter::kIsRate);
+  state.counters["candidates_per_second"] =
+      benchmark::Counter(static_cast<double>(candidates), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SearchEngineAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -134,7 +136,8 @@ void BM_SearchCommandLine(benchmark::State& state) {
     const auto seconds = line.find("\"seconds\":");
     state.SetIterationTime(std::stod(line.substr(seconds + 10)));
   }
-  state.counters["candidates_per_second"] = benchmark::Counter(static_cast<double>(candidates), benchmark::Counter::kIsRate);
+  state.counters["candidates_per_second"] =
+      benchmark::Counter(static_cast<double>(candidates), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SearchCommandLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -158,7 +161,12 @@ void BM_WindowTimerDelayDuringSearch(benchmark::State& state) {
     lateness.Report(state);
   }
 }
-BENCHMARK(BM_WindowTimerDelayDuringSearch)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowTimerDelayDuringSearch)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // One history rebuild as Enter in 公式编辑框 runs it (default kind, 20 periods).
 void BM_HistoryRebuildInWindow(benchmark::State& state) {

@@ -16,13 +16,14 @@ nlohmann::ordered_json TableJson(const NumberAttributeTable& t) {
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();
     for (const auto& cell : row)
       cells.push_back({{"text", cell.text},
-                       {"background", cell.hasBackground ? nlohmann::ordered_json(cell.background) : nlohmann::ordered_json()}});
+                       {"background",
+                        cell.hasBackground ? nlohmann::ordered_json(cell.background) : nlohmann::ordered_json()}});
     grid.push_back(std::move(cells));
   }
-  return nlohmann::ordered_json{{"lunar_year", t.lunarYear},       {"group_caption", t.groupCaption},
-                        {"grid_title", t.gridTitle},       {"zodiac_cursor", t.zodiacCursor},
-                        {"zodiac_lists", std::move(zodiacs)}, {"element_lists", std::move(elements)},
-                        {"grid", std::move(grid)}};
+  return nlohmann::ordered_json{
+      {"lunar_year", t.lunarYear},       {"group_caption", t.groupCaption},    {"grid_title", t.gridTitle},
+      {"zodiac_cursor", t.zodiacCursor}, {"zodiac_lists", std::move(zodiacs)}, {"element_lists", std::move(elements)},
+      {"grid", std::move(grid)}};
 }
 
 const CommandRegistration kAttributes([](CLI::App& app) {

@@ -25,8 +25,7 @@ std::unique_ptr<Database> OpenDatabase(const std::string& file) {
 
 // The file's draws appended newest first, as the Hong Kong loader appends
 // the feed, then the corrections laid over them.
-void LoadFromFile(DrawHistory& history, Database* database, const std::string& file,
-                  const std::string& kindText) {
+void LoadFromFile(DrawHistory& history, Database* database, const std::string& file, const std::string& kindText) {
   std::vector<FeedDraw> draws;
   try {
     draws = ReadDrawCsvFile(file);
@@ -45,12 +44,13 @@ void LoadFromFile(DrawHistory& history, Database* database, const std::string& f
 }  // namespace
 
 void AddDrawSourceOptions(CLI::App& command, DrawSourceOptions& options) {
-  CLI::Option* draws = command.add_option(
-      "--draws", options.drawsFile,
-      "draw file: period,date,n1,...,n6,special with a header line, newest draw first");
-  command.add_option("--server", options.server,
-                     "data server base address, used when --draws is not given (default: $STELLIX_SERVER, "
-                     "else http://127.0.0.1:8086)")
+  CLI::Option* draws =
+      command.add_option("--draws", options.drawsFile,
+                         "draw file: period,date,n1,...,n6,special with a header line, newest draw first");
+  command
+      .add_option("--server", options.server,
+                  "data server base address, used when --draws is not given (default: $STELLIX_SERVER, "
+                  "else http://127.0.0.1:8086)")
       ->excludes(draws);
   command.add_option("--lottery", options.lottery,
                      "香港六合彩, 澳门六合彩, 澳门新六合彩 (or hk, macau, new-macau); default 香港六合彩");

@@ -50,10 +50,14 @@ class FlatJsonValue {
   // numbers as unsigned, negative ones as signed.
   nlohmann::json AsDocument() const {
     switch (type_) {
-      case Type::kText: return std::string(text_);
-      case Type::kNonNegative: return magnitude_;
-      case Type::kNegative: return -static_cast<long long>(magnitude_);
-      case Type::kNull: break;
+      case Type::kText:
+        return std::string(text_);
+      case Type::kNonNegative:
+        return magnitude_;
+      case Type::kNegative:
+        return -static_cast<long long>(magnitude_);
+      case Type::kNull:
+        break;
     }
     return nullptr;
   }
@@ -130,8 +134,7 @@ class FlatJsonLine {
   }
 
   void SkipBlanks() {
-    while (at_ < text_.size() &&
-           (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
+    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
       ++at_;
   }
 
@@ -175,15 +178,32 @@ class FlatJsonLine {
       char c = raw[i];
       if (c == '\\') {
         switch (raw[++i]) {
-          case '"': c = '"'; break;
-          case '\\': c = '\\'; break;
-          case '/': c = '/'; break;
-          case 'b': c = '\b'; break;
-          case 'f': c = '\f'; break;
-          case 'n': c = '\n'; break;
-          case 'r': c = '\r'; break;
-          case 't': c = '\t'; break;
-          default: return false;
+          case '"':
+            c = '"';
+            break;
+          case '\\':
+            c = '\\';
+            break;
+          case '/':
+            c = '/';
+            break;
+          case 'b':
+            c = '\b';
+            break;
+          case 'f':
+            c = '\f';
+            break;
+          case 'n':
+            c = '\n';
+            break;
+          case 'r':
+            c = '\r';
+            break;
+          case 't':
+            c = '\t';
+            break;
+          default:
+            return false;
         }
       }
       unescaped_.push_back(c);

@@ -41,8 +41,7 @@ FormulaHistory Build(const HistoryRequest& request, const LoadedDraws& loaded, c
   // The period box holds the requested count; more than the draws loaded
   // reads as the number of draws.
   const PeriodCount period = ReadPeriodCount(std::to_string(request.periods), loaded.draws->size());
-  return BuildFormulaHistory(request.formula, *loaded.draws, table, request.kind, request.count,
-                             period.periods);
+  return BuildFormulaHistory(request.formula, *loaded.draws, table, request.kind, request.count, period.periods);
 }
 
 int CountOr(const std::optional<int>& count, PredictKind kind) {
@@ -54,8 +53,8 @@ nlohmann::ordered_json Answer(const nlohmann::json& in, const LoadedDraws& loade
   HistoryRequest request;
   request.formula = in["formula"].get<std::string>();
   request.kind = SearchKindFromName(in.value("kind", std::string("special")));
-  request.count = CountOr(in.contains("count") ? std::optional<int>(in["count"].get<int>()) : std::nullopt,
-                          request.kind);
+  request.count =
+      CountOr(in.contains("count") ? std::optional<int>(in["count"].get<int>()) : std::nullopt, request.kind);
   request.periods = in.value("periods", 20);
   AttributeTablePtr table = loaded.table;
   if (in.contains("year")) {

@@ -13,10 +13,10 @@ nlohmann::ordered_json LunarJson(std::string_view text) {
   const auto lunar = ToLunar(*date);
   if (!lunar) throw std::runtime_error("outside the lunar calendar's years 1901-2049: " + std::string(text));
   return nlohmann::ordered_json{{"year", lunar->year},
-                        {"month", lunar->month},
-                        {"leap", lunar->leap},
-                        {"day", lunar->day},
-                        {"zodiac", std::string(ZodiacOfYear(lunar->year))}};
+                                {"month", lunar->month},
+                                {"leap", lunar->leap},
+                                {"day", lunar->day},
+                                {"zodiac", std::string(ZodiacOfYear(lunar->year))}};
 }
 
 const CommandRegistration kLunar([](CLI::App& app) {

@@ -42,8 +42,12 @@ void RunPlanSearch(const PlanSearchCliOptions& options) {
   PlanSearchSettings settings;
   settings.SetPeriodCount(std::to_string(options.periods));
   settings.SetMinimumAccuracy(WriteNumber(options.minimum));
-  PlanSearch search(list, settings, [&loaded] { return SearchInputs{loaded.draws, loaded.table}; },
-                    [](const std::vector<std::string>&) { return true; });
+  PlanSearch search(
+      list, settings,
+      [&loaded] {
+        return SearchInputs{loaded.draws, loaded.table};
+      },
+      [](const std::vector<std::string>&) { return true; });
 
   std::promise<PlanSearchEnd> ended;
   std::vector<FoundPlan> found;  // the list starts empty: found[i] is item i
@@ -95,8 +99,7 @@ const CommandRegistration kPlanSearch([](CLI::App& app) {
   AddDrawSourceOptions(*command, options->source);
   command->add_option("--periods", options->periods, "verification periods P (P - 1 periods are verified)")
       ->capture_default_str();
-  command->add_option("--min", options->minimum, "minimum accuracy in percent, to be exceeded")
-      ->capture_default_str();
+  command->add_option("--min", options->minimum, "minimum accuracy in percent, to be exceeded")->capture_default_str();
   command->add_option("--plans", options->plans, "stop when this many plans were found")->capture_default_str();
   command->add_option("--seed", options->seed, "deterministic candidates: the same plans every run");
   command->add_option("--candidates", options->candidates, "stop after N candidates (0: no limit)");

@@ -124,8 +124,7 @@ const CommandRegistration kSearch([](CLI::App& app) {
   search->add_option("--count", options->count, "reference count (default 20, 6, 2, 4, 2 by kind)");
   search->add_option("--periods", options->periods, "verification periods P (P - 2 are verified)")
       ->capture_default_str();
-  search->add_option("--min", options->minimum, "minimum accuracy in percent, to be exceeded")
-      ->capture_default_str();
+  search->add_option("--min", options->minimum, "minimum accuracy in percent, to be exceeded")->capture_default_str();
   CLI::Option* hitRun =
       search->add_option("--hit-run", options->hitRun, "list only formulas ending on at least N hits");
   search->add_option("--miss-run", options->missRun, "list only formulas ending on at least N misses")

@@ -4,9 +4,12 @@ namespace stellix {
 
 std::string_view LotteryKindText(LotteryKind kind) {
   switch (kind) {
-    case LotteryKind::HongKong: return "香港六合彩";
-    case LotteryKind::Macau: return "澳门六合彩";
-    case LotteryKind::NewMacau: return "澳门新六合彩";
+    case LotteryKind::HongKong:
+      return "香港六合彩";
+    case LotteryKind::Macau:
+      return "澳门六合彩";
+    case LotteryKind::NewMacau:
+      return "澳门新六合彩";
   }
   return "香港六合彩";
 }

@@ -12,7 +12,7 @@ namespace stellix {
 enum class LotteryKind { HongKong, Macau, NewMacau };
 
 inline constexpr std::array<LotteryKind, 3> kLotteryKinds = {LotteryKind::HongKong, LotteryKind::Macau,
-                                                              LotteryKind::NewMacau};
+                                                             LotteryKind::NewMacau};
 
 // "香港六合彩", "澳门六合彩", "澳门新六合彩".
 std::string_view LotteryKindText(LotteryKind kind);

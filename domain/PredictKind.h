@@ -16,10 +16,10 @@ enum class PredictKind : std::uint8_t { Numbers, Zodiac, Head, Tail, Colour };
 
 struct PredictKindNames {
   PredictKind kind;
-  std::string_view commandName;  // stellix-cli's option value and JSON field
-  std::string_view kindText;     // the kind text PredictFromDraw reads ("" for numbers)
-  std::string_view category;     // 公式类 of a favourite found with this kind
-  std::string_view defaultCount; // the reference count a kind starts with
+  std::string_view commandName;   // stellix-cli's option value and JSON field
+  std::string_view kindText;      // the kind text PredictFromDraw reads ("" for numbers)
+  std::string_view category;      // 公式类 of a favourite found with this kind
+  std::string_view defaultCount;  // the reference count a kind starts with
 };
 
 inline constexpr std::array<PredictKindNames, 5> kPredictKindNames = {{
@@ -31,8 +31,7 @@ inline constexpr std::array<PredictKindNames, 5> kPredictKindNames = {{
 }};
 
 inline constexpr std::array<PredictKind, 5> kPredictKinds = {PredictKind::Numbers, PredictKind::Zodiac,
-                                                             PredictKind::Head, PredictKind::Tail,
-                                                             PredictKind::Colour};
+                                                             PredictKind::Head, PredictKind::Tail, PredictKind::Colour};
 
 constexpr const PredictKindNames& NamesOf(PredictKind kind) {
   return kPredictKindNames[static_cast<std::size_t>(kind)];

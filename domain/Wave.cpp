@@ -14,27 +14,36 @@ Wave WaveOf(std::string_view numberText) {
 
 std::string_view WaveName(Wave wave) {
   switch (wave) {
-    case Wave::Red: return "红";
-    case Wave::Green: return "绿";
-    case Wave::Blue: break;
+    case Wave::Red:
+      return "红";
+    case Wave::Green:
+      return "绿";
+    case Wave::Blue:
+      break;
   }
   return "蓝";
 }
 
 std::uint32_t YearGridBackground(Wave wave) {
   switch (wave) {
-    case Wave::Red: return 255;
-    case Wave::Green: return 65280;
-    case Wave::Blue: break;
+    case Wave::Red:
+      return 255;
+    case Wave::Green:
+      return 65280;
+    case Wave::Blue:
+      break;
   }
   return 0xFF0000;
 }
 
 std::uint32_t DrawGridBackground(Wave wave) {
   switch (wave) {
-    case Wave::Red: return 255;
-    case Wave::Green: return 32768;
-    case Wave::Blue: break;
+    case Wave::Red:
+      return 255;
+    case Wave::Green:
+      return 32768;
+    case Wave::Blue:
+      break;
   }
   return 0xFF0000;
 }

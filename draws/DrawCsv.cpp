@@ -35,7 +35,8 @@ std::vector<FeedDraw> ReadDrawCsv(std::istream& in) {
     const auto fail = [&](const std::string& why) {
       throw DrawCsvError("line " + std::to_string(lineNumber) + ": " + why);
     };
-    if (cut.count != 9) fail(cut.count > 9 ? "expected 9 fields, found more" : "expected 9 fields, found " + std::to_string(cut.count));
+    if (cut.count != 9)
+      fail(cut.count > 9 ? "expected 9 fields, found more" : "expected 9 fields, found " + std::to_string(cut.count));
     FeedDraw draw;
     draw.period = std::string(fields[0]);
     draw.date = std::string(fields[1]);

@@ -55,8 +55,7 @@ FeedAnswer AnswerOf(const FetchResult& fetched, const std::string& url, int time
 
 // A Macau piece holds a draw when both of its markers are there.
 bool HoldsMacauDraw(std::string_view piece) {
-  return piece.find(kPeriodMarker) != std::string_view::npos &&
-         piece.find(kNumbersMarker) != std::string_view::npos;
+  return piece.find(kPeriodMarker) != std::string_view::npos && piece.find(kNumbersMarker) != std::string_view::npos;
 }
 
 }  // namespace
@@ -98,8 +97,8 @@ FeedReaders NetworkFeedReaders(std::stop_token stop, int timeoutSeconds) {
 }
 
 std::string MacauFeedPath(std::string_view kindText, int year) {
-  const LotteryKind kind =
-      kindText == LotteryKindText(LotteryKind::NewMacau) ? LotteryKind::NewMacau : LotteryKind::Macau;
+  const LotteryKind kind = kindText == LotteryKindText(LotteryKind::NewMacau) ? LotteryKind::NewMacau
+                                                                              : LotteryKind::Macau;
   return std::string(kMacauFeedPath) + "?a=" + MacauFeedQueryValue(kind, year);
 }
 
@@ -178,8 +177,8 @@ FeedLoad LoadHongKongDraws(std::string_view server, std::size_t drawsAlready, co
   return load;
 }
 
-FeedLoad LoadMacauDraws(std::string_view server, std::string_view kindText, int currentYear,
-                        const FeedReader& read, const DrawSink& sink) {
+FeedLoad LoadMacauDraws(std::string_view server, std::string_view kindText, int currentYear, const FeedReader& read,
+                        const DrawSink& sink) {
   FeedLoad load;
   const std::string currentUrl = std::string(server) + MacauFeedPath(kindText, currentYear);
   const FeedAnswer current = read(currentUrl);

@@ -130,8 +130,8 @@ FeedLoad LoadHongKongDraws(std::string_view server, std::size_t drawsAlready, co
 // the history first. A failed or foreign current year gives no draw and
 // fails the load; a failed previous year keeps the current year's draws
 // and is only noted.
-FeedLoad LoadMacauDraws(std::string_view server, std::string_view kindText, int currentYear,
-                        const FeedReader& read, const DrawSink& sink);
+FeedLoad LoadMacauDraws(std::string_view server, std::string_view kindText, int currentYear, const FeedReader& read,
+                        const DrawSink& sink);
 
 // The Gregorian year of today's local date.
 int CurrentYear();

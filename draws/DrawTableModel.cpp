@@ -8,8 +8,8 @@ namespace stellix {
 
 const QStringList& DrawTableModel::HeaderTexts() {
   static const QStringList texts = {QStringLiteral("开奖期号"), QStringLiteral("平1"), QStringLiteral("平2"),
-                                    QStringLiteral("平3"),     QStringLiteral("平4"), QStringLiteral("平5"),
-                                    QStringLiteral("平6"),     QStringLiteral("特码")};
+                                    QStringLiteral("平3"),      QStringLiteral("平4"), QStringLiteral("平5"),
+                                    QStringLiteral("平6"),      QStringLiteral("特码")};
   return texts;
 }
 

@@ -143,9 +143,8 @@ void InstallRoutes(httplib::Server& server, const FeedData& data, const Faults& 
     SendGbk(response, FormatMacauFeed(DrawsOfYear(*feed, year)), kTextType);
   });
 
-  server.Get("/zt/ip.asp", [](const httplib::Request&, httplib::Response& response) {
-    SendGbk(response, "ok", kTextType);
-  });
+  server.Get("/zt/ip.asp",
+             [](const httplib::Request&, httplib::Response& response) { SendGbk(response, "ok", kTextType); });
 
   server.Get(std::string(kNoticePath),
              [&data, fallbackHost](const httplib::Request& request, httplib::Response& response) {
@@ -176,9 +175,9 @@ void ConfigureLimitsAndLog(httplib::Server& server) {
   server.set_read_timeout(std::chrono::seconds(10));
   server.set_write_timeout(std::chrono::seconds(10));
   server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-    const std::string line = request.remote_addr + " " + Printable(request.method) + " " +
-                             Printable(request.target) + " " + Printable(request.version) + " " +
-                             std::to_string(response.status) + " " + std::to_string(response.body.size()) + "\n";
+    const std::string line = request.remote_addr + " " + Printable(request.method) + " " + Printable(request.target) +
+                             " " + Printable(request.version) + " " + std::to_string(response.status) + " " +
+                             std::to_string(response.body.size()) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
   });
 }

@@ -42,8 +42,8 @@ std::array<int, 7> SampleNumbers(std::string_view salt, std::string_view period)
 
 std::string DateText(year_month_day date) {
   char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()));
   return text;
 }
 
@@ -89,6 +89,5 @@ std::vector<FeedDraw> SampleHongKongDraws(year_month_day today) {
 std::vector<FeedDraw> SampleDailyDraws(year_month_day today, std::string_view salt) {
   return DrawsUpTo(today, salt, [](sys_days) { return true; });
 }
-
 
 }  // namespace stellix::feedd

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   app.add_option("--delay-ms", faults.delayMs, "delay every matching answer by this many milliseconds")
       ->check(CLI::Range(0, 600000));
   app.add_option("--delay-path", faults.delayPrefix, "delay only requests whose path and query start with this");
-  app.add_option("--fail-path", faults.failPrefix, "answer requests whose path and query start with this with an error");
+  app.add_option("--fail-path", faults.failPrefix,
+                 "answer requests whose path and query start with this with an error");
   app.add_option("--fail-status", faults.failStatus, "status of failed answers")
       ->capture_default_str()
       ->check(CLI::Range(400, 599));
@@ -98,15 +99,14 @@ int main(int argc, char** argv) {
     std::cerr << "stellix-feedd: cannot listen on " << bind << ":" << port << "\n";
     return 1;
   }
-  const std::string address = (bind.find(':') != std::string::npos ? "[" + bind + "]" : bind) + ":" +
-                              std::to_string(boundPort);
+  const std::string address =
+      (bind.find(':') != std::string::npos ? "[" + bind + "]" : bind) + ":" + std::to_string(boundPort);
   InstallRoutes(server, data, faults, shutdown, address);
 
   std::cout << "listening on " << address << std::endl;
-  std::cerr << "stellix-feedd: Hong Kong " << data.hongKong.draws.size()
-            << (data.hongKong.sample ? " sample" : " file") << " draws, Macau " << data.macau.draws.size()
-            << (data.macau.sample ? " sample" : " file") << ", New Macau " << data.newMacau.draws.size()
-            << (data.newMacau.sample ? " sample" : " file") << "\n";
+  std::cerr << "stellix-feedd: Hong Kong " << data.hongKong.draws.size() << (data.hongKong.sample ? " sample" : " file")
+            << " draws, Macau " << data.macau.draws.size() << (data.macau.sample ? " sample" : " file")
+            << ", New Macau " << data.newMacau.draws.size() << (data.newMacau.sample ? " sample" : " file") << "\n";
 
   std::thread signalWaiter([&] {
     int received = 0;

@@ -31,11 +31,11 @@ inline constexpr std::size_t kMaxFetchBodyBytes = 16 * 1024 * 1024;
 
 struct FetchRequest {
   std::string url;
-  std::string method;   // "", "GET" or "POST"; anything else fails at once
-  std::string proxy;    // empty (after removing blanks): direct connection
-  std::string headers;  // extra header lines, each ending in CR LF
-  std::string body;     // POST body
-  int timeoutSeconds = 0;  // 0 means 90 s; below 0 it is over at once (empty bytes)
+  std::string method;                             // "", "GET" or "POST"; anything else fails at once
+  std::string proxy;                              // empty (after removing blanks): direct connection
+  std::string headers;                            // extra header lines, each ending in CR LF
+  std::string body;                               // POST body
+  int timeoutSeconds = 0;                         // 0 means 90 s; below 0 it is over at once (empty bytes)
   std::size_t maxBodyBytes = kMaxFetchBodyBytes;  // a longer body ends the transfer: TooLarge
 };
 
@@ -48,7 +48,7 @@ struct FetchResult {
   // not examined: an error page's body is returned like any other.
   std::string body;
   FetchOutcome outcome = FetchOutcome::Failed;
-  long status = 0;  // HTTP status when a response arrived
+  long status = 0;    // HTTP status when a response arrived
   std::string error;  // why a Failed transfer failed (the HTTP client's words)
 };
 
@@ -59,8 +59,8 @@ int EffectiveTimeoutSeconds(int timeoutSeconds);
 // when the block does not already hold its name (letter case ignored), the
 // Accept line, "Referer: " + url and "Accept-Language: zh-cn". A POST with a
 // body also gets Content-Type and Content-Length lines.
-std::string CompleteHeaderBlock(std::string_view callerHeaders, std::string_view url,
-                                std::string_view method, std::string_view body);
+std::string CompleteHeaderBlock(std::string_view callerHeaders, std::string_view url, std::string_view method,
+                                std::string_view body);
 
 // Blocking fetch for worker threads. `stop` cancels the transfer.
 FetchResult Fetch(const FetchRequest& request, std::stop_token stop = {},
@@ -77,8 +77,8 @@ FetchResult PlainGet(std::string_view url, int timeoutSeconds = 0, std::stop_tok
 // exactly once, after the transfer has ended (completed, failed, timed out
 // or cancelled). Whatever the fetch throws (memory running out, say) ends
 // it as Failed with the reason in `error`; nothing escapes the worker. An
-// exception thrown by the completion itself is dropped for the same reason. Destroying the object cancels the transfer and waits for
-// the worker; never destroy it from inside its own completion.
+// exception thrown by the completion itself is dropped for the same reason. Destroying the object cancels the transfer
+// and waits for the worker; never destroy it from inside its own completion.
 class AsyncFetch {
  public:
   using Completion = std::function<void(FetchResult)>;

@@ -46,8 +46,7 @@ void SetChartText(QLabel* label, const std::string& text) {
   const int flags = Qt::AlignLeft | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
   for (int pixels = label->property(kFullPixels).toInt(); pixels >= 8; --pixels) {
     font.setPixelSize(pixels);
-    const QRect needed =
-        QFontMetrics(font).boundingRect(QRect(0, 0, label->width(), 1 << 20), flags, label->text());
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, label->width(), 1 << 20), flags, label->text());
     if (needed.height() <= label->height() && needed.width() <= label->width()) break;
   }
   label->setFont(font);
@@ -106,18 +105,12 @@ void ChartPage::SetUpChart() {
   const QColor green(0, 255, 0), white(255, 255, 255), cyan(0, 255, 255), yellow(255, 255, 0), red(255, 0, 0),
       blue(0, 0, 255), darkGreen(0, 128, 0);
   const LabelStyle styles[] = {
-      {ui_->期号透明标签, green, "微软雅黑", 48, true},
-      {ui_->彩种透明标签, white, "幼圆", 16, false},
-      {ui_->开奖号透明标签, cyan, "楷体", 19, false},
-      {ui_->两头透明标签, yellow, "", 24, false},
-      {ui_->波1透明标签, blue, "黑体", 32, false},
-      {ui_->波2透明标签, blue, "黑体", 32, false},
-      {ui_->肖2透明标签, white, "隶书", 56, false},
-      {ui_->肖1透明标签, white, "隶书", 56, false},
-      {ui_->肖3透明标签, white, "隶书", 56, false},
-      {ui_->透明标签1, red, "隶书", 24, false},
-      {ui_->特码号透明标签, yellow, "", 20, false},
-      {ui_->透明标签4, darkGreen, "微软雅黑", 56, false},
+      {ui_->期号透明标签, green, "微软雅黑", 48, true}, {ui_->彩种透明标签, white, "幼圆", 16, false},
+      {ui_->开奖号透明标签, cyan, "楷体", 19, false},   {ui_->两头透明标签, yellow, "", 24, false},
+      {ui_->波1透明标签, blue, "黑体", 32, false},      {ui_->波2透明标签, blue, "黑体", 32, false},
+      {ui_->肖2透明标签, white, "隶书", 56, false},     {ui_->肖1透明标签, white, "隶书", 56, false},
+      {ui_->肖3透明标签, white, "隶书", 56, false},     {ui_->透明标签1, red, "隶书", 24, false},
+      {ui_->特码号透明标签, yellow, "", 20, false},     {ui_->透明标签4, darkGreen, "微软雅黑", 56, false},
   };
   for (const LabelStyle& style : styles) {
     QFont font = style.label->font();
@@ -155,10 +148,9 @@ void ChartPage::SetUpGrid() {
   for (int column = 2; column <= 6; ++column) grid->setColumnWidth(column, 26);
   grid->setColumnWidth(kPredictionsColumn, 0);
   grid->setColumnHidden(kPredictionsColumn, true);
-  connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            if (!settingCurrentCell_ && current.isValid()) ShowRow(current.row() + 1);
-          });
+  connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    if (!settingCurrentCell_ && current.isValid()) ShowRow(current.row() + 1);
+  });
 }
 
 void ChartPage::SetUpPlanList() {
@@ -198,8 +190,8 @@ void ChartPage::SetUpSearch() {
 void ChartPage::SetKindCaption(const QString& kindText) { SetChartText(ui_->彩种透明标签, kindText.toStdString()); }
 
 void ChartPage::ClearChartLabels() {
-  for (QLabel* label : {ui_->开奖号透明标签, ui_->期号透明标签, ui_->特码号透明标签, ui_->两头透明标签, ui_->肖1透明标签,
-                        ui_->肖2透明标签, ui_->肖3透明标签, ui_->波1透明标签, ui_->波2透明标签})
+  for (QLabel* label : {ui_->开奖号透明标签, ui_->期号透明标签, ui_->特码号透明标签, ui_->两头透明标签,
+                        ui_->肖1透明标签, ui_->肖2透明标签, ui_->肖3透明标签, ui_->波1透明标签, ui_->波2透明标签})
     label->clear();
 }
 

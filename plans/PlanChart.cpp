@@ -77,7 +77,8 @@ std::optional<PlanChart> ShowPlanRow(const PlanVerification& verification, int g
   texts.wave2Colour = WaveLabelColour(PieceOrEmpty(waves, 1));
   // Grid row c predicts from draw row c (index c - 1): the newest draw for
   // the prediction row, the draw before the one shown for a verified row.
-  if (draws && static_cast<std::size_t>(gridRow - 1) < draws->size()) texts.drawLabel = DrawLabel((*draws)[gridRow - 1]);
+  if (draws && static_cast<std::size_t>(gridRow - 1) < draws->size())
+    texts.drawLabel = DrawLabel((*draws)[gridRow - 1]);
   chart.texts = std::move(texts);
   return chart;
 }

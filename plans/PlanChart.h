@@ -14,16 +14,16 @@ namespace stellix {
 // the row's column 7 splits into at least six fields; otherwise only the
 // period label changes.
 struct PlanChartTexts {
-  std::string specialNumbers;   // 特码号透明标签: P1 as it is
-  std::string headsAndTails;    // 两头透明标签: "参考头： " P3 "\r\n参考尾： " P4
-  std::string zodiacs123;       // 肖1透明标签: z1 " " z2 " " z3
-  std::string zodiac4;          // 肖2透明标签
-  std::string zodiac5;          // 肖3透明标签
-  std::string wave1;            // 波1透明标签: w1 + "波"
-  std::string wave2;            // 波2透明标签: w2 + "波"
-  RgbColour wave1Colour;        // green for 绿, red for 红, blue otherwise
+  std::string specialNumbers;  // 特码号透明标签: P1 as it is
+  std::string headsAndTails;   // 两头透明标签: "参考头： " P3 "\r\n参考尾： " P4
+  std::string zodiacs123;      // 肖1透明标签: z1 " " z2 " " z3
+  std::string zodiac4;         // 肖2透明标签
+  std::string zodiac5;         // 肖3透明标签
+  std::string wave1;           // 波1透明标签: w1 + "波"
+  std::string wave2;           // 波2透明标签: w2 + "波"
+  RgbColour wave1Colour;       // green for 绿, red for 红, blue otherwise
   RgbColour wave2Colour;
-  std::string drawLabel;        // 开奖号透明标签: the draw the row predicts from
+  std::string drawLabel;  // 开奖号透明标签: the draw the row predicts from
   friend bool operator==(const PlanChartTexts&, const PlanChartTexts&) = default;
 };
 

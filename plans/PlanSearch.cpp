@@ -9,12 +9,10 @@
 #include "text/NumberMargin.h"
 
 namespace stellix {
-namespace {
+namespace {}  // namespace
 
-}  // namespace
-
-SlotTally ScorePlanFormula(std::string_view formula, int slot, const DrawRows& draws,
-                           const NumberAttributeTable& table, int periods, std::string& prediction) {
+SlotTally ScorePlanFormula(std::string_view formula, int slot, const DrawRows& draws, const NumberAttributeTable& table,
+                           int periods, std::string& prediction) {
   const PlanSlot role = kPlanSlots[static_cast<std::size_t>(slot - 1)];
   SlotTally tally;
   const std::size_t pairs = VerifiedPairCount(periods, draws.size());

@@ -45,8 +45,7 @@
 namespace stellix {
 
 // The message shown instead of starting when the list is full.
-inline constexpr std::string_view kTooManyPlansMessage =
-    "只能保存10个方案，请双击删除部分方案后再搜索新方案。";
+inline constexpr std::string_view kTooManyPlansMessage = "只能保存10个方案，请双击删除部分方案后再搜索新方案。";
 inline constexpr std::size_t kPlanLimit = 10;
 
 // The candidate in hand, for 公式编辑框1 and 准确标签1.
@@ -68,11 +67,11 @@ struct FoundPlan {
 
 struct PlanSearchEnd {
   std::uint64_t candidates = 0;  // formulas scored
-  std::size_t plansAdded = 0;   // complete plans appended
-  int discardedFormulas = 0;    // formulas of the partial plan dropped at the end
-  bool reachedLimit = false;    // ended because the list was full
-  bool stored = false;          // the list reached the plan list row
-  std::string failure;          // "" unless the work threw: the cause
+  std::size_t plansAdded = 0;    // complete plans appended
+  int discardedFormulas = 0;     // formulas of the partial plan dropped at the end
+  bool reachedLimit = false;     // ended because the list was full
+  bool stored = false;           // the list reached the plan list row
+  std::string failure;           // "" unless the work threw: the cause
 };
 
 struct PlanSearchCallbacks {
@@ -106,13 +105,12 @@ struct SlotTally {
   int hits = 0;
   int misses = 0;
 };
-SlotTally ScorePlanFormula(std::string_view formula, int slot, const DrawRows& draws,
-                           const NumberAttributeTable& table, int periods, std::string& prediction);
+SlotTally ScorePlanFormula(std::string_view formula, int slot, const DrawRows& draws, const NumberAttributeTable& table,
+                           int periods, std::string& prediction);
 
 class PlanSearch {
  public:
-  PlanSearch(PlanList& list, const PlanSearchSettings& settings, SearchInputsProvider inputs,
-             StorePlanListFn store);
+  PlanSearch(PlanList& list, const PlanSearchSettings& settings, SearchInputsProvider inputs, StorePlanListFn store);
   // Asks a running search to stop and waits until it has stored its list.
   ~PlanSearch();
   PlanSearch(const PlanSearch&) = delete;

@@ -59,10 +59,12 @@ PlanSearchStart PlanSearchRunner::Start(PlanSearchOptions options) {
   };
   callbacks.onPlanAdded = [this, feed](const FoundPlan&) {
     feed->plans.fetch_add(1, std::memory_order_relaxed);
-    QMetaObject::invokeMethod(this, [this] { emit planAdded(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit planAdded(); }, Qt::QueuedConnection);
   };
   callbacks.onEnd = [this, run](const PlanSearchEnd& end) {
-    QMetaObject::invokeMethod(this, [this, run, end] { Finish(run, end); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, run, end] { Finish(run, end); }, Qt::QueuedConnection);
   };
   const PlanSearchStart started = search_.Start(std::move(callbacks), options);
   if (started != PlanSearchStart::Started) return started;

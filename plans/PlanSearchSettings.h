@@ -12,8 +12,8 @@
 namespace stellix {
 
 struct PlanSearchValues {
-  int periods = 20;        // the period count, truncated toward zero
-  double threshold = 70;   // the minimum accuracy's number
+  int periods = 20;       // the period count, truncated toward zero
+  double threshold = 70;  // the minimum accuracy's number
 };
 
 class PlanSearchSettings {

@@ -21,8 +21,6 @@ std::string BuildPlanText(const PlanFormulas& formulas) {
   return text;
 }
 
-std::string PlanName(std::size_t position) {
-  return std::string(kUnnumberedPlanName) + std::to_string(position);
-}
+std::string PlanName(std::size_t position) { return std::string(kUnnumberedPlanName) + std::to_string(position); }
 
 }  // namespace stellix

@@ -71,8 +71,7 @@ std::optional<PlanVerification> VerifyPlan(const DrawSnapshot& draws, const Numb
 
   result.rows.reserve(verified + 1);
   result.rows.push_back(PredictionRow());
-  if (!rows.empty())
-    result.rows.back()[kPredictionsColumn].text = Predictions(*formulas, rows[0].DrawText(), table);
+  if (!rows.empty()) result.rows.back()[kPredictionsColumn].text = Predictions(*formulas, rows[0].DrawText(), table);
 
   for (std::size_t r = 0; r < verified; ++r) {
     const DrawRecord& draw = rows[r];
@@ -88,15 +87,15 @@ std::optional<PlanVerification> VerifyPlan(const DrawSnapshot& draws, const Numb
   std::string prediction;
   for (std::size_t k = 0; k < formulas->size(); ++k) {
     const PlanSlot slot = kPlanSlots[k];
-    PredictPeriodPairs((*formulas)[k], rows, verified, table, slot.kind, slot.count, prediction,
-                       [&](std::size_t r, std::string_view, bool hit) {
-                         VerificationRow& row = result.rows[r];
-                         row[kPredictionsColumn].text += '|';
-                         row[kPredictionsColumn].text += prediction;
-                         row[k + 2] = {std::string(hit ? kHitMark : kMissMark), hit ? kHitColour : kMissColour,
-                                       std::nullopt};
-                         return true;
-                       });
+    PredictPeriodPairs(
+        (*formulas)[k], rows, verified, table, slot.kind, slot.count, prediction,
+        [&](std::size_t r, std::string_view, bool hit) {
+          VerificationRow& row = result.rows[r];
+          row[kPredictionsColumn].text += '|';
+          row[kPredictionsColumn].text += prediction;
+          row[k + 2] = {std::string(hit ? kHitMark : kMissMark), hit ? kHitColour : kMissColour, std::nullopt};
+          return true;
+        });
   }
   return result;
 }

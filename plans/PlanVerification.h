@@ -29,10 +29,10 @@ struct RgbColour {
 // A draw grid colour (0x00BBGGRR) as components.
 RgbColour RgbFromGridColour(std::uint32_t bbggrr);
 
-inline constexpr RgbColour kHitColour{0, 0, 255};             // "√"
-inline constexpr RgbColour kMissColour{255, 0, 0};            // "×"
-inline constexpr RgbColour kPredictionRowText{0, 255, 0};     // cells (1,1)..(1,6)
-inline constexpr RgbColour kPredictionRowBack{255, 128, 0};   // their background
+inline constexpr RgbColour kHitColour{0, 0, 255};            // "√"
+inline constexpr RgbColour kMissColour{255, 0, 0};           // "×"
+inline constexpr RgbColour kPredictionRowText{0, 255, 0};    // cells (1,1)..(1,6)
+inline constexpr RgbColour kPredictionRowBack{255, 128, 0};  // their background
 
 inline constexpr std::string_view kHitMark = "√";
 inline constexpr std::string_view kMissMark = "×";

@@ -39,11 +39,9 @@ FormulaGenerator::FormulaGenerator(FormulaGenerator&& other) noexcept
 // sequences of nearby seeds together after a few reseeds).
 FormulaGenerator FormulaGenerator::Seeded(std::uint32_t seed) {
   auto counter = std::make_unique<std::atomic<std::uint32_t>>(0);
-  FormulaGenerator generator(
-      [state = static_cast<std::uint64_t>(seed)]() mutable {
-        return static_cast<std::uint32_t>(NextSplitMix64(state));
-      },
-      counter.get());
+  FormulaGenerator generator([state = static_cast<std::uint64_t>(
+                                  seed)]() mutable { return static_cast<std::uint32_t>(NextSplitMix64(state)); },
+                             counter.get());
   generator.ownCounter_ = std::move(counter);
   return generator;
 }

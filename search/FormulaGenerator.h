@@ -27,8 +27,7 @@ class FormulaGenerator {
   // The clock and the counter are injectable: tests and seeded searches
   // give a fixed clock and a counter of their own, which makes the sequence
   // of formulas deterministic.
-  explicit FormulaGenerator(Clock clock = SystemMilliseconds,
-                            std::atomic<std::uint32_t>* counter = &ReseedCounter());
+  explicit FormulaGenerator(Clock clock = SystemMilliseconds, std::atomic<std::uint32_t>* counter = &ReseedCounter());
 
   // A deterministic generator: its clock reads a pseudo-random sequence of
   // the seed, and it has a reseed counter of its own.

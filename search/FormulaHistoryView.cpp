@@ -4,18 +4,18 @@
 
 namespace stellix {
 
-FormulaHistory BuildFormulaHistory(std::string_view formula, const DrawRows& draws,
-                                   const NumberAttributeTable& table, PredictKind kind, int count,
-                                   int periods) {
+FormulaHistory BuildFormulaHistory(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
+                                   PredictKind kind, int count, int periods) {
   FormulaHistory history;
   std::string prediction;
   // Periods arrive oldest first; the list holds the newest first.
   std::vector<HistoryRow> oldestFirst;
   const VerificationTally tally =
-      VerifyFormula(formula, draws, table, kind, count, periods, prediction, std::nullopt, [&](const VerifiedPeriod& period) {
-        oldestFirst.push_back(HistoryRow{period.target.period, std::string(period.actual),
-                                         std::string(period.prediction), period.hit});
-      });
+      VerifyFormula(formula, draws, table, kind, count, periods, prediction, std::nullopt,
+                    [&](const VerifiedPeriod& period) {
+                      oldestFirst.push_back(HistoryRow{period.target.period, std::string(period.actual),
+                                                       std::string(period.prediction), period.hit});
+                    });
   history.hits = tally.hits;
   history.misses = tally.misses;
   history.accuracy = AccuracyOf(tally);
@@ -50,9 +50,8 @@ FormulaHistory BuildFormulaHistory(std::string_view formula, const DrawRows& dra
   return history;
 }
 
-FormulaHistory RebuildFormulaHistory(std::string_view formula, const DrawRows& draws,
-                                     const NumberAttributeTable& table, SearchSettings& settings,
-                                     PeriodCount* period) {
+FormulaHistory RebuildFormulaHistory(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
+                                     SearchSettings& settings, PeriodCount* period) {
   const CandidateSettings read = settings.ReadForCandidate(draws.size());
   if (period != nullptr) *period = read.period;
   return BuildFormulaHistory(formula, draws, table, read.predictKind, read.count, read.period.periods);

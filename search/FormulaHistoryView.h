@@ -42,17 +42,15 @@ struct FormulaHistory {
 inline constexpr std::string_view kUndefinedAccuracyText = "无";
 
 // periods: P as the period count gives it (clamped to the draws held).
-FormulaHistory BuildFormulaHistory(std::string_view formula, const DrawRows& draws,
-                                   const NumberAttributeTable& table, PredictKind kind, int count,
-                                   int periods);
+FormulaHistory BuildFormulaHistory(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
+                                   PredictKind kind, int count, int periods);
 
 // The rebuild the window runs: the selected kind, its count and the period
 // count read from the search settings exactly as a search candidate reads
 // them, so that for unchanged settings the view shows the accuracy and the
 // next prediction the search listed. A period count above the number of
 // draws is rewritten to it first (`period` tells, for the window to show).
-FormulaHistory RebuildFormulaHistory(std::string_view formula, const DrawRows& draws,
-                                     const NumberAttributeTable& table, SearchSettings& settings,
-                                     PeriodCount* period = nullptr);
+FormulaHistory RebuildFormulaHistory(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
+                                     SearchSettings& settings, PeriodCount* period = nullptr);
 
 }  // namespace stellix

@@ -42,7 +42,7 @@ struct FormulaSearch::Run {
   mutable std::mutex commitMutex;
   std::uint64_t nextCommit = 0;
   std::map<std::uint64_t, std::vector<std::optional<SearchRow>>> parked;  // blocks finished before their turn
-  std::vector<SearchRow> rows;                               // in listing order, oldest first
+  std::vector<SearchRow> rows;                                            // in listing order, oldest first
   bool rowLimitReached = false;
   std::string failure;  // what a worker's work threw first; "" if nothing
 };
@@ -203,9 +203,9 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
         }
       }
       if (callbacks.onCandidate) {
-        const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count();
+        const std::int64_t now =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         std::int64_t last = run.lastReport.load(std::memory_order_relaxed);
         if ((last == 0 || now - last >= interval) &&
             run.lastReport.compare_exchange_strong(last, now, std::memory_order_relaxed)) {
@@ -220,9 +220,8 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
         const std::optional<float> accuracy = AccuracyOf(tally);
         if (!tally.abandoned && settings->Qualifies(accuracy, tally.hitRun, tally.missRun)) {
           PredictNext(formula, draws, *inputs.table, settings->predictKind, settings->count, prediction);
-          decided[static_cast<std::size_t>(candidate - first)] =
-              SearchRow{formula,      *accuracy,     AccuracyText(*accuracy), prediction,
-                        tally.hitRun, tally.missRun, candidate};
+          decided[static_cast<std::size_t>(candidate - first)] = SearchRow{
+              formula, *accuracy, AccuracyText(*accuracy), prediction, tally.hitRun, tally.missRun, candidate};
         }
       }
       ++verified;
@@ -272,8 +271,7 @@ void FormulaSearch::Commit(Run& run, std::uint64_t first, std::vector<std::optio
     }
   };
   decide(block);
-  for (auto next = run.parked.find(run.nextCommit); next != run.parked.end();
-       next = run.parked.find(run.nextCommit)) {
+  for (auto next = run.parked.find(run.nextCommit); next != run.parked.end(); next = run.parked.find(run.nextCommit)) {
     decide(next->second);
     run.parked.erase(next);
   }

@@ -65,12 +65,12 @@ namespace stellix {
 
 // One row of the found-formula list.
 struct SearchRow {
-  std::string formula;       // 搜索出的公式
-  float accuracy = 0;        // 准确率
-  std::string accuracyText;  // "%.6g" of accuracy
-  std::string next;          // 下期参考: the prediction made from the newest draw
-  int hitRun = 0;            // 连对
-  int missRun = 0;           // 连错
+  std::string formula;          // 搜索出的公式
+  float accuracy = 0;           // 准确率
+  std::string accuracyText;     // "%.6g" of accuracy
+  std::string next;             // 下期参考: the prediction made from the newest draw
+  int hitRun = 0;               // 连对
+  int missRun = 0;              // 连错
   std::uint64_t candidate = 0;  // the candidate's number in this search
 };
 
@@ -96,7 +96,7 @@ struct FormulaSearchOptions {
   unsigned threads = 0;  // 0: one per core
   std::optional<std::uint32_t> seed;
   std::uint64_t candidateLimit = 0;  // 0: no limit
-  std::size_t rowLimit = 28;  // at least 1
+  std::size_t rowLimit = 28;         // at least 1
   std::chrono::milliseconds reportInterval{250};
   // Each worker lowers its own scheduling priority (nice + 10), so the thread
   // that started the search, a window's thread, gets the processor first
@@ -146,7 +146,7 @@ class FormulaSearch {
 
   std::shared_ptr<SearchSettings> settings_;
   SearchInputsProvider inputs_;
-  std::mutex startMutex_;  // serialises Start, Wait and the destructor
+  std::mutex startMutex_;        // serialises Start, Wait and the destructor
   mutable std::mutex runMutex_;  // guards run_; never held while joining
   std::shared_ptr<Run> run_;
   std::vector<std::jthread> workers_;  // guarded by startMutex_

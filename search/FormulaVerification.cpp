@@ -11,9 +11,9 @@ int VerifiedPeriods(int periods, const DrawRows& draws) {
   return static_cast<int>(std::max<long long>(p - 2, 0));
 }
 
-VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
-                                const NumberAttributeTable& table, PredictKind kind, int count,
-                                int periods, std::string& prediction, std::optional<int> mostMisses,
+VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
+                                PredictKind kind, int count, int periods, std::string& prediction,
+                                std::optional<int> mostMisses,
                                 const std::function<void(const VerifiedPeriod&)>& onPeriod) {
   VerificationTally tally;
   if (mostMisses && *mostMisses < 0) {
@@ -23,22 +23,22 @@ VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
   const auto pairs = static_cast<std::size_t>(VerifiedPeriods(periods, draws));
   PredictPeriodPairs(formula, draws, pairs, table, kind, count, prediction,
                      [&](std::size_t r, std::string_view actual, bool hit) {
-    if (hit) {
-      ++tally.hits;
-      ++tally.hitRun;
-      tally.missRun = 0;
-    } else {
-      ++tally.misses;
-      ++tally.missRun;
-      tally.hitRun = 0;
-    }
-    if (onPeriod) onPeriod(VerifiedPeriod{draws[r], draws[r - 1], prediction, actual, hit});
-    if (mostMisses && tally.misses > *mostMisses) {
-      tally.abandoned = true;
-      return false;
-    }
-    return true;
-  });
+                       if (hit) {
+                         ++tally.hits;
+                         ++tally.hitRun;
+                         tally.missRun = 0;
+                       } else {
+                         ++tally.misses;
+                         ++tally.missRun;
+                         tally.hitRun = 0;
+                       }
+                       if (onPeriod) onPeriod(VerifiedPeriod{draws[r], draws[r - 1], prediction, actual, hit});
+                       if (mostMisses && tally.misses > *mostMisses) {
+                         tally.abandoned = true;
+                         return false;
+                       }
+                       return true;
+                     });
   return tally;
 }
 
@@ -57,8 +57,8 @@ std::string AccuracyText(float accuracy) {
   return buffer;
 }
 
-void PredictNext(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
-                 PredictKind kind, int count, std::string& out) {
+void PredictNext(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table, PredictKind kind,
+                 int count, std::string& out) {
   const std::string drawText = draws.empty() ? std::string() : draws.front().DrawText();
   PredictFromDraw(formula, drawText, count, kind, table, out);
 }

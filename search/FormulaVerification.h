@@ -69,24 +69,22 @@ int VerifiedPeriods(int periods, const DrawRows& draws);
 // misses exceed it (at once when it is negative): a search passes the most
 // misses that still allow a qualifying accuracy, so a candidate that can no
 // longer qualify costs no further predictions.
-VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
-                                const NumberAttributeTable& table, PredictKind kind, int count,
-                                int periods, std::string& prediction, std::optional<int> mostMisses = {},
+VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
+                                PredictKind kind, int count, int periods, std::string& prediction,
+                                std::optional<int> mostMisses = {},
                                 const std::function<void(const VerifiedPeriod&)>& onPeriod = {});
 
 // 100 x hits / (hits + misses), rounded to two decimals half away from zero
 // and held as a float; nothing when no period was verified.
 std::optional<float> AccuracyOf(int hits, int misses);
-inline std::optional<float> AccuracyOf(const VerificationTally& tally) {
-  return AccuracyOf(tally.hits, tally.misses);
-}
+inline std::optional<float> AccuracyOf(const VerificationTally& tally) { return AccuracyOf(tally.hits, tally.misses); }
 
 // The accuracy as the lists show it: "%.6g" of the float (77.78, 80, 100).
 std::string AccuracyText(float accuracy);
 
 // The formula's prediction for the draw after the newest one: made from the
 // text of grid row 1 (the empty text when there is no draw).
-void PredictNext(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
-                 PredictKind kind, int count, std::string& out);
+void PredictNext(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table, PredictKind kind,
+                 int count, std::string& out);
 
 }  // namespace stellix

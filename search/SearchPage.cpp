@@ -241,7 +241,8 @@ void SearchPage::Start() {
         Qt::QueuedConnection);
   };
   callbacks.onEnd = [this, generation](SearchEnd end, std::uint64_t) {
-    QMetaObject::invokeMethod(this, [this, generation, end] { OnEnd(generation, end); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, generation, end] { OnEnd(generation, end); }, Qt::QueuedConnection);
   };
 
   found_->Clear();
@@ -294,11 +295,11 @@ void SearchPage::ShowSearchStatus() {
     emit statusChanged(QStringLiteral("公式搜索失败：") + failure_);
     return;
   }
-  emit statusChanged((searching_ ? QStringLiteral("正在搜索公式：") : QStringLiteral("公式搜索已结束："))
-                     + QStringLiteral("已验证 %1 个，每秒 %2 个，已列出 %3 条")
-                           .arg(verified)
-                           .arg(static_cast<qulonglong>(perSecond + 0.5))
-                           .arg(found_->rowCount()));
+  emit statusChanged((searching_ ? QStringLiteral("正在搜索公式：") : QStringLiteral("公式搜索已结束：")) +
+                     QStringLiteral("已验证 %1 个，每秒 %2 个，已列出 %3 条")
+                         .arg(verified)
+                         .arg(static_cast<qulonglong>(perSecond + 0.5))
+                         .arg(found_->rowCount()));
 }
 
 // --- the history view ---
@@ -346,8 +347,8 @@ void SearchPage::Recall(const FavouriteFormula& favourite) {
 
 void SearchPage::StoreFavourite() {
   const SearchSettingsValues values = core_.searchSettings->Values();
-  const FavouriteFormula favourite{std::string(SearchKindCategory(values.kind)),
-                                   ui_->公式编辑框->text().toStdString(), values.ReferenceCountText(values.kind)};
+  const FavouriteFormula favourite{std::string(SearchKindCategory(values.kind)), ui_->公式编辑框->text().toStdString(),
+                                   values.ReferenceCountText(values.kind)};
   Database* database = core_.database();
   const std::string kindText = core_.KindText();
   // Without the database or a table of the current kind no row can be added.

@@ -111,9 +111,9 @@ class SearchPage : public QWidget {
   QTimer* sampler_ = nullptr;
   std::shared_ptr<CandidateSlot> slot_;
   std::optional<std::uint32_t> seed_;
-  std::uint64_t generation_ = 0;  // of the last search started here
+  std::uint64_t generation_ = 0;   // of the last search started here
   std::uint64_t shownSerial_ = 0;  // the candidate 公式编辑框 shows
-  bool searching_ = false;  // started from this page and not yet ended
+  bool searching_ = false;         // started from this page and not yet ended
   std::chrono::steady_clock::time_point started_;
   std::chrono::steady_clock::time_point ended_;
   QString failure_;  // why the last search failed; empty when it did not

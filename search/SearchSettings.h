@@ -52,9 +52,9 @@ struct SearchSettingsValues {
 struct CandidateSettings {
   PredictKind kind = PredictKind::Numbers;
   PredictKind predictKind = PredictKind::Numbers;
-  int count = 0;       // the kind's reference count, truncated toward zero
-  PeriodCount period;  // P, and whether its text was rewritten
-  double minimum = 0;  // the minimum accuracy in percent
+  int count = 0;                       // the kind's reference count, truncated toward zero
+  PeriodCount period;                  // P, and whether its text was rewritten
+  double minimum = 0;                  // the minimum accuracy in percent
   std::optional<double> leastHitRun;   // when 限连对 is checked
   std::optional<double> leastMissRun;  // when 限连错 is checked
 

@@ -131,8 +131,7 @@ Database::CorrectionsRead Database::ReadCorrections(std::string_view kind) {
   failed.error = "cannot begin reading the corrections";
   CorrectionsRead read = OnKindTable(kind, false, failed, [this](const std::string& table, SqliteTransaction&) {
     CorrectionsRead read;
-    SqliteStatement select(
-        db_, "SELECT \"参考数\", \"备用\" FROM " + table + " WHERE \"公式类\" = '改号' ORDER BY id");
+    SqliteStatement select(db_, "SELECT \"参考数\", \"备用\" FROM " + table + " WHERE \"公式类\" = '改号' ORDER BY id");
     while (select.Step()) read.corrections.push_back({select.Text(0), select.Text(1)});
     if (!select.ok()) {
       read.corrections.clear();
@@ -160,8 +159,8 @@ bool Database::SaveCorrection(std::string_view kind, const DrawCorrection& corre
       }
     } else {
       if (!find.ok()) return false;
-      SqliteStatement insert(db_, "INSERT INTO " + table +
-                                      " (\"公式类\", \"参考数\", \"备用\") VALUES ('改号', ?1, ?2)");
+      SqliteStatement insert(db_,
+                             "INSERT INTO " + table + " (\"公式类\", \"参考数\", \"备用\") VALUES ('改号', ?1, ?2)");
       if (!insert.Bind(1, correction.period).Bind(2, correction.numbers).Run()) return false;
     }
     return transaction.Commit();
@@ -206,8 +205,8 @@ std::vector<FavouriteFormula> Database::ListFavourites(std::string_view kind,
 
 bool Database::DeleteFavourite(std::string_view kind, std::string_view formula) {
   return OnKindTable(kind, true, false, [&](const std::string& table, SqliteTransaction& transaction) {
-    SqliteStatement remove(db_, "DELETE FROM " + table + " WHERE id = (SELECT id FROM " + table + " WHERE \"公式\" = ?1 AND " +
-                                    std::string(kIsFavourite) + " ORDER BY id LIMIT 1)");
+    SqliteStatement remove(db_, "DELETE FROM " + table + " WHERE id = (SELECT id FROM " + table +
+                                    " WHERE \"公式\" = ?1 AND " + std::string(kIsFavourite) + " ORDER BY id LIMIT 1)");
     return remove.Bind(1, formula).Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
   });
 }

@@ -30,7 +30,8 @@ std::string KindTableSql(std::string_view table) {
          " \"公式\" TEXT,"
          " \"参考数\" TEXT CHECK (length(\"参考数\") <= 50),"
          " \"备用\" TEXT CHECK (length(\"备用\") <= 255));"
-         "INSERT INTO \"" + std::string(table) + "\" (id, \"公式类\") VALUES (1, '方案');";
+         "INSERT INTO \"" +
+         std::string(table) + "\" (id, \"公式类\") VALUES (1, '方案');";
 }
 
 constexpr std::string_view kSettingsTableSql =

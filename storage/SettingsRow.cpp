@@ -29,9 +29,9 @@ SettingsRow SettingsRow::Make(std::string lotteryKind, const DisplaySettings& di
   SettingsRow row;
   row.lotteryKind = std::move(lotteryKind);
   const std::string separator(kSettingsFieldSeparator);
-  row.packed = std::to_string(display.textColour) + separator + std::to_string(display.backgroundColour) +
-               separator + std::string(display.lunarChecked ? kTrue : kFalse) + separator +
-               display.planPeriods + separator + display.planAccuracy;
+  row.packed = std::to_string(display.textColour) + separator + std::to_string(display.backgroundColour) + separator +
+               std::string(display.lunarChecked ? kTrue : kFalse) + separator + display.planPeriods + separator +
+               display.planAccuracy;
   return row;
 }
 

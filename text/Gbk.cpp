@@ -42,8 +42,8 @@ std::string Convert(std::string_view text, const char* from, const char* to) {
     char* outCursor = chunk;
     UErrorCode status = U_ZERO_ERROR;
     ucnv_convertEx(target.handle, source.handle, &outCursor, chunk + sizeof(chunk), &inCursor,
-                   text.data() + text.size(), pivot, &pivotSource, &pivotTarget, pivot + std::size(pivot), reset,
-                   true, &status);
+                   text.data() + text.size(), pivot, &pivotSource, &pivotTarget, pivot + std::size(pivot), reset, true,
+                   &status);
     out.append(chunk, static_cast<std::size_t>(outCursor - chunk));
     if (status == U_BUFFER_OVERFLOW_ERROR) continue;
     if (U_FAILURE(status)) throw std::runtime_error("GBK conversion failed");

@@ -2,8 +2,7 @@
 
 namespace stellix {
 
-std::string TextBetween(std::string_view text, std::string_view left, std::string_view right,
-                        long long start) {
+std::string TextBetween(std::string_view text, std::string_view left, std::string_view right, long long start) {
   const long long length = static_cast<long long>(text.size());
   if (start < 1) start = 1;
   // Positions below are 1-based, -1 meaning "not found".

@@ -14,8 +14,7 @@ namespace stellix {
 // starts at byte length(left) - 1 instead of giving an empty text; the feeds
 // rely on the exact rule, so it is kept. UTF-8 is self-synchronising, so a
 // search never matches from the middle of a character.
-std::string TextBetween(std::string_view text, std::string_view left, std::string_view right,
-                        long long start);
+std::string TextBetween(std::string_view text, std::string_view left, std::string_view right, long long start);
 
 // Splits at every `separator`: empty pieces between separators are kept, an
 // empty remainder after the last separator is dropped, and an empty text

@@ -26,8 +26,9 @@ inline QString WebSiteCaption() { return QStringLiteral("软件网站：") + kWe
 // The fixed note the display box holds at start: "软件说明：" and two points,
 // separated by blank lines (CR LF CR LF).
 inline QString FixedNote() {
-  return QStringLiteral("软件说明：\r\n\r\n一、本软件完全免费、绿色安全，如被杀毒软件误报，请将本软件加入杀毒软件的信任列表。"
-                        "下载网站：") +
+  return QStringLiteral(
+             "软件说明：\r\n\r\n一、本软件完全免费、绿色安全，如被杀毒软件误报，请将本软件加入杀毒软件的信任列表。"
+             "下载网站：") +
          kDownloadSite + QStringLiteral("，技术支持：") + kSupportContact +
          QStringLiteral("。\r\n\r\n二、因开奖源获取方式不一致，如果开奖号不正确，请双击要修改要开奖期进行手动修改。");
 }

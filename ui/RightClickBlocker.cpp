@@ -23,8 +23,8 @@ bool RightClickBlocker::IsRegistered(const QWidget* widget) const {
 }
 
 int RightClickBlocker::LiveCount() const {
-  return static_cast<int>(
-      std::count_if(registry_.begin(), registry_.end(), [](const QPointer<QWidget>& entry) { return !entry.isNull(); }));
+  return static_cast<int>(std::count_if(registry_.begin(), registry_.end(),
+                                        [](const QPointer<QWidget>& entry) { return !entry.isNull(); }));
 }
 
 bool RightClickBlocker::Install(QWidget* widget) {

@@ -26,11 +26,10 @@ class LoadSequenceTest : public ::testing::Test {
     auto opened = Database::Open(folder_.path() / "6h.ini");
     ASSERT_TRUE(opened) << opened.error;
     database_ = std::move(opened.database);
-    bodies_["http://feeds/zt/6.asp"] = FormatHongKongFeed(
-        {Draw("2024003", {1, 2, 3, 4, 5, 6, 7}), Draw("2024002", {8, 9, 10, 11, 12, 13, 14}),
-         Draw("2024001", {15, 16, 17, 18, 19, 20, 21})});
-    bodies_["http://feeds/zt/6haomen.asp?a=macaujc/y/2025"] =
-        FormatMacauFeed({Draw("2025120", {1, 2, 3, 4, 5, 6, 7})});
+    bodies_["http://feeds/zt/6.asp"] =
+        FormatHongKongFeed({Draw("2024003", {1, 2, 3, 4, 5, 6, 7}), Draw("2024002", {8, 9, 10, 11, 12, 13, 14}),
+                            Draw("2024001", {15, 16, 17, 18, 19, 20, 21})});
+    bodies_["http://feeds/zt/6haomen.asp?a=macaujc/y/2025"] = FormatMacauFeed({Draw("2025120", {1, 2, 3, 4, 5, 6, 7})});
     source_.server = "http://feeds";
     source_.currentYear = [] { return 2025; };
     source_.readers = [this](std::stop_token stop) {
@@ -82,11 +81,10 @@ TEST_F(LoadSequenceTest, HongKongLoadCorrectsThenReadsTheKindsLists) {
 
   std::vector<LoadStage> stages;
   std::vector<std::size_t> rowsAtStage;
-  const LoadResult result =
-      LoadLotteryKind(history_, database_.get(), source_, kind, {}, [&](LoadStage stage) {
-        stages.push_back(stage);
-        rowsAtStage.push_back(history_.RowCount());
-      });
+  const LoadResult result = LoadLotteryKind(history_, database_.get(), source_, kind, {}, [&](LoadStage stage) {
+    stages.push_back(stage);
+    rowsAtStage.push_back(history_.RowCount());
+  });
 
   EXPECT_EQ(stages, (std::vector<LoadStage>{LoadStage::LoadingDraws, LoadStage::DrawsReady}));
   EXPECT_EQ(rowsAtStage, (std::vector<std::size_t>{0, 3}));

@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Only a web page may become the sponsor page.
         NoticeCase{"FileAddressRefused", "版本号：20240318｜x｜y｜公告｜file:///etc/passwd", NoticeOutcome::Admitted,
                    "公告", ""},
-        NoticeCase{"ScriptAddressRefused", "版本号：20240318｜x｜y｜公告｜javascript:alert(1)",
-                   NoticeOutcome::Admitted, "公告", ""},
+        NoticeCase{"ScriptAddressRefused", "版本号：20240318｜x｜y｜公告｜javascript:alert(1)", NoticeOutcome::Admitted,
+                   "公告", ""},
         NoticeCase{"UpperCaseScheme", "版本号：20240318｜x｜y｜公告｜HTTP://S/", NoticeOutcome::Admitted, "公告",
                    "HTTP://S/"},
         NoticeCase{"BareScheme", "版本号：20240318｜x｜y｜公告｜http://", NoticeOutcome::Admitted, "公告", ""},
@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NoticeCase>& info) { return info.param.name; });
 
 TEST(Notice, FailureTextEndsWithTheSupportContact) {
-  EXPECT_TRUE(kFail.starts_with("服务器连接失败，请重新登陆，如果多次尝试失败，请进入下载网站查看是否有更新，或联系QQ客服："));
+  EXPECT_TRUE(
+      kFail.starts_with("服务器连接失败，请重新登陆，如果多次尝试失败，请进入下载网站查看是否有更新，或联系QQ客服："));
   EXPECT_TRUE(kFail.ends_with(kSupportContact));
 }
 

@@ -16,15 +16,11 @@ TEST(LunarCalendar, KnownDates) {
     LunarDate lunar;
   };
   const Case cases[] = {
-      {{2024, 2, 10}, {2024, 1, false, 1}},
-      {{2024, 2, 9}, {2023, 12, false, 30}},
-      {{1954, 2, 3}, {1954, 1, false, 1}},   // a new year some calendars put a day late
-      {{2027, 2, 6}, {2027, 1, false, 1}},
-      {{2030, 2, 3}, {2030, 1, false, 1}},
-      {{2030, 2, 2}, {2029, 12, false, 30}},
-      {{2023, 3, 22}, {2023, 2, true, 1}},   // the leap second month of 2023
-      {{1901, 1, 1}, {1900, 11, false, 11}},
-      {{2049, 12, 31}, {2049, 12, false, 7}},
+      {{2024, 2, 10}, {2024, 1, false, 1}},  {{2024, 2, 9}, {2023, 12, false, 30}},
+      {{1954, 2, 3}, {1954, 1, false, 1}},  // a new year some calendars put a day late
+      {{2027, 2, 6}, {2027, 1, false, 1}},   {{2030, 2, 3}, {2030, 1, false, 1}},
+      {{2030, 2, 2}, {2029, 12, false, 30}}, {{2023, 3, 22}, {2023, 2, true, 1}},  // the leap second month of 2023
+      {{1901, 1, 1}, {1900, 11, false, 11}}, {{2049, 12, 31}, {2049, 12, false, 7}},
   };
   for (const auto& c : cases) {
     const auto lunar = ToLunar(c.date);

@@ -109,8 +109,9 @@ TEST(FlatJsonLine, AMismatchedTypeThrowsTheParsersError) {
 // takes, the parser reads the same way.
 TEST(FlatJsonLine, RandomLinesReadAsTheParserReadsThem) {
   std::mt19937 random(20261213);
-  const std::vector<std::string> pieces = {"a", "Z", "0", "9", "-", "+", " ", "\\\\", "\\\"", "\\n", "\\u0041",
-                                           "生", "肖", "\xE9", "\x80", "\xF0\x9F\x98\x80", "\x7F", "\t", ":", ","};
+  const std::vector<std::string> pieces = {"a",    "Z",   "0",       "9",  "-",  "+",    " ",    "\\\\",
+                                           "\\\"", "\\n", "\\u0041", "生", "肖", "\xE9", "\x80", "\xF0\x9F\x98\x80",
+                                           "\x7F", "\t",  ":",       ","};
   auto text = [&] {
     std::string out = "\"";
     const int length = static_cast<int>(random() % 6);
@@ -119,10 +120,14 @@ TEST(FlatJsonLine, RandomLinesReadAsTheParserReadsThem) {
   };
   auto value = [&]() -> std::string {
     switch (random() % 6) {
-      case 0: return std::to_string(static_cast<long long>(random() % 2000000) - 1000000);
-      case 1: return std::to_string(random()) + std::to_string(random());
-      case 2: return random() % 2 ? "true" : "1.25";
-      default: return text();
+      case 0:
+        return std::to_string(static_cast<long long>(random() % 2000000) - 1000000);
+      case 1:
+        return std::to_string(random()) + std::to_string(random());
+      case 2:
+        return random() % 2 ? "true" : "1.25";
+      default:
+        return text();
     }
   };
   int taken = 0;
@@ -141,8 +146,9 @@ TEST(FlatJsonLine, RandomLinesReadAsTheParserReadsThem) {
 
 TEST(JsonText, WritesWhatTheLibraryWrites) {
   std::mt19937 random(13);
-  std::vector<std::string> texts = {"", "01 02 ", "龙 蛇 ", "a\"b", "a\\b", "\n\t\x01\x1F", "\x7F", "\xE9\xBE",
-                                    "\xFF", "\xC0\xAF", "\xF0\x9F\x98\x80"};
+  std::vector<std::string> texts = {
+      "",     "01 02 ",   "龙 蛇 ",          "a\"b", "a\\b", "\n\t\x01\x1F", "\x7F", "\xE9\xBE",
+      "\xFF", "\xC0\xAF", "\xF0\x9F\x98\x80"};
   for (int i = 0; i < 5000; ++i) {
     std::string t;
     const int length = static_cast<int>(random() % 8);

@@ -47,8 +47,8 @@ std::vector<FeedDraw> MacauYear(int year, int count) {
 
 TEST(HongKongFeed, ThreeRecordPayload) {
   Collected out;
-  const auto count = ParseHongKongFeed(
-      "junk$2024001|01,02,03,04,05,06+07#2024002|08,09#no fields here$tail$", out.Sink());
+  const auto count =
+      ParseHongKongFeed("junk$2024001|01,02,03,04,05,06+07#2024002|08,09#no fields here$tail$", out.Sink());
   EXPECT_EQ(count, 2u);
   ASSERT_EQ(out.draws.size(), 2u);
   EXPECT_EQ(out.draws[0], (std::pair<std::string, std::string>{"2024001", "01,02,03,04,05,06,07"}));

@@ -69,8 +69,8 @@ TEST_F(DrawHistoryTest, FewerThanSevenNumbersKeepOnlyThePeriodButSwitchTheYear) 
 
 TEST_F(DrawHistoryTest, EachRowIsDecoratedWithTheTableOfItsYear) {
   history_.AppendDraw("2024001", "1,2,3,4,5,6,7");
-  history_.AppendDraw("23150", "1,2,3,4,5,6,7");     // 2023: 07 is a 鸡
-  history_.AppendDraw("1993001", "1,2,3,4,5,6,7");   // 1993: 07 is a 兔
+  history_.AppendDraw("23150", "1,2,3,4,5,6,7");    // 2023: 07 is a 鸡
+  history_.AppendDraw("1993001", "1,2,3,4,5,6,7");  // 1993: 07 is a 兔
   EXPECT_EQ(Row(0).cells[6], "07 木狗");
   EXPECT_EQ(Row(1).cells[6].substr(0, 3), "07 ");
   EXPECT_EQ(Row(1).ActualValue(PredictKind::Zodiac), "鸡");
@@ -119,7 +119,7 @@ TEST_F(DrawHistoryTest, AReloadAfterACorrectionOfAnotherYearDecoratesWithTheRows
   history_.Clear();
   history_.AppendDraw("2023151", "1,2,3,4,5,6,7");  // tableYear is 2023 already
   EXPECT_EQ(Row(0).ActualValue(PredictKind::Zodiac), "鸡");
-  history_.WriteAttributeYear("2024");               // typed by the user
+  history_.WriteAttributeYear("2024");  // typed by the user
   history_.AppendDraw("2023150", "1,2,3,4,5,6,7");
   EXPECT_EQ(Row(1).ActualValue(PredictKind::Zodiac), "鸡");
   EXPECT_EQ(history_.AttributeYearText(), "2023");

@@ -29,9 +29,31 @@ class HostileText {
   explicit HostileText(std::uint32_t seed) : random_(seed) {}
 
   std::string Next(std::size_t pieces) {
-    static const std::vector<std::string> kPieces = {
-        "$", "#", "|", "+", ",", "},", "{", "[", "]", "expect\":\"", "openCode\":\"", "\"", "｜", "0", "7", "49",
-        "50", "-1", "2025001", "香港", "\r\n", " ", "period,date,n1,n2,n3,n4,n5,n6,special\n", "2024-01-05", "\n"};
+    static const std::vector<std::string> kPieces = {"$",
+                                                     "#",
+                                                     "|",
+                                                     "+",
+                                                     ",",
+                                                     "},",
+                                                     "{",
+                                                     "[",
+                                                     "]",
+                                                     "expect\":\"",
+                                                     "openCode\":\"",
+                                                     "\"",
+                                                     "｜",
+                                                     "0",
+                                                     "7",
+                                                     "49",
+                                                     "50",
+                                                     "-1",
+                                                     "2025001",
+                                                     "香港",
+                                                     "\r\n",
+                                                     " ",
+                                                     "period,date,n1,n2,n3,n4,n5,n6,special\n",
+                                                     "2024-01-05",
+                                                     "\n"};
     std::string text;
     for (std::size_t i = 0; i < pieces; ++i) {
       switch (Pick(8)) {

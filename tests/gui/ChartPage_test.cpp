@@ -48,8 +48,8 @@ class ChartPageTest : public QObject {
     QCOMPARE(rewritten.size(), 1);
     QCOMPARE(rewritten.at(0).at(0).toString(), QString::number(fixture.core().history.RowCount()));
 
-    const stellix::test::CliResult cli = stellix::test::RunCli(
-        {"verify-plan", "--draws", stellix::test::RealDrawFile(), "--plan", kPlan, "--periods", "20"});
+    const stellix::test::CliResult cli = stellix::test::RunCli({"verify-plan", "--draws", stellix::test::RealDrawFile(),
+                                                                "--plan", kPlan, "--periods", "20"});
     QCOMPARE(cli.status, 0);
     const QJsonObject expected = QJsonDocument::fromJson(QByteArray::fromStdString(cli.out)).object();
     const QJsonArray rows = expected["rows"].toArray();
@@ -90,8 +90,7 @@ class ChartPageTest : public QObject {
     for (int i = 0; i < 2; ++i) {
       QLabel* label = fixture.Find<QLabel>(waveLabels[i]);
       QCOMPARE(label->text(), waves[i].toObject()["text"].toString());
-      QCOMPARE(label->palette().color(QPalette::WindowText).name().toUpper(),
-               waves[i].toObject()["colour"].toString());
+      QCOMPARE(label->palette().color(QPalette::WindowText).name().toUpper(), waves[i].toObject()["colour"].toString());
     }
     QCOMPARE(fixture.LabelText("开奖号透明标签"), WithLineBreaks(chart["draw"].toString()));
   }

@@ -152,8 +152,8 @@ class FavouritesPageTest : public QObject {
     QCOMPARE(Combo()->currentText(), QStringLiteral("搜索特码"));
     Choose(QStringLiteral("全部公式"));
     // Record order reversed: the newest on top.
-    QCOMPARE(Listed(), (QStringList{"G-1|搜索特码|12", "A+B'C|搜特码头号|3", "B\"*2|搜特码波色|2",
-                                    "A+B'C|搜特码头号|3"}));
+    QCOMPARE(Listed(),
+             (QStringList{"G-1|搜索特码|12", "A+B'C|搜特码头号|3", "B\"*2|搜特码波色|2", "A+B'C|搜特码头号|3"}));
 
     // Ctrl+C copies the selected rows as tab-separated lines.
     // (The message boxes took the activation; the window gets it back.)
@@ -198,8 +198,8 @@ class FavouritesPageTest : public QObject {
     QCOMPARE(Find<QLineEdit>(search_, "搜索生肖量编辑框")->text(), QStringLiteral("5"));
     QCOMPARE(FormulaBox()->text(), QStringLiteral("A*B'+C"));
     QCOMPARE(core_->searchSettings->Values().kind, PredictKind::Zodiac);
-    const CliResult cli = RunCli({"history", "--draws", drawFile_, "--formula", "A*B'+C", "--kind", "zodiac",
-                                  "--count", "5", "--periods", "20"});
+    const CliResult cli = RunCli({"history", "--draws", drawFile_, "--formula", "A*B'+C", "--kind", "zodiac", "--count",
+                                  "5", "--periods", "20"});
     QCOMPARE(cli.status, 0);
     QCOMPARE(Find<QPlainTextEdit>(search_, "显示编辑框")->toPlainText(), AsShown(cli.out));
   }

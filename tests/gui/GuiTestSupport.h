@@ -84,11 +84,11 @@ inline void AnswerNextMessage(QString* title, QString* text) {
 
 // A test main whose QApplication is created after WebEngine is prepared
 // (shared OpenGL contexts; no sandbox as root).
-#define STELLIX_GUI_TEST_MAIN(TestClass)              \
-  int main(int argc, char** argv) {                   \
-    stellix::ui::SponsorPanel::PrepareWebEngine();    \
-    QApplication app(argc, argv);                     \
-    stellix::ui::InstallProgramFonts();               \
-    TestClass test;                                   \
-    return QTest::qExec(&test, argc, argv);           \
+#define STELLIX_GUI_TEST_MAIN(TestClass)           \
+  int main(int argc, char** argv) {                \
+    stellix::ui::SponsorPanel::PrepareWebEngine(); \
+    QApplication app(argc, argv);                  \
+    stellix::ui::InstallProgramFonts();            \
+    TestClass test;                                \
+    return QTest::qExec(&test, argc, argv);        \
   }

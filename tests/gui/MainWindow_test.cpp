@@ -45,9 +45,7 @@ W* Find(QWidget& root, const char* name) {
   return root.findChild<W*>(QString::fromUtf8(name));
 }
 
-QString Cell(QTableView* grid, int row, int column) {
-  return grid->model()->index(row, column).data().toString();
-}
+QString Cell(QTableView* grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
 
 QStringList Periods(QTableView* grid) {
   QStringList periods;
@@ -143,11 +141,14 @@ class MainWindowTest : public QObject {
     QTest::addColumn<bool>("lunar");
     QTest::addColumn<QString>("periods");
     QTest::addColumn<QString>("accuracy");
-    QTest::newRow("four fields restore nothing") << "255｜65280｜假｜30" << false << 0u << 0u << true << "20" << "70";
-    QTest::newRow("five fields") << "255｜65280｜假｜30｜80" << true << 255u << 65280u << false << "30" << "80";
+    QTest::newRow("four fields restore nothing") << "255｜65280｜假｜30" << false << 0u << 0u << true << "20"
+                                                 << "70";
+    QTest::newRow("five fields") << "255｜65280｜假｜30｜80" << true << 255u << 65280u << false << "30"
+                                 << "80";
     QTest::newRow("extra fields ignored") << "16711680｜0｜真｜12｜55｜x｜y" << true << 16711680u << 0u << true << "12"
                                           << "55";
-    QTest::newRow("not a number is black") << "abc｜7｜真｜5｜6" << true << 0u << 7u << true << "5" << "6";
+    QTest::newRow("not a number is black") << "abc｜7｜真｜5｜6" << true << 0u << 7u << true << "5"
+                                           << "6";
   }
   void SettingsRowRule() {
     QFETCH(QString, packed);
@@ -206,8 +207,8 @@ class MainWindowTest : public QObject {
     const QString bar = QStringLiteral("｜");
     QTest::newRow("admitted") << QStringList{"版本号：20240318", "", "", "欢迎", "SPONSOR"}.join(bar) << true << true;
     QTest::newRow("failed, closed") << QString() << true << false;
-    QTest::newRow("blocked, closed") << QStringList{"版本号：1", "请更新", "请更新", "欢迎", "SPONSOR"}.join(bar) << false
-                                     << false;
+    QTest::newRow("blocked, closed") << QStringList{"版本号：1", "请更新", "请更新", "欢迎", "SPONSOR"}.join(bar)
+                                     << false << false;
   }
   void WelcomeDecidesTheStart() {
     QFETCH(QString, notice);
@@ -377,9 +378,9 @@ class MainWindowTest : public QObject {
     QVERIFY(Cell(grid, 0, 7).startsWith(QStringLiteral("07 ")));
     // ... and to the year of the correction applied last.
     QCOMPARE(yearBox->text(), QString::fromStdString(YearOfPeriod(period.toStdString())));
-    QCOMPARE(grid->model()->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), ui::ToQColor(255));    // 01 red
+    QCOMPARE(grid->model()->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), ui::ToQColor(255));       // 01 red
     QCOMPARE(grid->model()->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), ui::ToQColor(0xFF0000));  // 03 blue
-    QCOMPARE(grid->model()->index(0, 5).data(Qt::BackgroundRole).value<QColor>(), ui::ToQColor(32768));  // 05 green
+    QCOMPARE(grid->model()->index(0, 5).data(Qt::BackgroundRole).value<QColor>(), ui::ToQColor(32768));     // 05 green
     const auto stored = core.database()->ListCorrections("香港六合彩");
     QCOMPARE(stored.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(stored[0].numbers), QStringLiteral("1,2,3,4,5,6,7"));

@@ -50,9 +50,7 @@ class PlanPage {
   Database& database() { return *core_->database(); }
 
   // The draws of the real Hong Kong file, as a load appends them.
-  void LoadRealDraws() {
-    AppendDraws(core_->history, ReadDrawCsvFile(RealDrawFile()));
-  }
+  void LoadRealDraws() { AppendDraws(core_->history, ReadDrawCsvFile(RealDrawFile())); }
 
   // `count` made-up draws, newest first, the newest of period `newest`
   // (a number of seven digits), the ones before counting down.

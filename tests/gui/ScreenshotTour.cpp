@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
     return w.findChild<QPlainTextEdit*>(QStringLiteral("编辑框1"))->toPlainText().contains(QStringLiteral("停用"));
   });
   WriteNotice(noticeFile, version + bar + QStringLiteral("不更新可使用") + bar + QStringLiteral("有新版本") + bar +
-                              QStringLiteral("欢迎使用Stellix。数据来自本地数据服务器 stellix-feedd。") + bar +
-                              server + QStringLiteral("/zt/sponsor.html"));
+                              QStringLiteral("欢迎使用Stellix。数据来自本地数据服务器 stellix-feedd。") + bar + server +
+                              QStringLiteral("/zt/sponsor.html"));
   ok &= WelcomeState(server, out.filePath(QStringLiteral("welcome-admitted.png")),
                      [&](WelcomeWindow& w) { return enter(w)->isEnabled(); });
 
@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
   ok &= WaitFor([&] { return loaded; }, 60000);
   auto* left = window.findChild<QTabWidget*>(QStringLiteral("选择夹1"));
   auto* right = window.findChild<QTabWidget*>(QStringLiteral("选择夹2"));
-  const QString leftNames[] = {QStringLiteral("开奖记录"), QStringLiteral("公式收藏管理"),
-                               QStringLiteral("生肖波色表"), QStringLiteral("关于软件")};
+  const QString leftNames[] = {QStringLiteral("开奖记录"), QStringLiteral("公式收藏管理"), QStringLiteral("生肖波色表"),
+                               QStringLiteral("关于软件")};
   for (int i = 0; i < 4; ++i) {
     left->setCurrentIndex(i);
     Pause(i == 3 ? 3000 : 200);  // the sponsor page renders in its own process

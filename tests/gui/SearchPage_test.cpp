@@ -190,11 +190,16 @@ class SearchPageTest : public QObject {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("kind");
-    QTest::newRow("zodiac") << "搜索生肖量编辑框" << "搜索生肖单选框" << int(PredictKind::Zodiac);
-    QTest::newRow("tail") << "搜特码尾号编辑框" << "搜特码尾号单选框" << int(PredictKind::Tail);
-    QTest::newRow("head") << "搜特码头号编辑框" << "搜特码头号单选框" << int(PredictKind::Head);
-    QTest::newRow("colour") << "搜特码波色编辑框" << "搜特码波色单选框" << int(PredictKind::Colour);
-    QTest::newRow("special") << "搜索特码量编辑框" << "搜特码单选框" << int(PredictKind::Numbers);
+    QTest::newRow("zodiac") << "搜索生肖量编辑框"
+                            << "搜索生肖单选框" << int(PredictKind::Zodiac);
+    QTest::newRow("tail") << "搜特码尾号编辑框"
+                          << "搜特码尾号单选框" << int(PredictKind::Tail);
+    QTest::newRow("head") << "搜特码头号编辑框"
+                          << "搜特码头号单选框" << int(PredictKind::Head);
+    QTest::newRow("colour") << "搜特码波色编辑框"
+                            << "搜特码波色单选框" << int(PredictKind::Colour);
+    QTest::newRow("special") << "搜索特码量编辑框"
+                             << "搜特码单选框" << int(PredictKind::Numbers);
   }
   void focusingACountBoxSelectsItsKind() {
     QFETCH(QString, box);

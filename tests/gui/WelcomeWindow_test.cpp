@@ -49,8 +49,8 @@ class WelcomeWindowTest : public QObject {
     QVERIFY(folder_.isValid());
     noticeFile_ = folder_.filePath(QStringLiteral("notice.txt"));
     WriteNotice(QString());
-    feedd_ = std::make_unique<stellix::test::FeeddProcess>(
-        std::vector<std::string>{"--notice", noticeFile_.toStdString()});
+    feedd_ =
+        std::make_unique<stellix::test::FeeddProcess>(std::vector<std::string>{"--notice", noticeFile_.toStdString()});
     QVERIFY(feedd_->ok());
   }
 
@@ -66,16 +66,14 @@ class WelcomeWindowTest : public QObject {
                                              QStringLiteral("欢迎"), sponsor})
                                   << QStringLiteral("欢迎") << true << QStringLiteral("进入软件")
                                   << int(Outcome::Admitted) << sponsor;
-    QTest::newRow("older, may go on")
-        << Notice({QStringLiteral("版本号：20250101"), QStringLiteral("不更新可使用"), QStringLiteral("有新版本"),
-                   QStringLiteral("欢迎"), sponsor})
-        << QStringLiteral("有新版本\n\n欢迎") << true << QStringLiteral("进入软件") << int(Outcome::Admitted)
-        << sponsor;
-    QTest::newRow("older, must update")
-        << Notice({QStringLiteral("版本号：20250101"), QStringLiteral("请更新"), QStringLiteral("请到下载网站更新"),
-                   QStringLiteral("欢迎"), sponsor})
-        << QStringLiteral("请到下载网站更新") << false << QStringLiteral("进入软件") << int(Outcome::Quit)
-        << QString();
+    QTest::newRow("older, may go on") << Notice({QStringLiteral("版本号：20250101"), QStringLiteral("不更新可使用"),
+                                                 QStringLiteral("有新版本"), QStringLiteral("欢迎"), sponsor})
+                                      << QStringLiteral("有新版本\n\n欢迎") << true << QStringLiteral("进入软件")
+                                      << int(Outcome::Admitted) << sponsor;
+    QTest::newRow("older, must update") << Notice({QStringLiteral("版本号：20250101"), QStringLiteral("请更新"),
+                                                   QStringLiteral("请到下载网站更新"), QStringLiteral("欢迎"), sponsor})
+                                        << QStringLiteral("请到下载网站更新") << false << QStringLiteral("进入软件")
+                                        << int(Outcome::Quit) << QString();
     QTest::newRow("version compared with the whole caption")
         << Notice({QStringLiteral("20240318"), QStringLiteral("请更新"), QStringLiteral("旧"), QStringLiteral("欢迎"),
                    sponsor})
@@ -123,7 +121,8 @@ class WelcomeWindowTest : public QObject {
     QSignalSpy admitted(&window, &WelcomeWindow::admitted);
     window.show();
     QVERIFY(stellix::test::WaitUntil([&] { return Enter(window)->text() == QStringLiteral("重新登陆"); }));
-    WriteNotice(Notice({kVersion, QString(), QString(), QStringLiteral("第二次"), QStringLiteral("http://a.example/")}));
+    WriteNotice(Notice({kVersion, QString(), QString(), QStringLiteral("第二次"),
+                        QStringLiteral("http://a.example/")}));
     QTest::mouseClick(Enter(window), Qt::LeftButton);
     QVERIFY(stellix::test::WaitUntil([&] { return NoticeBox(window) == QStringLiteral("第二次"); }));
     QCOMPARE(Enter(window)->text(), QStringLiteral("进入软件"));

@@ -18,11 +18,16 @@ TEST(CliFormula, CommandsAnswerExactly) {
   const Case cases[] = {
       {{"eval", "1+2*3"}, "", 0, "7\n"},
       {{"eval", "5/0"}, "", 0, "\n"},
-      {{"eval", "--batch"}, "{\"formula\": \"1/3\"}\n{\"formula\": \"1+\"}\nnot json\n{\"formula\": 5}\n", 0,
+      {{"eval", "--batch"},
+       "{\"formula\": \"1/3\"}\n{\"formula\": \"1+\"}\nnot json\n{\"formula\": 5}\n",
+       0,
        "{\"value\": \"0.3333333333333\", \"error\": \"\"}\n{\"value\": \"\", \"error\": \"#967,表达式错误\"}\n"},
       {{"tokens", "1+2"}, "", 0, "[1]1= 1   [2]2= +   [3]1= 2   \n"},
       {{"format", "-2*-3"}, "", 0, "-2 * -3\n"},
-      {{"lunar", "2024-02-10"}, "", 0, "{\"year\": 2024, \"month\": 1, \"leap\": false, \"day\": 1, \"zodiac\": \"龙\"}\n"},
+      {{"lunar", "2024-02-10"},
+       "",
+       0,
+       "{\"year\": 2024, \"month\": 1, \"leap\": false, \"day\": 1, \"zodiac\": \"龙\"}\n"},
       {{"predict", "--year", "2024", "--formula", "A+B", "--draw", "01020304050607", "--count", "20", "--kind", ""},
        "",
        0,
@@ -74,9 +79,10 @@ TEST(CliFormula, SeededGenerationRepeats) {
 TEST(CliFormula, AttributesOfAYear) {
   const auto result = RunCli({"attributes", "--year", "2024", "--checked", "--today", "2026-01-20"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_TRUE(result.out.starts_with("{\"lunar_year\": 2023, \"group_caption\": \"2023（兔）年生肖波色表\", "
-                                     "\"grid_title\": \"2024（兔）年生肖波色表\", \"zodiac_cursor\": 3, "
-                                     "\"zodiac_lists\": {\"鼠\": "))
+  EXPECT_TRUE(
+      result.out.starts_with("{\"lunar_year\": 2023, \"group_caption\": \"2023（兔）年生肖波色表\", "
+                             "\"grid_title\": \"2024（兔）年生肖波色表\", \"zodiac_cursor\": 3, "
+                             "\"zodiac_lists\": {\"鼠\": "))
       << result.out.substr(0, 300);
   EXPECT_NE(result.out.find("\"grid\": [[{\"text\": \"\", \"background\": null}"), std::string::npos);
   EXPECT_NE(result.out.find("{\"text\": \"49\", \"background\": 65280}"), std::string::npos);

@@ -57,7 +57,8 @@ TEST(FeedServer, RealHongKongHistoryArrivesWhole) {
   test::FeeddProcess server({"--hk", test::RealDrawFile()});
   ASSERT_TRUE(server.ok());
   const FeedReaders readers = NetworkFeedReaders();
-  const auto draws = Collect([&](const DrawSink& sink) { LoadHongKongDraws(server.Base(), 0, readers.hongKong, sink); });
+  const auto draws =
+      Collect([&](const DrawSink& sink) { LoadHongKongDraws(server.Base(), 0, readers.hongKong, sink); });
   ASSERT_EQ(draws.size(), 4288u);
   EXPECT_EQ(draws.front(), (std::pair<std::string, std::string>{"2025134", "07,10,11,19,25,30,45"}));
   EXPECT_EQ(draws.back().first, "1993001");
@@ -84,7 +85,8 @@ TEST(FeedServer, SampleMacauKindsStopAt120NewestFirst) {
     }
   }
   // The two kinds have their own histories.
-  const auto macau = Collect([&](const DrawSink& s) { LoadMacauDraws(server.Base(), "澳门六合彩", year, readers.macau, s); });
+  const auto macau =
+      Collect([&](const DrawSink& s) { LoadMacauDraws(server.Base(), "澳门六合彩", year, readers.macau, s); });
   const auto newMacau =
       Collect([&](const DrawSink& s) { LoadMacauDraws(server.Base(), "澳门新六合彩", year, readers.macau, s); });
   EXPECT_NE(macau, newMacau);
@@ -95,8 +97,9 @@ TEST(FeedServer, MacauFileIsServedByYearAndTheShortYearIsTopped) {
   const auto file = folder.path() / "macau.csv";
   // 98 draws of 2025 (2025198 down to 2025101), then 50 of 2024 (2024300 down
   // to 2024251).
-  std::vector<FeedDraw> written = test::DrawsOfYear(
-      2025, 198, 98, "2025-05-01", [](int i) { return std::array<int, 7>{1, 2, 3, 4, 5, 6, (98 - i) % 49 + 1}; });
+  std::vector<FeedDraw> written = test::DrawsOfYear(2025, 198, 98, "2025-05-01", [](int i) {
+    return std::array<int, 7>{1, 2, 3, 4, 5, 6, (98 - i) % 49 + 1};
+  });
   for (const FeedDraw& draw :
        test::DrawsOfYear(2024, 300, 50, "2024-11-01", [](int) { return std::array<int, 7>{7, 8, 9, 10, 11, 12, 13}; }))
     written.push_back(draw);
@@ -121,7 +124,8 @@ TEST(FeedServer, NoticeAdmitsThisVersionAndNamesItsSponsorPage) {
   EXPECT_EQ(decision.outcome, NoticeOutcome::Admitted);
   EXPECT_NE(decision.text.find("示例数据"), std::string::npos) << decision.text;
   EXPECT_EQ(decision.sponsorAddress, server.Base() + "/zt/sponsor.html");
-  const FetchResult page = Fetch({.url = decision.sponsorAddress, .method = "", .proxy = "", .headers = "", .body = ""});
+  const FetchResult page =
+      Fetch({.url = decision.sponsorAddress, .method = "", .proxy = "", .headers = "", .body = ""});
   EXPECT_NE(GbkToUtf8(page.body).find("赞助广告"), std::string::npos);
   // The wire really is GBK.
   const FetchResult raw =
@@ -156,8 +160,8 @@ TEST(FeedServer, DelayedFeedTimesOutWithEmptyBytes) {
   test::FeeddProcess server({"--delay-ms", "4000", "--delay-path", "/zt/6.asp"});
   ASSERT_TRUE(server.ok());
   const auto start = std::chrono::steady_clock::now();
-  const FetchResult result =
-      Fetch({.url = server.Base() + "/zt/6.asp", .method = "", .proxy = "", .headers = "", .body = "", .timeoutSeconds = 1});
+  const FetchResult result = Fetch(
+      {.url = server.Base() + "/zt/6.asp", .method = "", .proxy = "", .headers = "", .body = "", .timeoutSeconds = 1});
   EXPECT_EQ(result.outcome, FetchOutcome::TimedOut);
   EXPECT_TRUE(result.body.empty());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
@@ -183,8 +187,8 @@ TEST(CliLoad, PrintsTheCorrectedHistoryAsJsonLines) {
   const auto db = folder.path() / "6h.ini";
 
   // The newest sample draw, to be corrected.
-  auto [status, plain] = test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery new-macau --server " +
-                                          server.Base());
+  auto [status, plain] =
+      test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery new-macau --server " + server.Base());
   ASSERT_EQ(status, 0);
   const auto firstLine = plain.substr(0, plain.find('\n'));
   const auto newest = nlohmann::json::parse(firstLine);
@@ -194,9 +198,9 @@ TEST(CliLoad, PrintsTheCorrectedHistoryAsJsonLines) {
     ASSERT_TRUE(opened) << opened.error;
     ASSERT_TRUE(opened.database->SaveCorrection("澳门新六合彩", {period, "1,2,3,4,5,6,7"}));
   }
-  auto [status2, corrected] = test::RunCommand(std::string(STELLIX_CLI_PATH) +
-                                               " load --lottery 澳门新六合彩 --server " + server.Base() +
-                                               " --db " + db.string());
+  auto [status2, corrected] =
+      test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery 澳门新六合彩 --server " + server.Base() +
+                       " --db " + db.string());
   ASSERT_EQ(status2, 0);
   std::istringstream lines(corrected);
   std::string line;
@@ -248,8 +252,8 @@ TEST(FeedServer, SlowClientsTricklingTheirHeadersDoNotHoldUpOthers) {
 TEST(CliLoad, AFailedDownloadExitsNonZeroNamingItsCause) {
   test::FeeddProcess server({"--fail-path", "/zt/6haomen.asp"});
   ASSERT_TRUE(server.ok());
-  auto [status, output] = test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery macau --server " +
-                                           server.Base() + " 2>&1");
+  auto [status, output] =
+      test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery macau --server " + server.Base() + " 2>&1");
   EXPECT_NE(status, 0);
   EXPECT_NE(output.find("HTTP 500 from " + server.Base() + "/zt/6haomen.asp?a=macaujc/y/"), std::string::npos)
       << output;
@@ -264,8 +268,8 @@ TEST(CliLoad, RefusesAnUnknownKindAndReportsAnUnreachableServer) {
     ASSERT_TRUE(server.ok());
     port = server.port();
   }
-  EXPECT_EQ(test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery hk --server http://127.0.0.1:" +
-                             std::to_string(port) + " 2>/dev/null")
+  EXPECT_EQ(test::RunCommand(std::string(STELLIX_CLI_PATH) +
+                             " load --lottery hk --server http://127.0.0.1:" + std::to_string(port) + " 2>/dev/null")
                 .first,
             2);
 }

@@ -200,12 +200,13 @@ TEST_F(HttpFetchTest, AsyncFetchReportsOnItsWorkerAndCanBeCancelled) {
   std::promise<FetchResult> done;
   const auto caller = std::this_thread::get_id();
   std::atomic<bool> ranOnWorker = false;
-  AsyncFetch fetch(Request(server_.Base() + "/stall"),
-                   [&](FetchResult result) {
-                     ranOnWorker = std::this_thread::get_id() != caller;
-                     done.set_value(std::move(result));
-                   },
-                   cookies_);
+  AsyncFetch fetch(
+      Request(server_.Base() + "/stall"),
+      [&](FetchResult result) {
+        ranOnWorker = std::this_thread::get_id() != caller;
+        done.set_value(std::move(result));
+      },
+      cookies_);
   // The transfer is under way: the server has sent part of the body and stalls.
   ASSERT_TRUE(server_.WaitForABlockedHandler(5s));
   const auto start = std::chrono::steady_clock::now();
@@ -221,8 +222,8 @@ TEST_F(HttpFetchTest, AsyncFetchReportsOnItsWorkerAndCanBeCancelled) {
 
 TEST_F(HttpFetchTest, AsyncFetchCompletes) {
   std::promise<FetchResult> done;
-  AsyncFetch fetch(Request(server_.Base() + "/echo"), [&](FetchResult result) { done.set_value(std::move(result)); },
-                   cookies_);
+  AsyncFetch fetch(
+      Request(server_.Base() + "/echo"), [&](FetchResult result) { done.set_value(std::move(result)); }, cookies_);
   auto future = done.get_future();
   ASSERT_EQ(future.wait_for(10s), std::future_status::ready);
   EXPECT_EQ(future.get().body, "answer:/echo");

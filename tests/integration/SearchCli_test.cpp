@@ -99,7 +99,8 @@ TEST_F(SearchCli, SearchPrintsOneLinePerListedFormulaAndASummary) {
 }
 
 TEST_F(SearchCli, SearchListedRowsAgreeWithTheHistoryCommand) {
-  const CliRun search = RunCli("search --draws " + file_ + " --year 2024 --kind tail --count 5 --periods 12 --min 40 "
+  const CliRun search = RunCli("search --draws " + file_ +
+                               " --year 2024 --kind tail --count 5 --periods 12 --min 40 "
                                "--seed 8 --candidates 400 --limit 400");
   ASSERT_EQ(search.status, 0);
   const auto lines = Lines(search.out);
@@ -108,8 +109,10 @@ TEST_F(SearchCli, SearchListedRowsAgreeWithTheHistoryCommand) {
   std::string requests;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     const auto row = nlohmann::json::parse(lines[i]);
-    requests += nlohmann::json{{"formula", row["formula"]}, {"kind", "tail"}, {"count", 5},
-                               {"periods", 12}, {"year", 2024}}.dump() + "\n";
+    requests +=
+        nlohmann::json{{"formula", row["formula"]}, {"kind", "tail"}, {"count", 5}, {"periods", 12}, {"year", 2024}}
+            .dump() +
+        "\n";
   }
   const CliRun history = RunCli("history --batch --draws " + file_, requests);
   ASSERT_EQ(history.status, 0);
@@ -136,7 +139,8 @@ TEST_F(SearchCli, HistoryPrintsTheHistoryBoxTextExactly) {
   const CliRun all = RunCli("history --draws " + file_ + " --year 2024 --formula 'A+B' --periods 500");
   ASSERT_EQ(all.status, 0);
   std::size_t lines = 0;
-  for (auto at = all.out.find(" 计划号码： "); at != std::string::npos; at = all.out.find(" 计划号码： ", at + 1)) ++lines;
+  for (auto at = all.out.find(" 计划号码： "); at != std::string::npos; at = all.out.find(" 计划号码： ", at + 1))
+    ++lines;
   EXPECT_EQ(lines, 28u);
   EXPECT_NE(all.out.find("当前正确期数："), std::string::npos);
 }

@@ -44,10 +44,11 @@ TEST(HttpFetchHeaders, PresenceTestsIgnoreCase) {
 }
 
 TEST(HttpFetchHeaders, PostBodyLines) {
-  EXPECT_NE(CompleteHeaderBlock("", "u", "POST", "a=1").find(
-                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 3\r\n"),
+  EXPECT_NE(CompleteHeaderBlock("", "u", "POST", "a=1")
+                .find("Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 3\r\n"),
             std::string::npos);
-  EXPECT_EQ(CompleteHeaderBlock("", "u", "POST", "").find("Content-"), std::string::npos);  // libcurl adds "Content-Length: 0"
+  EXPECT_EQ(CompleteHeaderBlock("", "u", "POST", "").find("Content-"),
+            std::string::npos);  // libcurl adds "Content-Length: 0"
   EXPECT_EQ(CompleteHeaderBlock("", "u", "GET", "ignored").find("Content-"), std::string::npos);
 }
 

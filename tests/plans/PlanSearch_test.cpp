@@ -63,7 +63,10 @@ class PlanSearchTest : public ::testing::Test {
   PlanList list_;
   PlanSearchSettings settings_;
   std::vector<std::vector<std::string>> stored_;
-  PlanSearch search_{list_, settings_, [this] { return SearchInputs{draws_, Table2024()}; },
+  PlanSearch search_{list_, settings_,
+                     [this] {
+                       return SearchInputs{draws_, Table2024()};
+                     },
                      [this](const std::vector<std::string>& texts) {
                        stored_.push_back(texts);
                        return true;
@@ -175,8 +178,8 @@ TEST_F(PlanSearchTest, AnAccuracyEqualToTheThresholdIsNotEnough) {
   ASSERT_TRUE(first[0].accuracy);
   const float accuracy = *first[0].accuracy;
 
-  for (const auto& [threshold, accepted] : {std::pair{first[0].accuracyText, false},
-                                            std::pair{std::to_string(accuracy - 0.01), true}}) {
+  for (const auto& [threshold, accepted] :
+       {std::pair{first[0].accuracyText, false}, std::pair{std::to_string(accuracy - 0.01), true}}) {
     settings_.SetMinimumAccuracy(threshold);
     std::vector<PlanCandidate> again;
     PlanSearchCallbacks callbacks;
@@ -316,8 +319,12 @@ TEST_F(PlanSearchTest, TheListReachesThePlanListRowOfTheDatabase) {
   Database& database = *opened.database;
   const std::string kind = "澳门六合彩";
   list_.Load(HandMadePlans(8));
-  PlanSearch search(list_, settings_, [this] { return SearchInputs{draws_, Table2024()}; },
-                    StorePlanListIn(database, [&] { return kind; }));
+  PlanSearch search(
+      list_, settings_,
+      [this] {
+        return SearchInputs{draws_, Table2024()};
+      },
+      StorePlanListIn(database, [&] { return kind; }));
   std::promise<void> ended;
   PlanSearchCallbacks callbacks;
   callbacks.onEnd = [&](const PlanSearchEnd& end) {
@@ -333,12 +340,16 @@ TEST_F(PlanSearchTest, TheListReachesThePlanListRowOfTheDatabase) {
 }
 
 // A search on the real draws at the default settings, to its plan limit.
-std::vector<FoundPlan> SearchRealDraws(const DrawSnapshot& draws, const AttributeTablePtr& table,
-                                       std::uint32_t seed, std::size_t plans) {
+std::vector<FoundPlan> SearchRealDraws(const DrawSnapshot& draws, const AttributeTablePtr& table, std::uint32_t seed,
+                                       std::size_t plans) {
   PlanList list;
   PlanSearchSettings settings;  // P 20, threshold 70
-  PlanSearch search(list, settings, [&] { return SearchInputs{draws, table}; },
-                    [](const std::vector<std::string>&) { return true; });
+  PlanSearch search(
+      list, settings,
+      [&] {
+        return SearchInputs{draws, table};
+      },
+      [](const std::vector<std::string>&) { return true; });
   std::vector<FoundPlan> found;
   std::promise<void> ended;
   PlanSearchCallbacks callbacks;

@@ -123,7 +123,7 @@ struct PeriodsCase {
 };
 
 TEST(VerifyPlan, PeriodsOutsideTheLoadedDrawsVerifyOnlyPairsThatExist) {
-  const PeriodsCase cases[] = {{30, 1, 1}, {30, 0, 1}, {30, -5, 1}, {30, 2, 2},
+  const PeriodsCase cases[] = {{30, 1, 1},   {30, 0, 1},   {30, -5, 1},    {30, 2, 2},
                                {30, 30, 30}, {30, 31, 30}, {30, 1000, 30}, {1, 20, 1}};
   for (const auto& c : cases) {
     const DrawSnapshot draws = DrawRun(c.draws);
@@ -151,20 +151,18 @@ TEST(VerifyPlan, NoDrawsGiveAPredictionRowWithoutPredictions) {
 }
 
 TEST(ShowPlanRow, PeriodLabels) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"2025071", "第 072 期"}, {"2025099", "第 100 期"}, {"2025009", "第 010 期"},
-      {"2025999", "第 1000 期"}, {"71", "第 072 期"}, {"", "第 001 期"}};
+  const std::pair<const char*, const char*> cases[] = {{"2025071", "第 072 期"}, {"2025099", "第 100 期"},
+                                                       {"2025009", "第 010 期"}, {"2025999", "第 1000 期"},
+                                                       {"71", "第 072 期"},      {"", "第 001 期"}};
   for (const auto& [newest, label] : cases) {
     const DrawSnapshot draws = HistoryOfTexts({{newest, "1,2,3,4,5,6,7"}, {"2024001", "8,9,10,11,12,13,14"}});
     const auto verification = VerifyPlan(draws, Table2024(), kDrawPlan, 20);
     ASSERT_TRUE(verification);
     EXPECT_EQ(ShowPlanRow(*verification, 1)->periodLabel, label) << newest;
     // A verified row shows the last three characters of its own period.
-    EXPECT_EQ(ShowPlanRow(*verification, 2)->periodLabel, "第 " + std::string(newest).substr(
-                                                                     std::string(newest).size() > 3
-                                                                         ? std::string(newest).size() - 3
-                                                                         : 0) +
-                                                              " 期");
+    EXPECT_EQ(ShowPlanRow(*verification, 2)->periodLabel,
+              "第 " + std::string(newest).substr(std::string(newest).size() > 3 ? std::string(newest).size() - 3 : 0) +
+                  " 期");
   }
 }
 
@@ -181,8 +179,15 @@ TEST(ShowPlanRow, SplitsZodiacsAndWavesAndNamesTheBaseDraw) {
   const auto first = ShowPlanRow(verification, 1);
   ASSERT_TRUE(first && first->texts);
   EXPECT_EQ(first->periodLabel, "第 073 期");
-  PlanChartTexts expected{"01 02 ", "参考头： 0 1 \r\n参考尾： 1 2 3 4 ", "鼠 牛 虎", "兔", "龙",
-                          "红波", "蓝波", RgbColour{255, 0, 0}, RgbColour{0, 0, 255},
+  PlanChartTexts expected{"01 02 ",
+                          "参考头： 0 1 \r\n参考尾： 1 2 3 4 ",
+                          "鼠 牛 虎",
+                          "兔",
+                          "龙",
+                          "红波",
+                          "蓝波",
+                          RgbColour{255, 0, 0},
+                          RgbColour{0, 0, 255},
                           "第 2024072 期\r\n01 02 03 04 05 06 特 07"};
   EXPECT_EQ(*first->texts, expected);
 

@@ -33,8 +33,11 @@ TEST(FormulaHistoryView, TextOfTwoPeriodsExactly) {
   const std::string expected = "2024099 计划号码： " + p3 + "  特码：17  " + (hit17 ? "√" : "×") + "\r\n" +
                                "2024100 计划号码： " + p2 + "  特码：05  " + (hit05 ? "√" : "×") + "\r\n" +
                                "\r\n当前正确期数：" + std::to_string(hits) + "，错误期数：" + std::to_string(2 - hits) +
-                               "，当前准确率：" + (hits == 2 ? "100" : hits == 1 ? "50" : "0") + "%" +
-                               "\r\n\r\n下期号码：" + next;
+                               "，当前准确率：" +
+                               (hits == 2   ? "100"
+                                : hits == 1 ? "50"
+                                            : "0") +
+                               "%" + "\r\n\r\n下期号码：" + next;
   EXPECT_EQ(history.text, expected);
   ASSERT_EQ(history.rows.size(), 2u);
   EXPECT_EQ(history.rows[0].period, "2024100");  // the list holds the newest target on top
@@ -46,8 +49,8 @@ TEST(FormulaHistoryView, TwentyPeriodsGiveEighteenLinesFromRow18ToRow1) {
   for (int i = 0; i < 30; ++i) specials.push_back(i % 49 + 1);
   const DrawRows draws = DrawsWithSpecials(specials);
   for (PredictKind kind : kPredictKinds) {
-    const FormulaHistory history = BuildFormulaHistory("A3B*2-C", draws, *Table2024(), kind,
-                                                       ReadWholeNumber(DefaultReferenceCountText(kind)), 20);
+    const FormulaHistory history =
+        BuildFormulaHistory("A3B*2-C", draws, *Table2024(), kind, ReadWholeNumber(DefaultReferenceCountText(kind)), 20);
     ASSERT_EQ(history.rows.size(), 18u);
     EXPECT_EQ(history.hits + history.misses, 18);
     EXPECT_EQ(CountOf(history.text, "\r\n"), 18u + 3u);
@@ -98,10 +101,10 @@ TEST(FavouriteRecall, SetsTheKindOfTheCategoryItsReferenceCountAndTheFormula) {
     const char* category;
     PredictKind kind;
   };
-  const Case cases[] = {{"搜索特码", PredictKind::Numbers}, {"搜索生肖", PredictKind::Zodiac},
-                        {"搜特码头号", PredictKind::Head},  {"搜特码尾号", PredictKind::Tail},
-                        {"搜特码波色", PredictKind::Colour}, {"搜索波色", PredictKind::Colour},
-                        {"", PredictKind::Colour}};
+  const Case cases[] = {
+      {"搜索特码", PredictKind::Numbers}, {"搜索生肖", PredictKind::Zodiac},   {"搜特码头号", PredictKind::Head},
+      {"搜特码尾号", PredictKind::Tail},  {"搜特码波色", PredictKind::Colour}, {"搜索波色", PredictKind::Colour},
+      {"", PredictKind::Colour}};
   for (const Case& c : cases) EXPECT_EQ(SearchKindOfCategory(c.category), c.kind) << c.category;
 
   SearchSettings settings;

@@ -36,7 +36,7 @@ DrawSnapshot SearchDraws() {
 }
 
 struct Outcome {
-  std::vector<SearchRow> rows;  // newest on top
+  std::vector<SearchRow> rows;      // newest on top
   std::vector<SearchRow> reported;  // onRow, in listing order
   SearchEnd end = SearchEnd::Stopped;
   std::uint64_t verified = 0;
@@ -145,8 +145,7 @@ TEST(FormulaSearch, ListsExactlyTheCandidatesThatAFullVerificationQualifies) {
   // Each listed row agrees with the history view of its formula.
   ASSERT_FALSE(outcome.rows.empty());
   for (const SearchRow& row : outcome.rows) {
-    const FormulaHistory history =
-        BuildFormulaHistory(row.formula, *draws, *Table2024(), PredictKind::Numbers, 20, 20);
+    const FormulaHistory history = BuildFormulaHistory(row.formula, *draws, *Table2024(), PredictKind::Numbers, 20, 20);
     ASSERT_TRUE(history.accuracy);
     EXPECT_EQ(row.accuracy, *history.accuracy) << row.formula;
     EXPECT_EQ(row.next, history.next) << row.formula;  // 下期参考 = 下期号码

@@ -17,9 +17,7 @@ using test::Table2024;
 // the target specials alone decide hit and miss.
 constexpr const char* kConstantFormula = "1+1";
 
-std::string ConstantPrediction() {
-  return PredictFromDraw(kConstantFormula, "01020304050607", 20, "", *Table2024());
-}
+std::string ConstantPrediction() { return PredictFromDraw(kConstantFormula, "01020304050607", 20, "", *Table2024()); }
 
 // Draws whose verified periods give `pattern` (oldest target first, 'H' a
 // hit, 'M' a miss) for the constant formula at P = pattern length + 2.
@@ -83,12 +81,9 @@ TEST(FormulaVerification, RunsBelongToTheEndOfTheVerification) {
     const char* accuracy;
   };
   const Case cases[] = {
-      {"HHHHHHHHHHHHMMMMM", 12, 5, 0, 5, "70.59"},
-      {"MHHHHHHHMMH", 8, 3, 1, 0, "72.73"},
-      {"HHHHHHHHHHHHHHHHHH", 18, 0, 18, 0, "100"},
-      {"MMMHHHHHHHHHHHHHHH", 15, 3, 15, 0, "83.33"},
-      {"HHHHHHHHHHHHHHHMMM", 15, 3, 0, 3, "83.33"},
-      {"HHHHHHHMMM", 7, 3, 0, 3, "70"},
+      {"HHHHHHHHHHHHMMMMM", 12, 5, 0, 5, "70.59"},  {"MHHHHHHHMMH", 8, 3, 1, 0, "72.73"},
+      {"HHHHHHHHHHHHHHHHHH", 18, 0, 18, 0, "100"},  {"MMMHHHHHHHHHHHHHHH", 15, 3, 15, 0, "83.33"},
+      {"HHHHHHHHHHHHHHHMMM", 15, 3, 0, 3, "83.33"}, {"HHHHHHHMMM", 7, 3, 0, 3, "70"},
   };
   for (const Case& c : cases) {
     const DrawRows draws = DrawsForPattern(c.pattern);
@@ -183,9 +178,15 @@ TEST(PeriodCount, ATextAboveTheDrawsIsRewrittenToThem) {
     const char* textAfter;
   };
   const Case cases[] = {
-      {"20", 100, 20, false, "20"},  {"30", 25, 25, true, "25"},       {"25.00000001", 25, 25, false, "25.00000001"},
-      {"25.001", 25, 25, true, "25"}, {"19.9", 100, 19, false, "19.9"}, {"abc", 10, 0, false, "abc"},
-      {"5", 0, 0, true, "0"},         {"", 0, 0, false, ""},            {"-3", 10, -3, false, "-3"},
+      {"20", 100, 20, false, "20"},
+      {"30", 25, 25, true, "25"},
+      {"25.00000001", 25, 25, false, "25.00000001"},
+      {"25.001", 25, 25, true, "25"},
+      {"19.9", 100, 19, false, "19.9"},
+      {"abc", 10, 0, false, "abc"},
+      {"5", 0, 0, true, "0"},
+      {"", 0, 0, false, ""},
+      {"-3", 10, -3, false, "-3"},
   };
   for (const Case& c : cases) {
     const PeriodCount count = ReadPeriodCount(c.text, c.draws);

@@ -60,14 +60,16 @@ class DatabaseTest : public ::testing::Test {
 };
 
 TEST_F(DatabaseTest, NewFileHasExactlyTheFourTablesTheirColumnsAndShippedRows) {
-  EXPECT_EQ(Query(file_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                         "ORDER BY rowid"),
+  EXPECT_EQ(Query(file_,
+                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                  "ORDER BY rowid"),
             (std::vector<std::string>{"香港六合彩", "澳门六合彩", "澳门新六合彩", "配置"}));
   for (LotteryKind kind : kLotteryKinds) {
     const std::string table(LotteryKindText(kind));
     EXPECT_EQ(Query(file_, "SELECT name FROM pragma_table_info('" + table + "') ORDER BY cid"),
               (std::vector<std::string>{"id", "公式类", "公式", "参考数", "备用"}));
-    EXPECT_EQ(Query(file_, "SELECT * FROM \"" + table + "\""), (std::vector<std::string>{"1/方案/<null>/<null>/<null>"}));
+    EXPECT_EQ(Query(file_, "SELECT * FROM \"" + table + "\""),
+              (std::vector<std::string>{"1/方案/<null>/<null>/<null>"}));
   }
   EXPECT_EQ(Query(file_, "SELECT name FROM pragma_table_info('配置') ORDER BY cid"),
             (std::vector<std::string>{"id", "配1", "配2", "配3", "备用1", "备用2"}));
@@ -124,8 +126,8 @@ TEST_F(DatabaseTest, QuotesInValuesAreStoredAsTyped) {
 }
 
 TEST_F(DatabaseTest, AKindTextThatNamesNoKindBehavesAsAMissingTable) {
-  for (std::string_view kind : {std::string_view(""), std::string_view("香港"),
-                                std::string_view("香港六合彩\" ; DROP TABLE 配置; --")}) {
+  for (std::string_view kind :
+       {std::string_view(""), std::string_view("香港"), std::string_view("香港六合彩\" ; DROP TABLE 配置; --")}) {
     EXPECT_FALSE(db_->SaveCorrection(kind, {"2024001", "1,2,3,4,5,6,7"}));
     EXPECT_FALSE(db_->AddFavourite(kind, {"搜索特码", "A", "1"}));
     EXPECT_FALSE(db_->StorePlanList(kind, {"|A|B|C|D|E"}));

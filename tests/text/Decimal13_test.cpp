@@ -21,8 +21,7 @@ void ExpectAgrees(double value) {
   const std::string a(fast, FormatDecimal13(fast, decimal));
   const std::string b(reference, FormatNumberWithToChars(reference, value));
   ASSERT_EQ(a, b) << std::hexfloat << value;
-  ASSERT_EQ(std::bit_cast<std::uint64_t>(Decimal13ToDouble(decimal)), std::bit_cast<std::uint64_t>(ReadNumber(b)))
-      << b;
+  ASSERT_EQ(std::bit_cast<std::uint64_t>(Decimal13ToDouble(decimal)), std::bit_cast<std::uint64_t>(ReadNumber(b))) << b;
 }
 
 TEST(Decimal13, AgreesWithTheStandardFormatter) {

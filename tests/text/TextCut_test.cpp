@@ -20,23 +20,22 @@ TEST_P(TextBetweenTest, CutsByTheRule) {
       << "text=" << c.text << " left=" << c.left << " right=" << c.right << " start=" << c.start;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextBetweenTest,
-    ::testing::Values(
-        BetweenCase{"FirstPair", "ab$one$two$", "$", "$", 0, "one"},
-        BetweenCase{"NoMarkers", "no markers", "$", "$", 0, ""},
-        BetweenCase{"NothingBetween", "$$", "$", "$", 0, ""},
-        BetweenCase{"RightMarkerMissing", "$open", "$", "$", 0, ""},
-        BetweenCase{"StartSkipsTheFirstMarker", "a$b$c$d", "$", "$", 4, "c"},
-        BetweenCase{"StartBelowOneCountsAsOne", "a$b$c$d", "$", "$", -5, "b"},
-        BetweenCase{"JsonField", "{\"expect\":\"2024001\",\"openCode\":\"01,02\"}", "expect\":\"", "\"", 0, "2024001"},
-        // A missing left marker of length 3 sits at -1, so the cut starts at byte 2.
-        BetweenCase{"MissingLeftMarkerOfThree", "xyz\"rest", "abc", "\"", 0, "yz"},
-        // A missing left marker of length 2 starts the cut at byte 1.
-        BetweenCase{"MissingLeftMarkerOfTwo", "xyz\"rest", "ab", "\"", 0, "xyz"},
-        BetweenCase{"ChineseText", "期号$甲乙$丙", "$", "$", 0, "甲乙"},
-        BetweenCase{"LeftMarkerAtTheEnd", "abc$", "$", "x", 0, ""}),
-    [](const ::testing::TestParamInfo<BetweenCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, TextBetweenTest,
+                         ::testing::Values(BetweenCase{"FirstPair", "ab$one$two$", "$", "$", 0, "one"},
+                                           BetweenCase{"NoMarkers", "no markers", "$", "$", 0, ""},
+                                           BetweenCase{"NothingBetween", "$$", "$", "$", 0, ""},
+                                           BetweenCase{"RightMarkerMissing", "$open", "$", "$", 0, ""},
+                                           BetweenCase{"StartSkipsTheFirstMarker", "a$b$c$d", "$", "$", 4, "c"},
+                                           BetweenCase{"StartBelowOneCountsAsOne", "a$b$c$d", "$", "$", -5, "b"},
+                                           BetweenCase{"JsonField", "{\"expect\":\"2024001\",\"openCode\":\"01,02\"}",
+                                                       "expect\":\"", "\"", 0, "2024001"},
+                                           // A missing left marker of length 3 sits at -1, so the cut starts at byte 2.
+                                           BetweenCase{"MissingLeftMarkerOfThree", "xyz\"rest", "abc", "\"", 0, "yz"},
+                                           // A missing left marker of length 2 starts the cut at byte 1.
+                                           BetweenCase{"MissingLeftMarkerOfTwo", "xyz\"rest", "ab", "\"", 0, "xyz"},
+                                           BetweenCase{"ChineseText", "期号$甲乙$丙", "$", "$", 0, "甲乙"},
+                                           BetweenCase{"LeftMarkerAtTheEnd", "abc$", "$", "x", 0, ""}),
+                         [](const ::testing::TestParamInfo<BetweenCase>& info) { return info.param.name; });
 
 TEST(SplitPieces, KeepsInnerEmptiesDropsTrailingEmpty) {
   using V = std::vector<std::string>;

@@ -25,10 +25,11 @@ TEST(CancellableWorker, AThrowingJobReachesItsFailureReportAndTheNextJobRuns) {
 
   // A throw of something that is no exception, and a report that throws
   // in turn: neither ends the process.
-  worker.Start([](std::stop_token) { throw 42; }, [](const std::string& what) {
-    EXPECT_EQ(what, "unknown error");
-    throw std::logic_error("report broke");
-  });
+  worker.Start([](std::stop_token) { throw 42; },
+               [](const std::string& what) {
+                 EXPECT_EQ(what, "unknown error");
+                 throw std::logic_error("report broke");
+               });
   worker.Wait();
 
   // A new job cancels the one running and waits for it.
@@ -46,8 +47,9 @@ TEST(CancellableWorker, AThrowingJobReachesItsFailureReportAndTheNextJobRuns) {
 TEST(PlanSearch, WorkThatThrowsEndsTheSearchWithItsCause) {
   PlanList list;
   PlanSearchSettings settings;
-  PlanSearch search(list, settings, []() -> SearchInputs { throw std::runtime_error("inputs unavailable"); },
-                    [](const std::vector<std::string>&) { return true; });
+  PlanSearch search(
+      list, settings, []() -> SearchInputs { throw std::runtime_error("inputs unavailable"); },
+      [](const std::vector<std::string>&) { return true; });
   std::promise<PlanSearchEnd> ended;
   ASSERT_EQ(search.Start({{}, {}, [&ended](const PlanSearchEnd& end) { ended.set_value(end); }}),
             PlanSearchStart::Started);
