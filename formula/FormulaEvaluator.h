@@ -13,6 +13,7 @@
 #include "formula/FormulaLayout.h"
 #include "formula/FormulaText.h"
 #include "formula/FormulaToken.h"
+#include "formula/TokenStore.h"
 
 namespace stellix {
 
@@ -39,10 +40,12 @@ class FormulaEvaluator {
   std::string FormatTokens(std::string_view formula) { return LayOutFormula(formula); }
   static bool IsNotPlainNumber(std::string_view text) { return stellix::IsNotPlainNumber(text); }
   void Tokenise(std::string_view formula, TokenList& list) { TokeniseFormula(formula, list); }
-  // Reduces the token list to a value; list keeps what was left unreduced.
-  std::string EvaluateTokens(TokenList& list);
+  void Tokenise(std::string_view formula, TokenStore& store) { TokeniseFormula(formula, store); }
+  // Reduces the tokens to a value; tokens keeps what was left unreduced. A
+  // store whose arena passed its limit is an expression error.
+  std::string EvaluateTokens(TokenStore& tokens);
   std::string ClearOperation();
-  const FormulaToken& AddParameter(const FormulaToken& token);
+  void AddParameter(const FormulaToken& token) { parameters_.PushBack(token.kind, token.text); }
   virtual void ApplyOperator(std::string& name);
 
   const std::string& error() const { return error_; }
@@ -55,14 +58,14 @@ class FormulaEvaluator {
 
  private:
   void ApplyNamed(std::string_view name);
-  void ApplyOne(std::string_view name, const FormulaToken& operand);
-  void ApplyTwo(std::string_view name, const FormulaToken& left, const FormulaToken& right);
+  void ApplyOne(std::string_view name, const TokenStore& tokens, std::size_t operand);
+  void ApplyTwo(std::string_view name, const TokenStore& tokens, std::size_t left, std::size_t right);
   // Reduces tokens[start, end) (one group) in place; returns its new end.
-  std::size_t ReduceGroup(TokenList& tokens, std::size_t start, std::size_t end);
+  std::size_t ReduceGroup(TokenStore& tokens, std::size_t start, std::size_t end);
 
-  FormulaToken plus_;
   std::string error_;
-  TokenList parameters_;
+  // The operands of the operator being applied; only their texts are read.
+  TokenStore parameters_;
   FormulaToken result_;
 };
 
