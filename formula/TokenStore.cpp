@@ -171,7 +171,10 @@ void TokenStore::PushCopy(const TokenStore& from, std::size_t i) {
 
 void TokenStore::CompactIfWasteful(std::size_t head, std::size_t tail) {
   if (compactAbove_ == 0) compactAbove_ = 2 * arena_.size() + words_.size() + kCompactionSlack;
-  if (arena_.size() <= compactAbove_) return;
+  if (arena_.size() > compactAbove_) Compact(head, tail);
+}
+
+void TokenStore::Compact(std::size_t head, std::size_t tail) {
   std::size_t live = 0;
   auto count = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i)

@@ -90,6 +90,8 @@ class TokenStore {
   // count) since the last time, so the cost stays linear. Tokens in
   // [head, tail) are moved-from places and keep stale offsets.
   void CompactIfWasteful(std::size_t head, std::size_t tail);
+  // Drops them now.
+  void Compact(std::size_t head, std::size_t tail);
 
   bool overflowed() const { return overflowed_; }
   std::size_t arenaBytes() const { return arena_.size(); }
