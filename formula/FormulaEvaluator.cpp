@@ -63,7 +63,8 @@ std::string FormulaEvaluator::GetParameter(int n) {
     error_.assign(kParameterError);
     return {};
   }
-  return std::string(parameters_.text(static_cast<std::size_t>(n - 1)));
+  const auto at = static_cast<std::size_t>(n - 1);
+  return std::string(callArguments_ != nullptr ? callArguments_->text(firstArgument_ + at) : parameters_.text(at));
 }
 
 void FormulaEvaluator::CallExtension(std::string& /*name*/) {}
@@ -81,8 +82,18 @@ std::string FormulaEvaluator::ErrorText(std::string_view text, bool set) {
 
 std::string FormulaEvaluator::ClearOperation() {
   parameters_.Clear();
+  callArguments_ = nullptr;
   result_.text.clear();
   return {};
+}
+
+void FormulaEvaluator::AddParameter(const FormulaToken& token) {
+  if (callArguments_ != nullptr) {
+    // Added to a call's arguments: they become copies first.
+    for (std::size_t k = 0; k < argumentCount_; ++k) parameters_.PushCopy(*callArguments_, firstArgument_ + k);
+    callArguments_ = nullptr;
+  }
+  parameters_.PushBack(token.kind, token.text);
 }
 
 void FormulaEvaluator::ApplyOne(std::string_view name, const TokenStore& tokens, std::size_t operand) {
@@ -327,10 +338,17 @@ std::size_t FormulaEvaluator::ReduceGroup(TokenStore& tokens, std::size_t start,
     }
   } else if (end > start && tokens.kind(start) == FormulaToken::kFunction) {
     ClearOperation();
+    // The arguments (every token but the commas and the closing bracket)
+    // gathered after the name, where the operator reads them.
+    std::size_t count = 0;
     for (std::size_t j = start + 1; j < end; ++j)
-      if (tokens.kind(j) != FormulaToken::kOperator) parameters_.PushCopy(tokens, j);
+      if (tokens.kind(j) != FormulaToken::kOperator) MoveDown(tokens, j, start + 1 + count++);
+    callArguments_ = &tokens;
+    firstArgument_ = start + 1;
+    argumentCount_ = count;
     std::string name(tokens.text(start));
     ApplyOperator(name);
+    callArguments_ = nullptr;  // the arguments are consumed below
     tokens.Replace(start, result_.kind, result_.text);
     end = start + 1;
   }

@@ -22,7 +22,9 @@ class FormulaEvaluator {
   FormulaEvaluator();
 
   std::string GetParameter(int n);
-  int ParameterCount() const { return static_cast<int>(parameters_.size()); }
+  int ParameterCount() const {
+    return static_cast<int>(callArguments_ != nullptr ? argumentCount_ : parameters_.size());
+  }
   void SetResult(std::string_view text) { result_.text.assign(text); }
   // Extension point for names, function calls, "=" and unknown operators:
   // adds nothing in this program, so the result stays empty.
@@ -45,7 +47,7 @@ class FormulaEvaluator {
   // store whose arena passed its limit is an expression error.
   std::string EvaluateTokens(TokenStore& tokens);
   std::string ClearOperation();
-  void AddParameter(const FormulaToken& token) { parameters_.PushBack(token.kind, token.text); }
+  void AddParameter(const FormulaToken& token);
   virtual void ApplyOperator(std::string& name);
 
   const std::string& error() const { return error_; }
@@ -65,7 +67,12 @@ class FormulaEvaluator {
 
   std::string error_;
   // The operands of the operator being applied; only their texts are read.
+  // During a function call they are its arguments where they stand in the
+  // token list (callArguments_), not copies: a call may have millions.
   TokenStore parameters_;
+  const TokenStore* callArguments_ = nullptr;
+  std::size_t firstArgument_ = 0;
+  std::size_t argumentCount_ = 0;
   FormulaToken result_;
 };
 

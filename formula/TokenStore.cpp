@@ -7,9 +7,15 @@ namespace stellix {
 
 namespace {
 
-// Arena growth past this many bytes, beyond twice the live bytes and the
-// token count, before dropping dead entries is worth a pass.
-constexpr std::size_t kCompactionSlack = std::size_t{64} << 10;
+// Arena growth past this many bytes, beyond half the live bytes and half
+// the token count, before dropping dead entries is worth a pass.
+constexpr std::size_t kCompactionSlack = std::size_t{4} << 10;
+
+// The arena size past which dead entries are dropped: the growth allowed
+// pays for the pass (over the tokens and the live bytes) it triggers.
+std::size_t CompactionThreshold(std::size_t liveBytes, std::size_t tokens) {
+  return liveBytes + liveBytes / 2 + tokens / 2 + kCompactionSlack;
+}
 
 // A text's bytes copied out of the word or the arena, so it can be written
 // back into the arena after the arena has moved.
@@ -170,7 +176,7 @@ void TokenStore::PushCopy(const TokenStore& from, std::size_t i) {
 }
 
 void TokenStore::CompactIfWasteful(std::size_t head, std::size_t tail) {
-  if (compactAbove_ == 0) compactAbove_ = 2 * arena_.size() + words_.size() + kCompactionSlack;
+  if (compactAbove_ == 0) compactAbove_ = CompactionThreshold(arena_.size(), words_.size());
   if (arena_.size() > compactAbove_) Compact(head, tail);
 }
 
@@ -199,7 +205,7 @@ void TokenStore::Compact(std::size_t head, std::size_t tail) {
   keep(0, head);
   keep(tail, words_.size());
   arena_.swap(kept);
-  compactAbove_ = 2 * arena_.size() + words_.size() + kCompactionSlack;
+  compactAbove_ = CompactionThreshold(arena_.size(), words_.size());
 }
 
 }  // namespace stellix

@@ -86,8 +86,8 @@ class TokenStore {
   void Resize(std::size_t n) { words_.resize(n); }
 
   // Drops the arena entries no token in [0, head) or [tail, size()) uses,
-  // once the arena has grown past twice its live bytes (and the token
-  // count) since the last time, so the cost stays linear. Tokens in
+  // once the arena has grown by half its live bytes and half the token
+  // count since the last time, so the cost stays linear. Tokens in
   // [head, tail) are moved-from places and keep stale offsets.
   void CompactIfWasteful(std::size_t head, std::size_t tail);
   // Drops them now.

@@ -35,17 +35,42 @@ std::string Repeated(std::string_view piece, std::size_t bytes, std::string_view
 struct Shape {
   const char* name;
   std::string formula;
+  std::string value;  // what Evaluate gives
+  std::string error;
 };
 
+// "abcd"$("abcd"$(...)): each join copies the text on its right, so the
+// work grows with the square of the depth (as it always has); the dead
+// copies must not pile up.
+std::string RightNestedJoins(std::size_t bytes, std::string& value) {
+  const std::size_t depth = bytes / 8;
+  std::string formula;
+  for (std::size_t k = 0; k < depth; ++k) formula += "\"abcd\"$(";
+  formula += "\"abcd\"";
+  formula.append(depth, ')');
+  value.clear();
+  for (std::size_t k = 0; k <= depth; ++k) value += "abcd";
+  return formula;
+}
+
 std::vector<Shape> Shapes() {
-  return {
-      {"sum", Repeated("1+", kFormulaBytes, "1")},
-      {"commas", std::string(kFormulaBytes, ',')},
-      {"minus run", std::string(kFormulaBytes, '-')},
-      {"names", Repeated("a+", kFormulaBytes, "a")},
-      {"nested calls", Repeated("f(", kFormulaBytes)},
-      {"joins", Repeated("\"x\"$\"y\"$", kFormulaBytes, "\"x\"")},
+  const std::string bad(kExpressionError);
+  std::vector<Shape> shapes = {
+      {"sum", Repeated("1+", kFormulaBytes, "1"), std::to_string(kFormulaBytes / 2 + 1), ""},
+      {"commas", std::string(kFormulaBytes, ','), "", bad},
+      {"minus run", std::string(kFormulaBytes, '-'), "", bad},
+      {"names", Repeated("a+", kFormulaBytes, "a"), "0", ""},
+      {"nested calls", Repeated("f(", kFormulaBytes), "", bad},
+      {"closed calls", Repeated("f(", kFormulaBytes / 2, "1") + std::string(kFormulaBytes / 4, ')'), "", ""},
+      {"call of commas", "f(" + std::string(kFormulaBytes, ',') + ")", "", ""},
+      {"joins", Repeated("\"x\"$\"y\"$", kFormulaBytes, "\"x\""), "", ""},
   };
+  std::string& joined = shapes.back().value;
+  while (joined.size() < kFormulaBytes / 4) joined += "xy";
+  joined += 'x';
+  shapes.push_back({"right joins", "", "", ""});
+  shapes.back().formula = RightNestedJoins(kFormulaBytes / 100, shapes.back().value);
+  return shapes;
 }
 
 // The most bytes live at once during work, beyond those live before it.
@@ -64,9 +89,12 @@ void ExpectWithinBound(const char* what, const Shape& shape, std::size_t peak) {
 
 TEST(FormulaMemory, EvaluateStaysWithinASmallMultipleOfTheFormula) {
   for (const Shape& shape : Shapes()) {
+    FormulaEvaluator evaluator;
     std::string value;
-    const std::size_t peak = PeakBytesOf([&] { value = FormulaEvaluator().Evaluate(shape.formula); });
+    const std::size_t peak = PeakBytesOf([&] { value = evaluator.Evaluate(shape.formula); });
     ExpectWithinBound("evaluate", shape, peak);
+    EXPECT_EQ(value, shape.value) << shape.name;
+    EXPECT_EQ(evaluator.error(), shape.error) << shape.name;
   }
 }
 
