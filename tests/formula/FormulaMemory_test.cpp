@@ -69,7 +69,9 @@ std::vector<Shape> Shapes() {
   while (joined.size() < kFormulaBytes / 4) joined += "xy";
   joined += 'x';
   shapes.push_back({"right joins", "", "", ""});
-  shapes.back().formula = RightNestedJoins(kFormulaBytes / 100, shapes.back().value);
+  // Its time grows with the square of its length: 100 KB, far above the
+  // slack the arena may gather before dropping dead entries.
+  shapes.back().formula = RightNestedJoins(100'000, shapes.back().value);
   return shapes;
 }
 
