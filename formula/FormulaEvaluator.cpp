@@ -307,15 +307,16 @@ std::size_t FormulaEvaluator::ReduceGroup(TokenStore& tokens, std::size_t start,
   }
 
   // Binary levels, each one left-to-right pass; an operator at the first or
-  // last position of the group is never applied. "$" joins its right operand
-  // onto the left one where it stands, so a chain of joins stays linear.
+  // last position of the group is never applied. "$" joins its operands in
+  // the entry of the longer one where it stands (the right operand is
+  // consumed), so a chain of joins nested either way stays linear.
   for (int level = 5; level <= 9; ++level) {
     if (!hasLevel[level] || end - start < 3) continue;
     std::size_t out = start + 1, i = start + 1;
     while (i + 1 < end) {
       if (IsLevelOperator(tokens, i, level)) {
         if (level == 7) {
-          tokens.JoinInto(out - 1, i + 1);
+          tokens.JoinInto(out - 1, i + 1);  // the right operand is consumed
         } else {
           ApplyTwo(tokens.text(i), tokens, out - 1, i + 1);
           tokens.Replace(out - 1, result_.kind, result_.text);

@@ -17,15 +17,6 @@ std::size_t CompactionThreshold(std::size_t liveBytes, std::size_t tokens) {
   return liveBytes + liveBytes / 2 + tokens / 2 + kCompactionSlack;
 }
 
-// A text's bytes copied out of the word or the arena, so it can be written
-// back into the arena after the arena has moved.
-struct Piece {
-  bool inArena;
-  std::size_t offset;  // of the bytes, when in the arena
-  char bytes[TokenStore::kInlineBytes];
-  std::size_t length;
-};
-
 }  // namespace
 
 void TokenStore::Clear() {
@@ -40,50 +31,40 @@ void TokenStore::Reserve(std::size_t tokens, std::size_t arenaBytes) {
   arena_.reserve(std::min(arenaBytes, arenaLimit_));
 }
 
-std::uint32_t TokenStore::LengthAt(std::size_t offset) const {
+std::uint32_t TokenStore::FieldAt(std::size_t offset, std::size_t field) const {
   std::uint32_t value;
-  std::memcpy(&value, arena_.data() + offset, 4);
+  std::memcpy(&value, arena_.data() + offset + 4 * field, 4);
   return value;
 }
 
-std::uint32_t TokenStore::CapacityAt(std::size_t offset) const {
-  std::uint32_t value;
-  std::memcpy(&value, arena_.data() + offset + 4, 4);
-  return value;
-}
-
-void TokenStore::SetLengthAt(std::size_t offset, std::size_t length) {
-  const auto value = static_cast<std::uint32_t>(length);
-  std::memcpy(arena_.data() + offset, &value, 4);
-}
-
-void TokenStore::SetCapacityAt(std::size_t offset, std::size_t capacity) {
-  const auto value = static_cast<std::uint32_t>(capacity);
-  std::memcpy(arena_.data() + offset + 4, &value, 4);
+void TokenStore::SetFieldAt(std::size_t offset, std::size_t field, std::size_t value) {
+  const auto narrow = static_cast<std::uint32_t>(value);
+  std::memcpy(arena_.data() + offset + 4 * field, &narrow, 4);
 }
 
 std::string_view TokenStore::text(std::size_t i) const {
   const Word& word = words_[i];
   if (!InArena(word)) return {reinterpret_cast<const char*>(&word) + 1, (word >> kLengthShift) & 0x3};
   const std::size_t offset = OffsetOf(word);
-  return {arena_.data() + offset + kEntryHeader, LengthAt(offset)};
+  return {arena_.data() + TextAt(offset), LengthAt(offset)};
 }
 
-std::size_t TokenStore::NewEntry(std::size_t length, std::size_t capacity) {
-  const std::size_t offset = arena_.size();
-  if (capacity > arenaLimit_ || offset > arenaLimit_ - capacity || arenaLimit_ - capacity - offset < kEntryHeader) {
+std::size_t TokenStore::NewEntry(std::size_t front, std::size_t length, std::size_t capacity) {
+  if (!EntryFits(capacity)) {
     overflowed_ = true;
     return std::string::npos;
   }
+  const std::size_t offset = arena_.size();
   arena_.resize(offset + kEntryHeader + capacity);
-  SetLengthAt(offset, length);
-  SetCapacityAt(offset, capacity);
+  SetFieldAt(offset, 0, front);
+  SetFieldAt(offset, 1, length);
+  SetFieldAt(offset, 2, capacity);
   return offset;
 }
 
 TokenStore::Word TokenStore::WordOf(std::uint8_t kind, std::string_view text) {
   if (text.size() <= kInlineBytes) return InlineWord(kind, text);
-  const std::size_t offset = NewEntry(text.size(), text.size());
+  const std::size_t offset = NewEntry(0, text.size(), text.size());
   if (offset == std::string::npos) return InlineWord(kind, {});
   std::memcpy(arena_.data() + offset + kEntryHeader, text.data(), text.size());
   return ArenaWord(kind, offset);
@@ -101,9 +82,10 @@ void TokenStore::Replace(std::size_t i, std::uint8_t kind, std::string_view text
     if (fits || (EndsArena(offset) && offset + kEntryHeader + text.size() <= arenaLimit_)) {
       if (!fits) {
         arena_.resize(offset + kEntryHeader + text.size());
-        SetCapacityAt(offset, text.size());
+        SetFieldAt(offset, 2, text.size());
       }
-      SetLengthAt(offset, text.size());
+      SetFieldAt(offset, 0, 0);
+      SetFieldAt(offset, 1, text.size());
       std::memcpy(arena_.data() + offset + kEntryHeader, text.data(), text.size());
       words_[i] = ArenaWord(kind, offset);
       return;
@@ -112,61 +94,74 @@ void TokenStore::Replace(std::size_t i, std::uint8_t kind, std::string_view text
   words_[i] = WordOf(kind, text);
 }
 
-void TokenStore::JoinInto(std::size_t left, std::size_t right) {
-  // Where right's bytes are, by offset: the arena may move below.
-  const Word rightWord = words_[right];
-  Piece tail{InArena(rightWord), 0, {}, 0};
-  if (tail.inArena) {
-    tail.offset = OffsetOf(rightWord) + kEntryHeader;
-    tail.length = LengthAt(OffsetOf(rightWord));
+TokenStore::Piece TokenStore::PieceOf(std::size_t i) const {
+  const Word word = words_[i];
+  Piece piece{InArena(word), 0, {}, 0};
+  if (piece.inArena) {
+    piece.at = TextAt(OffsetOf(word));
+    piece.length = LengthAt(OffsetOf(word));
   } else {
-    const std::string_view t = text(right);
-    tail.length = t.size();
-    std::memcpy(tail.bytes, t.data(), t.size());
+    const std::string_view t = text(i);
+    piece.length = t.size();
+    std::memcpy(piece.bytes, t.data(), t.size());
   }
-  auto tailData = [&] { return tail.inArena ? arena_.data() + tail.offset : tail.bytes; };
+  return piece;
+}
 
-  const Word leftWord = words_[left];
-  const std::size_t leftLength = text(left).size();
-  const std::size_t length = leftLength + tail.length;
+void TokenStore::JoinInto(std::size_t left, std::size_t right) {
+  // Both texts by offset or by value: the arena may move below.
+  const Piece head = PieceOf(left), tail = PieceOf(right);
+  auto dataOf = [this](const Piece& piece) { return piece.inArena ? arena_.data() + piece.at : piece.bytes; };
+  const std::size_t length = head.length + tail.length;
   if (length <= kInlineBytes) {
     char joined[kInlineBytes];
-    std::memcpy(joined, text(left).data(), leftLength);
-    std::memcpy(joined + leftLength, tailData(), tail.length);
+    std::memcpy(joined, dataOf(head), head.length);
+    std::memcpy(joined + head.length, dataOf(tail), tail.length);
     words_[left] = InlineWord(FormulaToken::kValue, std::string_view(joined, length));
     return;
   }
-  if (InArena(leftWord)) {
-    const std::size_t offset = OffsetOf(leftWord);
-    const bool fits = CapacityAt(offset) >= length;
-    if (fits || (EndsArena(offset) && offset + kEntryHeader + length <= arenaLimit_)) {
-      if (!fits) {
-        arena_.resize(offset + kEntryHeader + length);
-        SetCapacityAt(offset, length);
-      }
-      std::memmove(arena_.data() + offset + kEntryHeader + leftLength, tailData(), tail.length);
-      SetLengthAt(offset, length);
+  if (tail.inArena && tail.length > head.length) {
+    // The left text goes into the room in front of the right one, which
+    // left takes over: the shorter text is the one copied.
+    const std::size_t offset = OffsetOf(words_[right]);
+    const std::size_t front = FrontAt(offset);
+    if (front >= head.length) {
+      std::memcpy(arena_.data() + TextAt(offset) - head.length, dataOf(head), head.length);
+      SetFieldAt(offset, 0, front - head.length);
+      SetFieldAt(offset, 1, length);
       words_[left] = ArenaWord(FormulaToken::kValue, offset);
       return;
     }
+  } else if (head.inArena) {
+    // The right text goes behind the left one, in its room or by growing
+    // the entry that ends the arena.
+    const std::size_t offset = OffsetOf(words_[left]);
+    const bool fits = BackRoomAt(offset) >= tail.length;
+    const std::size_t grown = FrontAt(offset) + length;
+    if (fits || (EndsArena(offset) && offset + kEntryHeader + grown <= arenaLimit_)) {
+      if (!fits) {
+        arena_.resize(offset + kEntryHeader + grown);
+        SetFieldAt(offset, 2, grown);
+      }
+      std::memmove(arena_.data() + TextAt(offset) + head.length, dataOf(tail), tail.length);
+      SetFieldAt(offset, 1, length);
+      return;
+    }
   }
-  // A new entry with room to grow: the next joins onto it fit until it has
-  // doubled, so a text moved this way is copied a bounded number of times
-  // per byte.
-  char leftBytes[kInlineBytes];
-  const bool leftInArena = InArena(leftWord);
-  if (!leftInArena) std::memcpy(leftBytes, text(left).data(), leftLength);
-  const std::size_t leftAt = leftInArena ? OffsetOf(leftWord) + kEntryHeader : 0;
-  const std::size_t roomy = 2 * length;
-  const bool roomFits = roomy <= arenaLimit_ && arena_.size() + kEntryHeader <= arenaLimit_ - roomy;
-  const std::size_t offset = NewEntry(length, roomFits ? roomy : length);
+  // A new entry with room on both sides, half the text's length each: the
+  // next joins onto either end fit until the text has grown by half, so a
+  // text moved this way is copied a bounded number of times per byte.
+  const std::size_t room = length / 2;
+  const bool roomFits = room <= arenaLimit_ / 2 && EntryFits(length + 2 * room);
+  const std::size_t offset =
+      roomFits ? NewEntry(room, length, length + 2 * room) : NewEntry(0, length, length);
   if (offset == std::string::npos) {
     words_[left] = InlineWord(FormulaToken::kValue, {});
     return;
   }
-  char* out = arena_.data() + offset + kEntryHeader;
-  std::memcpy(out, leftInArena ? arena_.data() + leftAt : leftBytes, leftLength);
-  std::memcpy(out + leftLength, tailData(), tail.length);
+  char* out = arena_.data() + TextAt(offset);
+  std::memcpy(out, dataOf(head), head.length);
+  std::memcpy(out + head.length, dataOf(tail), tail.length);
   words_[left] = ArenaWord(FormulaToken::kValue, offset);
 }
 
@@ -196,9 +191,9 @@ void TokenStore::Compact(std::size_t head, std::size_t tail) {
       const std::size_t offset = OffsetOf(words_[i]);
       const std::uint32_t length = LengthAt(offset);
       const std::size_t at = kept.size();
-      kept.append(arena_, offset, 4);  // the length
-      kept.append(arena_, offset, 4);  // the capacity, now the length
-      kept.append(arena_, offset + kEntryHeader, length);
+      const std::uint32_t header[] = {0, length, length};  // no room on either side
+      kept.append(reinterpret_cast<const char*>(header), kEntryHeader);
+      kept.append(arena_, TextAt(offset), length);
       words_[i] = ArenaWord(kind(i), at);
     }
   };

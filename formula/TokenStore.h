@@ -6,9 +6,11 @@
 // Each token is one 32-bit word. A text of at most 3 bytes (every operator,
 // the empty value, short numbers and names) lives in the word itself with
 // the kind; a longer one lives in the store's arena, the word holding the
-// kind and the arena offset. An arena entry is its length, its capacity and
-// its bytes; each live token owns its entry alone, so a text can be
-// rewritten where it stands.
+// kind and the arena offset. An arena entry is a header (the room in front
+// of the text, the text's length, the entry's capacity) and then its
+// capacity in bytes, the text somewhere inside with free room on either
+// side; each live token owns its entry alone, so a text can be rewritten,
+// grown at its end or grown at its front where it stands.
 //
 // The arena never passes its limit (offsets must fit the word): a text that
 // would pass it is stored empty and overflowed() turns true, so the caller
@@ -76,8 +78,12 @@ class TokenStore {
   // arena.
   void Replace(std::size_t i, std::uint8_t kind, std::string_view text);
   // The token at left becomes the value of its text followed by right's
-  // text; right is left as it was. The entry grows at the arena's end or by
-  // doubling its capacity, so a chain of joins stays linear.
+  // text; right is a moved-from place afterwards (its entry may now be
+  // left's). The shorter text is copied onto the longer one where that has
+  // room: a long left text takes the right one in its room behind or at the
+  // arena's end, a long right text takes the left one in its room in front.
+  // Otherwise both move to a new entry with room on both sides, so a chain
+  // of joins nested either way stays linear.
   void JoinInto(std::size_t left, std::size_t right);
   // Copies the token at from onto to; from is a moved-from place afterwards.
   void Move(std::size_t from, std::size_t to) { words_[to] = words_[from]; }
@@ -97,19 +103,42 @@ class TokenStore {
   std::size_t arenaBytes() const { return arena_.size(); }
 
  private:
-  // Length and capacity, 4 bytes each.
-  static constexpr std::size_t kEntryHeader = 8;
+  // Front room, length and capacity, 4 bytes each.
+  static constexpr std::size_t kEntryHeader = 12;
+
+  // A text's bytes by their place in the arena, or copied out of the word,
+  // so they can still be read after the arena has moved.
+  struct Piece {
+    bool inArena;
+    std::size_t at;  // where the bytes start in the arena, when in the arena
+    char bytes[kInlineBytes];
+    std::size_t length;
+  };
+  Piece PieceOf(std::size_t i) const;
 
   static bool InArena(Word word) { return (word & kArenaFlag) != 0; }
   static std::size_t OffsetOf(Word word) { return word >> kOffsetShift; }
-  std::uint32_t LengthAt(std::size_t offset) const;
-  std::uint32_t CapacityAt(std::size_t offset) const;
-  void SetLengthAt(std::size_t offset, std::size_t length);
-  void SetCapacityAt(std::size_t offset, std::size_t capacity);
+  std::uint32_t FieldAt(std::size_t offset, std::size_t field) const;
+  void SetFieldAt(std::size_t offset, std::size_t field, std::size_t value);
+  std::uint32_t FrontAt(std::size_t offset) const { return FieldAt(offset, 0); }
+  std::uint32_t LengthAt(std::size_t offset) const { return FieldAt(offset, 1); }
+  std::uint32_t CapacityAt(std::size_t offset) const { return FieldAt(offset, 2); }
+  // Where the text of the entry at offset starts in the arena.
+  std::size_t TextAt(std::size_t offset) const { return offset + kEntryHeader + FrontAt(offset); }
+  // Room behind the text of the entry at offset.
+  std::size_t BackRoomAt(std::size_t offset) const {
+    return CapacityAt(offset) - FrontAt(offset) - LengthAt(offset);
+  }
   bool EndsArena(std::size_t offset) const { return offset + kEntryHeader + CapacityAt(offset) == arena_.size(); }
-  // A new entry of this capacity at the arena's end; npos (and overflowed_)
-  // when it would pass the limit.
-  std::size_t NewEntry(std::size_t length, std::size_t capacity);
+  // A new entry of this capacity at the arena's end, its text of length
+  // after front bytes of room; npos (and overflowed_) when it would pass the
+  // limit.
+  std::size_t NewEntry(std::size_t front, std::size_t length, std::size_t capacity);
+  // Whether an entry of this capacity fits at the arena's end.
+  bool EntryFits(std::size_t capacity) const {
+    return capacity <= arenaLimit_ && arena_.size() <= arenaLimit_ - capacity &&
+           arenaLimit_ - capacity - arena_.size() >= kEntryHeader;
+  }
   Word WordOf(std::uint8_t kind, std::string_view text);
   static Word ArenaWord(std::uint8_t kind, std::size_t offset) {
     return (static_cast<Word>(kind - 1) & kKindMask) | kArenaFlag | static_cast<Word>(offset << kOffsetShift);
