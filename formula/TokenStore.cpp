@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace stellix {
 
@@ -145,6 +146,7 @@ void TokenStore::JoinInto(std::size_t left, std::size_t right) {
       }
       std::memmove(arena_.data() + TextAt(offset) + head.length, dataOf(tail), tail.length);
       SetFieldAt(offset, 1, length);
+      words_[left] = ArenaWord(FormulaToken::kValue, offset);
       return;
     }
   }
@@ -176,10 +178,22 @@ void TokenStore::CompactIfWasteful(std::size_t head, std::size_t tail) {
 }
 
 void TokenStore::Compact(std::size_t head, std::size_t tail) {
+  // A live entry keeps up to half its text's length of room on each side
+  // (what a new roomy entry gets): a text that has just outgrown its room
+  // and moved would otherwise lose the room again at every pass, and a
+  // chain of joins onto it would copy it at every join.
+  auto roomKept = [this](std::size_t offset) {
+    const std::size_t length = LengthAt(offset);
+    return std::pair{std::min<std::size_t>(FrontAt(offset), length / 2),
+                     std::min<std::size_t>(BackRoomAt(offset), length / 2)};
+  };
   std::size_t live = 0;
   auto count = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i)
-      if (InArena(words_[i])) live += kEntryHeader + LengthAt(OffsetOf(words_[i]));
+    for (std::size_t i = from; i < to; ++i) {
+      if (!InArena(words_[i])) continue;
+      const auto [front, back] = roomKept(OffsetOf(words_[i]));
+      live += kEntryHeader + front + LengthAt(OffsetOf(words_[i])) + back;
+    }
   };
   count(0, head);
   count(tail, words_.size());
@@ -190,10 +204,14 @@ void TokenStore::Compact(std::size_t head, std::size_t tail) {
       if (!InArena(words_[i])) continue;
       const std::size_t offset = OffsetOf(words_[i]);
       const std::uint32_t length = LengthAt(offset);
+      const auto [front, back] = roomKept(offset);
       const std::size_t at = kept.size();
-      const std::uint32_t header[] = {0, length, length};  // no room on either side
+      const std::uint32_t header[] = {static_cast<std::uint32_t>(front), length,
+                                      static_cast<std::uint32_t>(front + length + back)};
       kept.append(reinterpret_cast<const char*>(header), kEntryHeader);
+      kept.append(front, '\0');
       kept.append(arena_, TextAt(offset), length);
+      kept.append(back, '\0');
       words_[i] = ArenaWord(kind(i), at);
     }
   };

@@ -92,6 +92,7 @@ class TokenStore {
   void Resize(std::size_t n) { words_.resize(n); }
 
   // Drops the arena entries no token in [0, head) or [tail, size()) uses,
+  // and the room of live entries beyond half their text's length a side,
   // once the arena has grown by half its live bytes and half the token
   // count since the last time, so the cost stays linear. Tokens in
   // [head, tail) are moved-from places and keep stale offsets.

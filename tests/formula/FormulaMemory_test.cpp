@@ -39,9 +39,9 @@ struct Shape {
   std::string error;
 };
 
-// "abcd"$("abcd"$(...)): each join copies the text on its right, so the
-// work grows with the square of the depth (as it always has); the dead
-// copies must not pile up.
+// "abcd"$("abcd"$(...)): each join puts a short text in front of the long
+// one on its right; the copies the long text makes as it outgrows its room
+// must not pile up.
 std::string RightNestedJoins(std::size_t bytes, std::string& value) {
   const std::size_t depth = bytes / 8;
   std::string formula;
@@ -69,9 +69,7 @@ std::vector<Shape> Shapes() {
   while (joined.size() < kFormulaBytes / 4) joined += "xy";
   joined += 'x';
   shapes.push_back({"right joins", "", "", ""});
-  // Its time grows with the square of its length: 100 KB, far above the
-  // slack the arena may gather before dropping dead entries.
-  shapes.back().formula = RightNestedJoins(100'000, shapes.back().value);
+  shapes.back().formula = RightNestedJoins(kFormulaBytes, shapes.back().value);
   return shapes;
 }
 

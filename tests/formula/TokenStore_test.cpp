@@ -1,7 +1,7 @@
 // The compact token store against a plain list of tokens: texts at the
-// inline/arena boundary (3 and 4 bytes), empty texts, joins of long texts,
-// entries rewritten where they stand, dropped dead entries and the arena's
-// offset limit.
+// inline/arena boundary (3 and 4 bytes), empty texts, joins of long texts
+// onto either end, entries rewritten where they stand, dropped dead entries
+// and the arena's offset limit.
 #include "formula/TokenStore.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,15 @@ std::string RandomText(std::mt19937& random) {
   for (char& c : text) c = static_cast<char>('a' + random() % 26);
   return text;
 }
+
+}  // namespace
+
+// Failures show a token as its kind and its text.
+void PrintTo(const FormulaToken& token, std::ostream* out) {
+  *out << int{token.kind} << ":\"" << token.text << '"';
+}
+
+namespace {
 
 std::uint8_t RandomKind(std::mt19937& random) { return static_cast<std::uint8_t>(1 + random() % 4); }
 
@@ -40,11 +49,17 @@ std::vector<FormulaToken> LiveTokens(const std::vector<FormulaToken>& list, std:
 
 // Random operations on the store and on a list, the way the reducer makes
 // them: the places [head, tail) are moved-from, every other token owns its
-// text. After each one the live tokens must agree.
+// text. After each one the live tokens must agree. A join consumes its right
+// token, whose place then takes a new text. Runs of joins onto the front of
+// one growing text use up the room in front of it; every third round has a
+// small arena limit, under which the store may refuse a text but never
+// passes the limit, and agrees with the list until it refuses.
 TEST(TokenStore, AgreesWithAPlainListUnderRandomRewriting) {
   std::mt19937 random(17);
-  for (int round = 0; round < 300; ++round) {
-    TokenStore store;
+  int refusedRounds = 0;
+  for (int round = 0; round < 600; ++round) {
+    const std::size_t limit = round % 3 == 2 ? random() % 3000 : TokenStore::kDefaultArenaLimit;
+    TokenStore store(limit);
     std::vector<FormulaToken> list;
     const std::size_t n = 2 + random() % 40;
     for (std::size_t i = 0; i < n; ++i) {
@@ -52,13 +67,14 @@ TEST(TokenStore, AgreesWithAPlainListUnderRandomRewriting) {
       store.PushBack(t.kind, t.text);
       list.push_back(t);
     }
+    if (store.overflowed()) continue;
     // The gap starts empty at a random place; moving a token from its
     // upper end down to its lower end widens it.
     std::size_t head = random() % (n + 1), tail = head;
     for (int step = 0; step < 200; ++step) {
       const std::size_t liveCount = head + (n - tail);
       auto livePlace = [&](std::size_t k) { return k < head ? k : tail + (k - head); };
-      const int op = static_cast<int>(random() % 6);
+      const int op = static_cast<int>(random() % 7);
       if (op == 0 && liveCount > 0) {  // Replace: the old text is dead
         const std::size_t i = livePlace(random() % liveCount);
         const FormulaToken t{RandomKind(random), RandomText(random)};
@@ -69,6 +85,21 @@ TEST(TokenStore, AgreesWithAPlainListUnderRandomRewriting) {
         if (a == b) continue;
         store.JoinInto(a, b);
         list[a] = FormulaToken{FormulaToken::kValue, list[a].text + list[b].text};
+        const FormulaToken t{RandomKind(random), RandomText(random)};
+        store.Put(b, t.kind, t.text);
+        list[b] = t;
+      } else if (op == 6 && liveCount > 1) {  // joins onto the front of one text, each by another token
+        std::size_t grown = livePlace(random() % liveCount);
+        for (int k = static_cast<int>(random() % 30); k > 0; --k) {
+          const std::size_t front = livePlace(random() % liveCount);
+          if (front == grown) continue;
+          store.JoinInto(front, grown);
+          list[front] = FormulaToken{FormulaToken::kValue, list[front].text + list[grown].text};
+          const FormulaToken t{RandomKind(random), RandomText(random)};
+          store.Put(grown, t.kind, t.text);
+          list[grown] = t;
+          grown = front;
+        }
       } else if (op == 2 && tail < n && head < tail) {  // Move the first of the tail down: the gap shifts
         store.Move(tail, head);
         list[head] = list[tail];
@@ -84,10 +115,15 @@ TEST(TokenStore, AgreesWithAPlainListUnderRandomRewriting) {
       } else if (op == 5) {
         store.Compact(head, tail);
       }
-      ASSERT_FALSE(store.overflowed());
+      ASSERT_LE(store.arenaBytes(), limit);
+      if (store.overflowed()) {
+        ++refusedRounds;
+        break;
+      }
       ASSERT_EQ(LiveTokens(store, head, tail), LiveTokens(list, head, tail)) << "round " << round << " step " << step;
     }
   }
+  EXPECT_GT(refusedRounds, 0) << "no round reached its arena limit";
 }
 
 TEST(TokenStore, TextsUpToThreeBytesTakeNoArena) {
@@ -112,27 +148,68 @@ TEST(TokenStore, JoinsOntoTheLastEntryGrowItInPlace) {
   EXPECT_LE(store.arenaBytes(), 2004u + 16);
 }
 
+// A chain of joins onto the front of one text puts each short text in the
+// room in front of it, moving the text only when that room is used up.
+TEST(TokenStore, JoinsOntoTheFrontOfALongTextUseItsFrontRoom) {
+  TokenStore store;
+  for (int i = 0; i < 1000; ++i) store.PushBack(FormulaToken::kValue, "xy");
+  store.PushBack(FormulaToken::kValue, "abcd");
+  for (std::size_t i = 1000; i > 0; --i) store.JoinInto(i - 1, i);
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) expected += "xy";
+  EXPECT_EQ(store.text(0), expected + "abcd");
+  // Each move leaves room on both sides of half the text, so the copies
+  // together take a few times the final text; copying the whole text at
+  // every join would take a thousand times.
+  EXPECT_LE(store.arenaBytes(), 8u * 2004);
+}
+
+// Dropping dead entries keeps the room around a live text: a join onto the
+// front of a text that has just moved fits where it stands after the pass,
+// so passes between joins never make every join copy the long text.
+TEST(TokenStore, CompactionKeepsTheRoomInFrontOfALiveText) {
+  TokenStore store;
+  store.PushBack(FormulaToken::kValue, "ab");
+  store.PushBack(FormulaToken::kValue, std::string(100, 'z'));
+  store.PushBack(FormulaToken::kValue, "cd");
+  store.JoinInto(0, 1);  // moves to a new entry with room on both sides
+  store.Compact(1, 2);
+  const std::size_t compacted = store.arenaBytes();
+  store.JoinInto(2, 0);
+  EXPECT_EQ(store.text(2), "cdab" + std::string(100, 'z'));
+  EXPECT_EQ(store.arenaBytes(), compacted);
+}
+
 struct LimitCase {
   std::size_t limit;
   const char* formula;
   const char* value;  // nullptr: refused
 };
 
-// Two 8-byte literals take 16 arena bytes each; their join takes 24 more
-// (a doubled capacity would not fit), 56 in all.
+// An arena entry is a 12-byte header and its room. Two 8-byte literals take
+// 20 arena bytes each; their join takes 28 more (a roomy entry would not
+// fit), 68 in all. A short text joined onto a long one goes in front of it:
+// into a new entry with room on both sides (12 + 2 x 10 bytes, or 22
+// without room) or into the room in front of an entry that has it.
 TEST(TokenStore, TextsPastTheArenaLimitAreRefusedNotWrapped) {
   const LimitCase cases[] = {
-      {56, "\"abcdefgh\"$\"ijklmnop\"", "abcdefghijklmnop"},
-      {55, "\"abcdefgh\"$\"ijklmnop\"", nullptr},
-      {31, "\"abcdefgh\"$\"ijklmnop\"", nullptr},  // the second literal does not fit
-      {16, "\"abcdefgh\"", "abcdefgh"},
-      {15, "\"abcdefgh\"", nullptr},
+      {68, "\"abcdefgh\"$\"ijklmnop\"", "abcdefghijklmnop"},
+      {67, "\"abcdefgh\"$\"ijklmnop\"", nullptr},
+      {39, "\"abcdefgh\"$\"ijklmnop\"", nullptr},  // the second literal does not fit
+      {20, "\"abcdefgh\"", "abcdefgh"},
+      {19, "\"abcdefgh\"", nullptr},
       {0, "\"ab\"$1", "ab1"},  // inline texts need no arena
-      {24, "999+1001", "2000"},  // the sum takes a new entry of 12 bytes
-      {23, "999+1001", nullptr},
-      {12, "1001+1", "1002"},     // the sum is written over its left operand's entry
-      {13, "9999+1", "10000"},    // ... which ends the arena, so it may grow
-      {12, "9999+1", nullptr},
+      {52, "\"ab\"$\"cdefghij\"", "abcdefghij"},  // 20 for the literal, 32 for the roomy join
+      {51, "\"ab\"$\"cdefghij\"", "abcdefghij"},  // 22 for the join without room
+      {42, "\"ab\"$\"cdefghij\"", "abcdefghij"},
+      {41, "\"ab\"$\"cdefghij\"", nullptr},
+      {49, "\"a\"$(\"b\"$\"cdefghij\")", "abcdefghij"},  // 20 + 29, then "a" in the room in front
+      {48, "\"a\"$(\"b\"$\"cdefghij\")", nullptr},  // the inner join has no room: the outer one needs 22 more
+      {32, "999+1001", "2000"},  // the sum takes a new entry of 16 bytes
+      {31, "999+1001", nullptr},
+      {16, "1001+1", "1002"},     // the sum is written over its left operand's entry
+      {17, "9999+1", "10000"},    // ... which ends the arena, so it may grow
+      {16, "9999+1", nullptr},
   };
   for (const auto& c : cases) {
     FormulaEvaluator evaluator;
