@@ -40,11 +40,9 @@ const CommandRegistration kTokens([](CLI::App& app) {
   auto formula = std::make_shared<std::string>();
   cmd->add_option("formula", *formula, "the formula text")->required();
   cmd->callback([formula] {
-    FormulaEvaluator evaluator;
-    std::string text = *formula;
-    TokenList list;
-    evaluator.Tokenise(text, list);
-    std::cout << FormulaEvaluator::DumpTokens(list) << '\n';
+    // Written as the formula is split: a long formula needs no token list.
+    WriteTokens(std::cout, *formula);
+    std::cout << '\n';
   });
 });
 

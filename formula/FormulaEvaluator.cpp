@@ -1,6 +1,8 @@
 #include "formula/FormulaEvaluator.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "text/NumberMargin.h"
@@ -10,50 +12,67 @@ namespace stellix {
 
 namespace {
 
-bool IsLevelOperator(const FormulaToken& t, int level) {
-  if (t.kind != FormulaToken::kOperator) return false;
-  const std::string& s = t.text;
+using Word = TokenStore::Word;
+
+constexpr Word OperatorWord(std::string_view op) { return TokenStore::InlineWord(FormulaToken::kOperator, op); }
+
+constexpr Word kOpen = OperatorWord("(");
+constexpr Word kClose = OperatorWord(")");
+constexpr Word kMinus = OperatorWord("-");
+constexpr Word kNot = OperatorWord("!");
+constexpr Word kAssign = OperatorWord("=");
+
+constexpr Word kLevel5[] = {OperatorWord("*"), OperatorWord("/"), OperatorWord("\\"), OperatorWord("%")};
+constexpr Word kLevel6[] = {OperatorWord("+")};
+constexpr Word kLevel7[] = {OperatorWord("$")};
+constexpr Word kLevel8[] = {OperatorWord("=="), OperatorWord("!="), OperatorWord("<"), OperatorWord(">"),
+                            OperatorWord("<="), OperatorWord(">="), OperatorWord("?=")};
+constexpr Word kLevel9[] = {OperatorWord("&&"), OperatorWord("||")};
+
+bool IsLevelOperator(const TokenStore& tokens, std::size_t i, int level) {
+  auto any = [&](const auto& words) {
+    for (Word w : words)
+      if (tokens.Is(i, w)) return true;
+    return false;
+  };
   switch (level) {
-    case 5: return s == "*" || s == "/" || s == "\\" || s == "%";
-    case 6: return s == "+";
-    case 7: return s == "$";
-    case 8: return s == "==" || s == "!=" || s == "<" || s == ">" || s == "<=" || s == ">=" || s == "?=";
-    case 9: return s == "&&" || s == "||";
+    case 5: return any(kLevel5);
+    case 6: return any(kLevel6);
+    case 7: return any(kLevel7);
+    case 8: return any(kLevel8);
+    case 9: return any(kLevel9);
     default: return false;
   }
 }
 
-bool IsOpener(const FormulaToken& t) {
-  return t.kind == FormulaToken::kFunction || t.IsOperator("(");
+bool IsOpener(const TokenStore& tokens, std::size_t i) {
+  return tokens.kind(i) == FormulaToken::kFunction || tokens.Is(i, kOpen);
 }
 
 // Moves tokens[from] to tokens[to] (to <= from) unless they are the same.
-void MoveDown(TokenList& tokens, std::size_t from, std::size_t to) {
-  if (from != to) tokens[to] = std::move(tokens[from]);
+void MoveDown(TokenStore& tokens, std::size_t from, std::size_t to) {
+  if (from != to) tokens.Move(from, to);
 }
 
 }  // namespace
 
-FormulaEvaluator::FormulaEvaluator() {
-  plus_.kind = FormulaToken::kOperator;
-  plus_.text = "+";
-  result_.kind = FormulaToken::kValue;
-}
+FormulaEvaluator::FormulaEvaluator() { result_.kind = FormulaToken::kValue; }
 
 std::string FormulaEvaluator::GetParameter(int n) {
   if (n < 1 || n > ParameterCount()) {
     error_.assign(kParameterError);
     return {};
   }
-  return parameters_[static_cast<std::size_t>(n - 1)].text;
+  const auto at = static_cast<std::size_t>(n - 1);
+  return std::string(callArguments_ != nullptr ? callArguments_->text(firstArgument_ + at) : parameters_.text(at));
 }
 
 void FormulaEvaluator::CallExtension(std::string& /*name*/) {}
 
 std::string FormulaEvaluator::Evaluate(std::string_view formula) {
-  TokenList list;
-  TokeniseFormula(formula, list);
-  return EvaluateTokens(list);
+  TokenStore tokens;
+  TokeniseFormula(formula, tokens);
+  return EvaluateTokens(tokens);
 }
 
 std::string FormulaEvaluator::ErrorText(std::string_view text, bool set) {
@@ -62,27 +81,33 @@ std::string FormulaEvaluator::ErrorText(std::string_view text, bool set) {
 }
 
 std::string FormulaEvaluator::ClearOperation() {
-  parameters_.clear();
+  parameters_.Clear();
+  callArguments_ = nullptr;
   result_.text.clear();
   return {};
 }
 
-const FormulaToken& FormulaEvaluator::AddParameter(const FormulaToken& token) {
-  parameters_.push_back(token);
-  return parameters_.back();
+void FormulaEvaluator::AddParameter(const FormulaToken& token) {
+  if (callArguments_ != nullptr) {
+    // Added to a call's arguments: they become copies first.
+    for (std::size_t k = 0; k < argumentCount_; ++k) parameters_.PushCopy(*callArguments_, firstArgument_ + k);
+    callArguments_ = nullptr;
+  }
+  parameters_.PushBack(token.kind, token.text);
 }
 
-void FormulaEvaluator::ApplyOne(std::string_view name, const FormulaToken& operand) {
+void FormulaEvaluator::ApplyOne(std::string_view name, const TokenStore& tokens, std::size_t operand) {
   ClearOperation();
-  AddParameter(operand);
+  parameters_.PushCopy(tokens, operand);
   std::string op(name);
   ApplyOperator(op);
 }
 
-void FormulaEvaluator::ApplyTwo(std::string_view name, const FormulaToken& left, const FormulaToken& right) {
+void FormulaEvaluator::ApplyTwo(std::string_view name, const TokenStore& tokens, std::size_t left,
+                                std::size_t right) {
   ClearOperation();
-  AddParameter(left);
-  AddParameter(right);
+  parameters_.PushCopy(tokens, left);
+  parameters_.PushCopy(tokens, right);
   std::string op(name);
   ApplyOperator(op);
 }
@@ -159,19 +184,32 @@ void FormulaEvaluator::ApplyOperator(std::string& name) {
 // never change during a cycle, and the stack of opening brackets seen in the
 // head stays valid. Each pass over a group streams it from left to right,
 // which gives exactly the left-to-right rewriting of the list.
-std::string FormulaEvaluator::EvaluateTokens(TokenList& list) {
+std::string FormulaEvaluator::EvaluateTokens(TokenStore& list) {
   error_.clear();
   std::size_t head = 0, tail = 0;
-  std::vector<std::size_t> openers;  // head positions of "(" and function names
+  // Head positions of "(" and function names, sized once: a formula of
+  // nested calls is mostly openers. Positions take 4 bytes, so a list of
+  // more tokens than that counts is refused.
+  std::vector<std::uint32_t> openers;
+  if (list.size() > std::numeric_limits<std::uint32_t>::max()) {
+    error_.assign(kExpressionError);
+  } else {
+    std::size_t openerCount = 0;
+    for (std::size_t j = 0; j < list.size(); ++j) openerCount += IsOpener(list, j) ? 1 : 0;
+    openers.reserve(openerCount);
+  }
 
   auto finish = [&](std::string value) {
     for (std::size_t from = tail; from < list.size(); ++from) MoveDown(list, from, head++);
-    list.resize(head);
+    list.Resize(head);
     return value;
   };
 
   std::size_t previous = 0;
   for (;;) {
+    // A text that would have passed the arena's offsets was stored empty:
+    // the formula is refused rather than valued wrongly.
+    if (list.overflowed()) error_.assign(kExpressionError);
     if (!error_.empty()) return finish({});
     const std::size_t n = head + (list.size() - tail);
     if (n == previous || n == 0) {
@@ -180,23 +218,23 @@ std::string FormulaEvaluator::EvaluateTokens(TokenList& list) {
       return finish({});
     }
     previous = n;
+    list.CompactIfWasteful(head, tail);
 
     // The innermost group: from the last opener to the first ")".
-    while (!openers.empty() && (openers.back() >= head || !IsOpener(list[openers.back()]))) openers.pop_back();
-    if (head == 0 || !list[head - 1].IsOperator(")")) {
+    while (!openers.empty() && (openers.back() >= head || !IsOpener(list, openers.back()))) openers.pop_back();
+    if (head == 0 || !list.Is(head - 1, kClose)) {
       while (tail < list.size()) {
         MoveDown(list, tail++, head++);
-        const FormulaToken& t = list[head - 1];
-        if (IsOpener(t)) {
-          openers.push_back(head - 1);
-        } else if (t.IsOperator(")")) {
+        if (IsOpener(list, head - 1)) {
+          openers.push_back(static_cast<std::uint32_t>(head - 1));
+        } else if (list.Is(head - 1, kClose)) {
           break;
         }
       }
     }
     const std::size_t end = head;  // the group's end (exclusive)
     const std::size_t start = openers.empty() ? 0 : openers.back();
-    if (!openers.empty() && !list[head - 1].IsOperator(")")) {
+    if (!openers.empty() && !list.Is(head - 1, kClose)) {
       // A bracket that is never closed: closing the group would delete a
       // token that is no closing bracket and could leave a bare "(" as the
       // value, so the formula is an expression error.
@@ -205,29 +243,28 @@ std::string FormulaEvaluator::EvaluateTokens(TokenList& list) {
     }
 
     for (std::size_t j = start; j < end; ++j) {
-      if (list[j].kind == FormulaToken::kName) {
-        ApplyNamed(list[j].text);
-        list[j] = result_;
+      if (list.kind(j) == FormulaToken::kName) {
+        ApplyNamed(list.text(j));
+        list.Replace(j, result_.kind, result_.text);
       }
     }
-    if (end == 1) return finish(list[0].text);
-    if (end == 3 && list[1].IsOperator("=")) {
-      ApplyTwo("=", list[0], list[2]);
+    if (end == 1) return finish(list.overflowed() ? std::string() : std::string(list.text(0)));
+    if (end == 3 && list.Is(1, kAssign)) {
+      ApplyTwo("=", list, 0, 2);
       return finish(result_.text);
     }
     head = ReduceGroup(list, start, end);
   }
 }
 
-std::size_t FormulaEvaluator::ReduceGroup(TokenList& tokens, std::size_t start, std::size_t end) {
+std::size_t FormulaEvaluator::ReduceGroup(TokenStore& tokens, std::size_t start, std::size_t end) {
   bool hasMinus = false, hasNot = false;
   bool hasLevel[10] = {};
   for (std::size_t j = start; j < end; ++j) {
-    const FormulaToken& t = tokens[j];
-    if (t.kind != FormulaToken::kOperator) continue;
-    hasMinus = hasMinus || t.text == "-";
-    hasNot = hasNot || t.text == "!";
-    for (int level = 5; level <= 9; ++level) hasLevel[level] = hasLevel[level] || IsLevelOperator(t, level);
+    if (tokens.kind(j) != FormulaToken::kOperator) continue;
+    hasMinus = hasMinus || tokens.Is(j, kMinus);
+    hasNot = hasNot || tokens.Is(j, kNot);
+    for (int level = 5; level <= 9; ++level) hasLevel[level] = hasLevel[level] || IsLevelOperator(tokens, j, level);
   }
   // Every pass below writes at or before the token it reads, so the group is
   // rewritten in place: [start, out) is the rewritten part, [i, end) the rest.
@@ -237,13 +274,13 @@ std::size_t FormulaEvaluator::ReduceGroup(TokenList& tokens, std::size_t start, 
   if (hasMinus) {
     std::size_t out = start, i = start;
     while (i + 1 < end) {
-      if (tokens[i].IsOperator("-") && tokens[i + 1].kind == FormulaToken::kValue) {
-        ApplyOne("!-", tokens[i + 1]);
-        if (out > start && tokens[out - 1].kind == FormulaToken::kValue) {
-          tokens[out++] = plus_;
+      if (tokens.Is(i, kMinus) && tokens.kind(i + 1) == FormulaToken::kValue) {
+        ApplyOne("!-", tokens, i + 1);
+        if (out > start && tokens.kind(out - 1) == FormulaToken::kValue) {
+          tokens.Put(out++, FormulaToken::kOperator, "+");
           hasLevel[6] = true;
         }
-        tokens[out++] = result_;
+        tokens.Put(out++, result_.kind, result_.text);
         i += 2;
       } else {
         MoveDown(tokens, i++, out++);
@@ -257,9 +294,9 @@ std::size_t FormulaEvaluator::ReduceGroup(TokenList& tokens, std::size_t start, 
   if (hasNot) {
     std::size_t out = start, i = start;
     while (i + 1 < end) {
-      if (tokens[i].IsOperator("!")) {
-        ApplyOne("!", tokens[i + 1]);
-        tokens[out++] = result_;
+      if (tokens.Is(i, kNot)) {
+        ApplyOne("!", tokens, i + 1);
+        tokens.Put(out++, result_.kind, result_.text);
         i += 2;
       } else {
         MoveDown(tokens, i++, out++);
@@ -270,20 +307,19 @@ std::size_t FormulaEvaluator::ReduceGroup(TokenList& tokens, std::size_t start, 
   }
 
   // Binary levels, each one left-to-right pass; an operator at the first or
-  // last position of the group is never applied. "$" joins its right operand
-  // onto the left one where it stands, so a chain of joins stays linear.
+  // last position of the group is never applied. "$" joins its operands in
+  // the entry of the longer one where it stands (the right operand is
+  // consumed), so a chain of joins nested either way stays linear.
   for (int level = 5; level <= 9; ++level) {
     if (!hasLevel[level] || end - start < 3) continue;
     std::size_t out = start + 1, i = start + 1;
     while (i + 1 < end) {
-      if (IsLevelOperator(tokens[i], level)) {
-        FormulaToken& left = tokens[out - 1];
+      if (IsLevelOperator(tokens, i, level)) {
         if (level == 7) {
-          left.kind = FormulaToken::kValue;
-          left.text += tokens[i + 1].text;
+          tokens.JoinInto(out - 1, i + 1);  // the right operand is consumed
         } else {
-          ApplyTwo(tokens[i].text, left, tokens[i + 1]);
-          left = result_;
+          ApplyTwo(tokens.text(i), tokens, out - 1, i + 1);
+          tokens.Replace(out - 1, result_.kind, result_.text);
         }
         i += 2;
       } else {
@@ -295,19 +331,26 @@ std::size_t FormulaEvaluator::ReduceGroup(TokenList& tokens, std::size_t start, 
   }
 
   // Close the group.
-  if (end > start && tokens[start].IsOperator("(")) {
+  if (end > start && tokens.Is(start, kOpen)) {
     --end;  // the closing bracket
     if (end > start) {
       for (std::size_t j = start + 1; j < end; ++j) MoveDown(tokens, j, j - 1);
       --end;
     }
-  } else if (end > start && tokens[start].kind == FormulaToken::kFunction) {
+  } else if (end > start && tokens.kind(start) == FormulaToken::kFunction) {
     ClearOperation();
+    // The arguments (every token but the commas and the closing bracket)
+    // gathered after the name, where the operator reads them.
+    std::size_t count = 0;
     for (std::size_t j = start + 1; j < end; ++j)
-      if (tokens[j].kind != FormulaToken::kOperator) AddParameter(tokens[j]);
-    std::string name = tokens[start].text;
+      if (tokens.kind(j) != FormulaToken::kOperator) MoveDown(tokens, j, start + 1 + count++);
+    callArguments_ = &tokens;
+    firstArgument_ = start + 1;
+    argumentCount_ = count;
+    std::string name(tokens.text(start));
     ApplyOperator(name);
-    tokens[start] = result_;
+    callArguments_ = nullptr;  // the arguments are consumed below
+    tokens.Replace(start, result_.kind, result_.text);
     end = start + 1;
   }
   return end;

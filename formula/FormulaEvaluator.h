@@ -13,6 +13,7 @@
 #include "formula/FormulaLayout.h"
 #include "formula/FormulaText.h"
 #include "formula/FormulaToken.h"
+#include "formula/TokenStore.h"
 
 namespace stellix {
 
@@ -21,7 +22,9 @@ class FormulaEvaluator {
   FormulaEvaluator();
 
   std::string GetParameter(int n);
-  int ParameterCount() const { return static_cast<int>(parameters_.size()); }
+  int ParameterCount() const {
+    return static_cast<int>(callArguments_ != nullptr ? argumentCount_ : parameters_.size());
+  }
   void SetResult(std::string_view text) { result_.text.assign(text); }
   // Extension point for names, function calls, "=" and unknown operators:
   // adds nothing in this program, so the result stays empty.
@@ -39,10 +42,12 @@ class FormulaEvaluator {
   std::string FormatTokens(std::string_view formula) { return LayOutFormula(formula); }
   static bool IsNotPlainNumber(std::string_view text) { return stellix::IsNotPlainNumber(text); }
   void Tokenise(std::string_view formula, TokenList& list) { TokeniseFormula(formula, list); }
-  // Reduces the token list to a value; list keeps what was left unreduced.
-  std::string EvaluateTokens(TokenList& list);
+  void Tokenise(std::string_view formula, TokenStore& store) { TokeniseFormula(formula, store); }
+  // Reduces the tokens to a value; tokens keeps what was left unreduced. A
+  // store whose arena passed its limit is an expression error.
+  std::string EvaluateTokens(TokenStore& tokens);
   std::string ClearOperation();
-  const FormulaToken& AddParameter(const FormulaToken& token);
+  void AddParameter(const FormulaToken& token);
   virtual void ApplyOperator(std::string& name);
 
   const std::string& error() const { return error_; }
@@ -55,14 +60,19 @@ class FormulaEvaluator {
 
  private:
   void ApplyNamed(std::string_view name);
-  void ApplyOne(std::string_view name, const FormulaToken& operand);
-  void ApplyTwo(std::string_view name, const FormulaToken& left, const FormulaToken& right);
+  void ApplyOne(std::string_view name, const TokenStore& tokens, std::size_t operand);
+  void ApplyTwo(std::string_view name, const TokenStore& tokens, std::size_t left, std::size_t right);
   // Reduces tokens[start, end) (one group) in place; returns its new end.
-  std::size_t ReduceGroup(TokenList& tokens, std::size_t start, std::size_t end);
+  std::size_t ReduceGroup(TokenStore& tokens, std::size_t start, std::size_t end);
 
-  FormulaToken plus_;
   std::string error_;
-  TokenList parameters_;
+  // The operands of the operator being applied; only their texts are read.
+  // During a function call they are its arguments where they stand in the
+  // token list (callArguments_), not copies: a call may have millions.
+  TokenStore parameters_;
+  const TokenStore* callArguments_ = nullptr;
+  std::size_t firstArgument_ = 0;
+  std::size_t argumentCount_ = 0;
   FormulaToken result_;
 };
 

@@ -1,8 +1,7 @@
 #include "formula/FormulaText.h"
 
-#include <utility>
-
-#include "text/AsciiDigit.h"
+#include "formula/FormulaSplit.h"
+#include "formula/TokenStore.h"
 
 namespace stellix {
 
@@ -12,23 +11,6 @@ constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000
 constexpr std::string_view kLeftCurlyQuote = "\xE2\x80\x9C";     // “
 constexpr std::string_view kRightCurlyQuote = "\xE2\x80\x9D";    // ”
 constexpr std::string_view kIdeographicStop = "\xE3\x80\x82";    // 。
-
-bool IsOperatorChar(unsigned char c) {
-  switch (c) {
-    case '{': case '[': case '(': case '"': case ',': case ')': case ']': case '}':
-    case '-': case '*': case '/': case '\\': case '%': case '+': case '$':
-    case '>': case '.': case '<': case '=': case '!': case '?': case '|': case '&':
-      return true;
-    default:
-      return false;
-  }
-}
-
-char MapBracket(char c) {
-  if (c == '[' || c == '{') return '(';
-  if (c == ']' || c == '}') return ')';
-  return c;
-}
 
 bool StartsWithAt(std::string_view text, std::size_t at, std::string_view what) {
   return text.size() - at >= what.size() && text.compare(at, what.size(), what) == 0;
@@ -66,9 +48,8 @@ void AppendCleanOutside(std::string& out, std::string_view piece) {
   }
 }
 
-}  // namespace
-
-std::string StraightenFormula(std::string_view formula) {
+// The bytes of blanks (ASCII and ideographic) the formula starts with.
+std::size_t LeadingBlanks(std::string_view formula) {
   std::size_t lead = 0;
   for (;;) {
     if (lead < formula.size() && formula[lead] == ' ') {
@@ -76,13 +57,40 @@ std::string StraightenFormula(std::string_view formula) {
     } else if (StartsWithAt(formula, lead, kIdeographicSpace)) {
       lead += kIdeographicSpace.size();
     } else {
-      break;
+      return lead;
     }
   }
+}
+
+bool IsCurlyQuoteAt(std::string_view text, std::size_t at) {
+  return text[at] == '\xE2' && (StartsWithAt(text, at, kLeftCurlyQuote) || StartsWithAt(text, at, kRightCurlyQuote));
+}
+
+// The first quote, ASCII or curly, at or after from (text.size() if none);
+// length is set to its bytes.
+std::size_t FindQuote(std::string_view text, std::size_t from, std::size_t& length) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (text[i] == '"') {
+      length = 1;
+      return i;
+    }
+    if (IsCurlyQuoteAt(text, i)) {
+      length = kLeftCurlyQuote.size();
+      return i;
+    }
+  }
+  length = 0;
+  return text.size();
+}
+
+}  // namespace
+
+std::string StraightenFormula(std::string_view formula) {
+  const std::size_t lead = LeadingBlanks(formula);
   std::string out;
   out.reserve(formula.size() - lead);
   for (std::size_t i = lead; i < formula.size();) {
-    if (formula[i] == '\xE2' && (StartsWithAt(formula, i, kLeftCurlyQuote) || StartsWithAt(formula, i, kRightCurlyQuote))) {
+    if (IsCurlyQuoteAt(formula, i)) {
       out.push_back('"');
       i += kLeftCurlyQuote.size();
     } else {
@@ -92,18 +100,21 @@ std::string StraightenFormula(std::string_view formula) {
   return out;
 }
 
+// One pass over the caller's text: the leading blanks skipped, each piece
+// between quotes (ASCII or curly) read where it lies. A piece holds no quote
+// of either kind, so straightening it would leave it as it is.
 std::string NormaliseFormula(std::string_view formula) {
-  const std::string text = StraightenFormula(formula);
-  // Split at every ASCII quote: empty pieces kept, an empty remainder after
-  // the last quote dropped; pieces alternate outside / inside quotes.
+  const std::size_t lead = LeadingBlanks(formula);
   std::string joined;
-  joined.reserve(text.size() + 2);
+  joined.reserve(formula.size() - lead + 2);
+  // Pieces alternate outside / inside quotes; an empty remainder after the
+  // last quote is dropped.
   bool inside = false;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    const std::size_t quote = text.find('"', from);
-    const std::string_view piece =
-        std::string_view(text).substr(from, quote == std::string::npos ? std::string_view::npos : quote - from);
+  std::size_t from = lead;
+  while (from < formula.size()) {
+    std::size_t quoteLength = 0;
+    const std::size_t quote = FindQuote(formula, from, quoteLength);
+    const std::string_view piece = formula.substr(from, quote - from);
     if (inside) {
       joined += '"';
       joined += piece;
@@ -112,85 +123,60 @@ std::string NormaliseFormula(std::string_view formula) {
       AppendCleanOutside(joined, piece);
     }
     inside = !inside;
-    if (quote == std::string::npos) break;
-    from = quote + 1;
+    if (quote == formula.size()) break;
+    from = quote + quoteLength;
   }
   return joined;
 }
 
 void TokeniseFormula(std::string_view formula, TokenList& list) {
+  struct ListSink {
+    TokenList& list;
+    void Push(std::uint8_t kind, std::string_view text) { list.push_back(FormulaToken{kind, std::string(text)}); }
+    void ReplaceLast(std::string_view text) { list.back().text.assign(text); }
+  } sink{list};
   list.clear();
+  formula_split::SplitNormalised(NormaliseFormula(formula), sink);
+}
+
+namespace {
+
+// Counts the tokens and the arena bytes of their texts, so the store is
+// sized once and exactly.
+struct CountSink {
+  std::size_t tokens = 0;
+  std::size_t arenaBytes = 0;
+  void Push(std::uint8_t, std::string_view text) {
+    ++tokens;
+    arenaBytes += TokenStore::ArenaBytesFor(text.size());
+  }
+  void ReplaceLast(std::string_view) {}
+};
+
+struct StoreSink {
+  TokenStore& store;
+  void Push(std::uint8_t kind, std::string_view text) { store.PushBack(kind, text); }
+  void ReplaceLast(std::string_view text) { store.Put(store.size() - 1, FormulaToken::kOperator, text); }
+};
+
+// Below this length the counting pass costs more than the bytes it saves.
+constexpr std::size_t kCountFirstFrom = 4096;
+
+}  // namespace
+
+void TokeniseFormula(std::string_view formula, TokenStore& store) {
+  store.Clear();
   const std::string text = NormaliseFormula(formula);
-  const std::size_t length = text.size();
-  std::size_t i = 0;  // bytes consumed so far
-  auto push = [&list](std::uint8_t kind, std::string_view s) { list.push_back(FormulaToken{kind, std::string(s)}); };
-  const std::string_view view = text;
-  while (i < length) {
-    const char c = text[i++];
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"') {
-      std::size_t close = text.find('"', i);
-      if (close == std::string::npos) close = length;
-      push(FormulaToken::kValue, view.substr(i, close - i));
-      i = close < length ? close + 1 : length;
-    } else if (IsAsciiDigit(c)) {
-      std::size_t end = i;
-      while (end < length) {
-        const unsigned char b = static_cast<unsigned char>(text[end]);
-        if (IsOperatorChar(b) && b != '.') break;
-        ++end;
-      }
-      push(FormulaToken::kValue, view.substr(i - 1, end - (i - 1)));
-      i = end;
-    } else if (IsOperatorChar(u)) {
-      char previous = MapBracket(c);
-      push(FormulaToken::kOperator, std::string_view(&previous, 1));
-      while (i < length) {
-        const char b = text[i];
-        if (!IsOperatorChar(static_cast<unsigned char>(b)) || b == '"') break;
-        ++i;
-        const char mapped = MapBracket(b);
-        std::string& last = list.back().text;
-        if (mapped == '=' && (previous == '>' || previous == '<' || previous == '=' || previous == '!' ||
-                              previous == '?')) {
-          last.assign(1, previous);
-          last += '=';
-        } else if (mapped == '|' && previous == '|') {
-          last = "||";
-        } else if (mapped == '&' && previous == '&') {
-          last = "&&";
-        } else if (mapped == ',' && (previous == ',' || previous == '(')) {
-          push(FormulaToken::kValue, {});
-          push(FormulaToken::kOperator, ",");
-        } else if (mapped == ')' && previous == ',') {
-          push(FormulaToken::kValue, {});
-          push(FormulaToken::kOperator, ")");
-        } else {
-          push(FormulaToken::kOperator, std::string_view(&mapped, 1));
-        }
-        previous = mapped;
-      }
-    } else {
-      std::size_t end = i;
-      while (end < length && !IsOperatorChar(static_cast<unsigned char>(text[end]))) ++end;
-      const bool call = end < length && (text[end] == '(' || text[end] == '[' || text[end] == '{');
-      push(call ? FormulaToken::kFunction : FormulaToken::kName, view.substr(i - 1, end - (i - 1)));
-      i = end;
-    }
+  if (text.size() >= kCountFirstFrom) {
+    CountSink count;
+    formula_split::SplitNormalised(text, count);
+    store.Reserve(count.tokens, count.arenaBytes);
+  } else {
+    // At most two tokens a byte (",," gives an empty value and a comma).
+    store.Reserve(2 * text.size() + 1, 2 * text.size());
   }
-  if (list.empty()) push(FormulaToken::kValue, {});
-  // A function name swallows the opening bracket that follows it: one pass
-  // that drops the token after every function name (erasing them one by one
-  // made nested calls quadratic).
-  std::size_t write = 0;
-  for (std::size_t read = 0; read < list.size();) {
-    const bool function = list[read].kind == FormulaToken::kFunction;
-    if (write != read) list[write] = std::move(list[read]);
-    ++write;
-    ++read;
-    if (function && read < list.size()) ++read;
-  }
-  list.resize(write);
+  StoreSink sink{store};
+  formula_split::SplitNormalised(text, sink);
 }
 
 }  // namespace stellix

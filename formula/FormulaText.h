@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "formula/FormulaToken.h"
+#include "formula/TokenStore.h"
 
 namespace stellix {
 
@@ -24,5 +25,8 @@ std::string NormaliseFormula(std::string_view formula);
 // name takes the place of the opening bracket that follows it; an empty
 // formula gives one empty value.
 void TokeniseFormula(std::string_view formula, TokenList& list);
+// The same tokens into a compact store (replaced; its arena limit kept),
+// sized once: a long formula's tokens are counted before they are stored.
+void TokeniseFormula(std::string_view formula, TokenStore& store);
 
 }  // namespace stellix

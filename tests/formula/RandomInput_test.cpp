@@ -67,12 +67,19 @@ TEST(RandomInput, LargeFormulasOfEveryShapeEndInBoundedTime) {
   std::string joins;  // "x"$"x"$... joins one growing text
   for (int i = 0; i < 100000; ++i) joins += "\"x\"$";
   joins += "\"x\"";
+  std::string rightJoins;  // "abcd"$("abcd"$(... 6 MB: each join puts a text in front of the long one on its right
+  std::string rightJoined;
+  for (int i = 0; i < 750000; ++i) rightJoins += "\"abcd\"$(";
+  rightJoins += "\"abcd\"";
+  rightJoins.append(750000, ')');
+  for (int i = 0; i <= 750000; ++i) rightJoined += "abcd";
   std::string curly(100000, ' ');  // leading blanks, then curly quotes to straighten
   for (int i = 0; i < 100000; ++i) curly += "\u201C";
   EXPECT_EQ(EvaluateWithinAMinute(nestedCalls), "");
   EXPECT_EQ(EvaluateWithinAMinute(closedCalls), "");
   EXPECT_EQ(EvaluateWithinAMinute(commas), "");
   EXPECT_EQ(EvaluateWithinAMinute(joins), std::string(100001, 'x'));
+  EXPECT_EQ(EvaluateWithinAMinute(rightJoins), rightJoined);
   EXPECT_EQ(EvaluateWithinAMinute(curly), "");
 }
 
