@@ -89,8 +89,8 @@ BENCHMARK(BM_LargeRightNestedJoins)->Arg(1'000'000)->Arg(10'000'000)->Unit(bench
 
 // Short formulas of the kinds a search evaluates by the million.
 void BM_EvaluateShortFormulas(benchmark::State& state) {
-  const std::string formulas[] = {"(12+7)*3%49", "\"ab\"$1$2==\"ab12\"", "f(1,2)+x*3-4/7", "!(1<2)||3>=3&&-5<0",
-                                  "1.5*2-0.25/3", "[3+4]*{5-1}\\2"};
+  const std::string formulas[] = {"(12+7)*3%49",        "\"ab\"$1$2==\"ab12\"", "f(1,2)+x*3-4/7",
+                                  "!(1<2)||3>=3&&-5<0", "1.5*2-0.25/3",         "[3+4]*{5-1}\\2"};
   std::size_t i = 0;
   for (auto _ : state) {
     stellix::FormulaEvaluator evaluator;

@@ -8,7 +8,8 @@ namespace {
 
 template <typename Fields>
 std::string RequiredText(const Fields& in, const char* field) {
-  if (!in.contains(field) || !in[field].is_string()) throw std::runtime_error(std::string("missing text field \"") + field + "\"");
+  if (!in.contains(field) || !in[field].is_string())
+    throw std::runtime_error(std::string("missing text field \"") + field + "\"");
   return in[field].template get<std::string>();
 }
 

@@ -36,12 +36,18 @@ bool IsLevelOperator(const TokenStore& tokens, std::size_t i, int level) {
     return false;
   };
   switch (level) {
-    case 5: return any(kLevel5);
-    case 6: return any(kLevel6);
-    case 7: return any(kLevel7);
-    case 8: return any(kLevel8);
-    case 9: return any(kLevel9);
-    default: return false;
+    case 5:
+      return any(kLevel5);
+    case 6:
+      return any(kLevel6);
+    case 7:
+      return any(kLevel7);
+    case 8:
+      return any(kLevel8);
+    case 9:
+      return any(kLevel9);
+    default:
+      return false;
   }
 }
 
@@ -103,8 +109,7 @@ void FormulaEvaluator::ApplyOne(std::string_view name, const TokenStore& tokens,
   ApplyOperator(op);
 }
 
-void FormulaEvaluator::ApplyTwo(std::string_view name, const TokenStore& tokens, std::size_t left,
-                                std::size_t right) {
+void FormulaEvaluator::ApplyTwo(std::string_view name, const TokenStore& tokens, std::size_t left, std::size_t right) {
   ClearOperation();
   parameters_.PushCopy(tokens, left);
   parameters_.PushCopy(tokens, right);

@@ -21,9 +21,29 @@ namespace stellix::formula_split {
 
 inline bool IsOperatorChar(unsigned char c) {
   switch (c) {
-    case '{': case '[': case '(': case '"': case ',': case ')': case ']': case '}':
-    case '-': case '*': case '/': case '\\': case '%': case '+': case '$':
-    case '>': case '.': case '<': case '=': case '!': case '?': case '|': case '&':
+    case '{':
+    case '[':
+    case '(':
+    case '"':
+    case ',':
+    case ')':
+    case ']':
+    case '}':
+    case '-':
+    case '*':
+    case '/':
+    case '\\':
+    case '%':
+    case '+':
+    case '$':
+    case '>':
+    case '.':
+    case '<':
+    case '=':
+    case '!':
+    case '?':
+    case '|':
+    case '&':
       return true;
     default:
       return false;
@@ -78,8 +98,8 @@ void SplitNormalised(std::string_view text, Sink& sink) {
         if (!IsOperatorChar(static_cast<unsigned char>(b)) || b == '"') break;
         ++i;
         const char mapped = MapBracket(b);
-        if (mapped == '=' && (previous == '>' || previous == '<' || previous == '=' || previous == '!' ||
-                              previous == '?')) {
+        if (mapped == '=' &&
+            (previous == '>' || previous == '<' || previous == '=' || previous == '!' || previous == '?')) {
           const char grown[2] = {previous, '='};
           sink.ReplaceLast(std::string_view(grown, 2));
         } else if (mapped == '|' && previous == '|') {

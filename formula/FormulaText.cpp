@@ -8,9 +8,9 @@ namespace stellix {
 namespace {
 
 constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000
-constexpr std::string_view kLeftCurlyQuote = "\xE2\x80\x9C";     // “
-constexpr std::string_view kRightCurlyQuote = "\xE2\x80\x9D";    // ”
-constexpr std::string_view kIdeographicStop = "\xE3\x80\x82";    // 。
+constexpr std::string_view kLeftCurlyQuote = "\xE2\x80\x9C";    // “
+constexpr std::string_view kRightCurlyQuote = "\xE2\x80\x9D";   // ”
+constexpr std::string_view kIdeographicStop = "\xE3\x80\x82";   // 。
 
 bool StartsWithAt(std::string_view text, std::size_t at, std::string_view what) {
   return text.size() - at >= what.size() && text.compare(at, what.size(), what) == 0;

@@ -84,7 +84,8 @@ std::string_view SignText(int sign) {
 
 void InsertAt(SignOrder& order, int position, int sign) {
   if (position < 1 || position > order.count + 1) return;
-  for (int i = order.count; i >= position; --i) order.signs[static_cast<std::size_t>(i)] = order.signs[static_cast<std::size_t>(i - 1)];
+  for (int i = order.count; i >= position; --i)
+    order.signs[static_cast<std::size_t>(i)] = order.signs[static_cast<std::size_t>(i - 1)];
   order.signs[static_cast<std::size_t>(position - 1)] = sign;
   ++order.count;
 }
@@ -180,7 +181,7 @@ void ChooseNumbers(const KeyChars& keys, const SignOrder& order, int count, cons
   // (a count below 0, a table never built) takes nothing.
   // Worked out in 64 bits: 49 - count overflows an int for the lowest counts.
   const long long target = std::max(0LL, 49LL - count);
-  std::uint64_t chosen = 0;           // numbers taken once
+  std::uint64_t chosen = 0;              // numbers taken once
   std::array<std::uint8_t, 64> again{};  // further takes (only with repeated signs)
   bool repeated = false;
   int j = 0;
@@ -255,8 +256,10 @@ void Substitute(std::string_view formula, std::string_view drawText, std::string
   for (int letter = 0; letter < 7; ++letter) {
     next.clear();
     for (char c : out) {
-      if (letterIndex(c) == letter) next += piece(letter);
-      else next.push_back(c);
+      if (letterIndex(c) == letter)
+        next += piece(letter);
+      else
+        next.push_back(c);
     }
     out.swap(next);
   }

@@ -14,13 +14,13 @@ namespace stellix {
 // formula: letters A..G (either case) stand for the seven two-digit numbers
 // of drawText (14 characters: 平1..平6 then 特码). Returns the chosen items,
 // each followed by one blank.
-std::string PredictFromDraw(std::string_view formula, std::string_view drawText, int count,
-                            std::string_view kindText, const NumberAttributeTable& table);
+std::string PredictFromDraw(std::string_view formula, std::string_view drawText, int count, std::string_view kindText,
+                            const NumberAttributeTable& table);
 
 // The same, writing into out (cleared first). Allocates nothing once out
 // and the calling thread's scratch space have grown to their working size.
-void PredictFromDraw(std::string_view formula, std::string_view drawText, int count,
-                     PredictKind kind, const NumberAttributeTable& table, std::string& out);
+void PredictFromDraw(std::string_view formula, std::string_view drawText, int count, PredictKind kind,
+                     const NumberAttributeTable& table, std::string& out);
 
 // Whether the actual value of the following draw occurs in a prediction: a
 // plain substring test (items are each followed by a blank, so it cannot

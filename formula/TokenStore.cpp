@@ -155,8 +155,7 @@ void TokenStore::JoinInto(std::size_t left, std::size_t right) {
   // text moved this way is copied a bounded number of times per byte.
   const std::size_t room = length / 2;
   const bool roomFits = room <= arenaLimit_ / 2 && EntryFits(length + 2 * room);
-  const std::size_t offset =
-      roomFits ? NewEntry(room, length, length + 2 * room) : NewEntry(0, length, length);
+  const std::size_t offset = roomFits ? NewEntry(room, length, length + 2 * room) : NewEntry(0, length, length);
   if (offset == std::string::npos) {
     words_[left] = InlineWord(FormulaToken::kValue, {});
     return;

@@ -127,9 +127,7 @@ class TokenStore {
   // Where the text of the entry at offset starts in the arena.
   std::size_t TextAt(std::size_t offset) const { return offset + kEntryHeader + FrontAt(offset); }
   // Room behind the text of the entry at offset.
-  std::size_t BackRoomAt(std::size_t offset) const {
-    return CapacityAt(offset) - FrontAt(offset) - LengthAt(offset);
-  }
+  std::size_t BackRoomAt(std::size_t offset) const { return CapacityAt(offset) - FrontAt(offset) - LengthAt(offset); }
   bool EndsArena(std::size_t offset) const { return offset + kEntryHeader + CapacityAt(offset) == arena_.size(); }
   // A new entry of this capacity at the arena's end, its text of length
   // after front bytes of room; npos (and overflowed_) when it would pass the

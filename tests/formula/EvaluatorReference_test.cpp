@@ -121,10 +121,10 @@ Outcome ReferenceEvaluate(std::string formula) {
 
 TEST(EvaluatorReference, AgreesWithTheLiteralRewriting) {
   std::mt19937 random(31);
-  const std::vector<std::string> pieces = {"1",  "2",  "0",  "7", "12", "0.5", "ab", "x",  "f(", "g[", "(",  ")",
-                                           "[",  "]",  "{",  "}", "-",  "+",   "*",  "/",  "\\", "%",  "$",  "==",
-                                           "!=", "<",  ">",  "<=", ">=", "?=", "&&", "||", "!",  ",",  "=",  "\"q\"",
-                                           ".",  "\"", "1e5"};
+  const std::vector<std::string> pieces = {
+      "1", "2",  "0",  "7",  "12", "0.5", "ab", "x",  "f(", "g[",    "(",  ")",  "[",
+      "]", "{",  "}",  "-",  "+",  "*",   "/",  "\\", "%",  "$",     "==", "!=", "<",
+      ">", "<=", ">=", "?=", "&&", "||",  "!",  ",",  "=",  "\"q\"", ".",  "\"", "1e5"};
   for (int i = 0; i < 40000; ++i) {
     std::string formula;
     const int length = 1 + static_cast<int>(random() % 14);

@@ -93,11 +93,7 @@ TEST(IsNotPlainNumber, AcceptsOnlyDigitsAndInnerStops) {
 TEST(Format, LaysFormulasOutForDisplay) {
   FormulaEvaluator evaluator;
   const std::pair<std::string, std::string> cases[] = {
-      {"a*(b-1)", "a * (b - 1)"},
-      {"-2*-3", "-2 * -3"},
-      {"f(1,2)", "f (1, 2)"},
-      {"\"x\"$1", "\"x\" $ 1"},
-      {"", ""},
+      {"a*(b-1)", "a * (b - 1)"}, {"-2*-3", "-2 * -3"}, {"f(1,2)", "f (1, 2)"}, {"\"x\"$1", "\"x\" $ 1"}, {"", ""},
   };
   for (const auto& [in, expected] : cases) {
     std::string formula = in;
@@ -195,17 +191,23 @@ TEST(Evaluate, ParameterOutOfRangeSetsTheErrorText) {
 
 TEST(NumberText, ReadsLikeAtofButDecimalOnly) {
   const std::pair<const char*, double> cases[] = {
-      {"07315", 7315}, {"1e+013", 1e13}, {"1.2.3", 1.2}, {"12ab", 12}, {"", 0}, {"  -4.5x", -4.5},
-      {"+3", 3},       {".5", 0.5},      {"5.", 5},      {"1e", 1},    {"0x10", 0}, {"inf", 0},
-      {"nan", 0},      {"-", 0},         {"1e999", HUGE_VAL},
+      {"07315", 7315},   {"1e+013", 1e13}, {"1.2.3", 1.2}, {"12ab", 12}, {"", 0},
+      {"  -4.5x", -4.5}, {"+3", 3},        {".5", 0.5},    {"5.", 5},    {"1e", 1},
+      {"0x10", 0},       {"inf", 0},       {"nan", 0},     {"-", 0},     {"1e999", HUGE_VAL},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ReadNumber(text), value) << text;
 }
 
 TEST(NumberText, WritesThirteenDigitsWithThreeDigitExponents) {
   const std::pair<double, const char*> cases[] = {
-      {1.0 / 3, "0.3333333333333"}, {1e13, "1e+013"}, {1e-5, "1e-005"}, {-3, "-3"}, {2.5, "2.5"},
-      {1e100, "1e+100"},            {123456789012345.0, "1.234567890123e+014"}, {0, "0"},
+      {1.0 / 3, "0.3333333333333"},
+      {1e13, "1e+013"},
+      {1e-5, "1e-005"},
+      {-3, "-3"},
+      {2.5, "2.5"},
+      {1e100, "1e+100"},
+      {123456789012345.0, "1.234567890123e+014"},
+      {0, "0"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(WriteNumber(value), text) << text;
   EXPECT_EQ(ReadWholeNumber("20.9"), 20);

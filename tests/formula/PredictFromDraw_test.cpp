@@ -53,7 +53,8 @@ TEST(PredictFromDraw, WorkedExamplesOf2024) {
 
 TEST(PredictFromDraw, CountEdgeCases) {
   const auto& t = *Table2024();
-  for (const char* kind : {"", "生肖", "尾", "波色"}) EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 0, kind, t), "") << kind;
+  for (const char* kind : {"", "生肖", "尾", "波色"})
+    EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 0, kind, t), "") << kind;
   EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 7, "头", t), "0 1 2 4 ");
   EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 5, "波色", t), "绿 蓝 红 ");
   EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, 12, "尾", t), "0 0 0 1 2 3 4 5 6 7 8 9 ");
@@ -74,7 +75,8 @@ TEST(PredictFromDraw, ExtremeCountsActLikeSmallOnes) {
   for (const char* kind : {"", "生肖", "头", "尾", "波色"}) {
     EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, INT_MIN, kind, t), PredictFromDraw("A+B", kDraw1To7, -1, kind, t))
         << kind;
-    EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, INT_MAX, kind, t), PredictFromDraw("A+B", kDraw1To7, 2000000000, kind, t))
+    EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, INT_MAX, kind, t),
+              PredictFromDraw("A+B", kDraw1To7, 2000000000, kind, t))
         << kind;
   }
   EXPECT_EQ(PredictFromDraw("A+B", kDraw1To7, INT_MIN, "", t), "");
@@ -111,8 +113,8 @@ TEST(PredictFromDraw, FastPathEqualsTheFullEvaluatorPath) {
     generator.Generate(formula);
     const std::string draw = RandomDrawText(random);
     const auto table = NumberAttributeTable::ForYear(1990 + i % 50);
-    for (PredictKind kind : {PredictKind::Numbers, PredictKind::Zodiac, PredictKind::Head, PredictKind::Tail,
-                             PredictKind::Colour}) {
+    for (PredictKind kind :
+         {PredictKind::Numbers, PredictKind::Zodiac, PredictKind::Head, PredictKind::Tail, PredictKind::Colour}) {
       const int count = 1 + static_cast<int>(random() % 25);
       PredictFromDraw(formula, draw, count, kind, *table, fast);
       PredictFromDraw(" " + formula, draw, count, kind, *table, full);
@@ -140,16 +142,18 @@ TEST(PlainFormula, MatchesTheFullEvaluator) {
     const std::string draw = RandomDrawText(random);
     substituted.clear();
     for (char c : formula) {
-      if (c >= 'A' && c <= 'G') substituted += draw.substr(static_cast<std::size_t>(c - 'A') * 2, 2);
-      else substituted += c;
+      if (c >= 'A' && c <= 'G')
+        substituted += draw.substr(static_cast<std::size_t>(c - 'A') * 2, 2);
+      else
+        substituted += c;
     }
     ASSERT_TRUE(EvaluatePlainFormula(substituted, fast)) << substituted;
     FormulaEvaluator evaluator;
     std::string copy = substituted;
     ASSERT_EQ(fast, evaluator.Evaluate(copy)) << substituted;
   }
-  for (const char* text : {"12345678901234567890*3", "99999999999999999999/7-1", "5-00*2", "0/0", "7/0*3+1",
-                           "00012", "1/3*3-1", "123456789012/0.5"}) {
+  for (const char* text : {"12345678901234567890*3", "99999999999999999999/7-1", "5-00*2", "0/0", "7/0*3+1", "00012",
+                           "1/3*3-1", "123456789012/0.5"}) {
     FormulaEvaluator evaluator;
     std::string copy = text;
     const std::string full = evaluator.Evaluate(copy);

@@ -18,8 +18,8 @@ using test::Table2024;
 
 void PredictEveryKind(const std::string& formula) {
   std::string out;
-  for (PredictKind kind : {PredictKind::Numbers, PredictKind::Zodiac, PredictKind::Head, PredictKind::Tail,
-                           PredictKind::Colour}) {
+  for (PredictKind kind :
+       {PredictKind::Numbers, PredictKind::Zodiac, PredictKind::Head, PredictKind::Tail, PredictKind::Colour}) {
     PredictFromDraw(formula, "01020304050607", 20, kind, *Table2024(), out);
     ASSERT_LE(out.size(), 49u * 3) << static_cast<int>(kind);
   }

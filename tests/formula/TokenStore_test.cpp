@@ -24,9 +24,7 @@ std::string RandomText(std::mt19937& random) {
 }  // namespace
 
 // Failures show a token as its kind and its text.
-void PrintTo(const FormulaToken& token, std::ostream* out) {
-  *out << int{token.kind} << ":\"" << token.text << '"';
-}
+void PrintTo(const FormulaToken& token, std::ostream* out) { *out << int{token.kind} << ":\"" << token.text << '"'; }
 
 namespace {
 
@@ -198,17 +196,17 @@ TEST(TokenStore, TextsPastTheArenaLimitAreRefusedNotWrapped) {
       {39, "\"abcdefgh\"$\"ijklmnop\"", nullptr},  // the second literal does not fit
       {20, "\"abcdefgh\"", "abcdefgh"},
       {19, "\"abcdefgh\"", nullptr},
-      {0, "\"ab\"$1", "ab1"},  // inline texts need no arena
+      {0, "\"ab\"$1", "ab1"},                     // inline texts need no arena
       {52, "\"ab\"$\"cdefghij\"", "abcdefghij"},  // 20 for the literal, 32 for the roomy join
       {51, "\"ab\"$\"cdefghij\"", "abcdefghij"},  // 22 for the join without room
       {42, "\"ab\"$\"cdefghij\"", "abcdefghij"},
       {41, "\"ab\"$\"cdefghij\"", nullptr},
       {49, "\"a\"$(\"b\"$\"cdefghij\")", "abcdefghij"},  // 20 + 29, then "a" in the room in front
-      {48, "\"a\"$(\"b\"$\"cdefghij\")", nullptr},  // the inner join has no room: the outer one needs 22 more
-      {32, "999+1001", "2000"},  // the sum takes a new entry of 16 bytes
+      {48, "\"a\"$(\"b\"$\"cdefghij\")", nullptr},       // the inner join has no room: the outer one needs 22 more
+      {32, "999+1001", "2000"},                          // the sum takes a new entry of 16 bytes
       {31, "999+1001", nullptr},
-      {16, "1001+1", "1002"},     // the sum is written over its left operand's entry
-      {17, "9999+1", "10000"},    // ... which ends the arena, so it may grow
+      {16, "1001+1", "1002"},   // the sum is written over its left operand's entry
+      {17, "9999+1", "10000"},  // ... which ends the arena, so it may grow
       {16, "9999+1", nullptr},
   };
   for (const auto& c : cases) {
