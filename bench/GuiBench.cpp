@@ -57,15 +57,23 @@ bool SpinUntil(Condition done) {
   return true;
 }
 
+// The main window on a fresh database in its own temporary folder, loading
+// from the benchmark's data server, shown.
+struct FreshWindow {
+  QTemporaryDir folder;
+  ProgramCore core{Database::Open(folder.filePath(QStringLiteral("6h.ini")).toStdString()).database,
+                   LoadSource{Server()->Base()}};
+  MainWindow window{core};
+
+  FreshWindow() { window.show(); }
+};
+
 void StartupToWelcomeShown(benchmark::State& state) {
   if (!Server()->ok()) return state.SkipWithError("stellix-feedd did not start");
   for (auto _ : state) {
-    QTemporaryDir folder;
     const auto start = std::chrono::steady_clock::now();
-    auto opened = Database::Open(folder.filePath(QStringLiteral("6h.ini")).toStdString());
-    ProgramCore core(std::move(opened.database), LoadSource{Server()->Base()});
-    MainWindow window(core);
-    window.show();
+    FreshWindow fresh;
+    MainWindow& window = fresh.window;
     WelcomeWindow welcome(QString::fromStdString(Server()->Base()), QStringLiteral("版本号：20240318"), &window);
     welcome.show();
     SpinUntil([&] { return welcome.isVisible() && welcome.windowHandle() && welcome.windowHandle()->isExposed(); });
@@ -78,11 +86,8 @@ BENCHMARK(StartupToWelcomeShown)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 void FeedToAllRowsShown(benchmark::State& state) {
   if (!Server()->ok()) return state.SkipWithError("stellix-feedd did not start");
-  QTemporaryDir folder;
-  auto opened = Database::Open(folder.filePath(QStringLiteral("6h.ini")).toStdString());
-  ProgramCore core(std::move(opened.database), LoadSource{Server()->Base()});
-  MainWindow window(core);
-  window.show();
+  FreshWindow fresh;
+  MainWindow& window = fresh.window;
   auto* grid = window.findChild<QTableView*>(QStringLiteral("开奖高级表格"));
   std::size_t rows = 0;
   for (auto _ : state) {
@@ -106,11 +111,8 @@ BENCHMARK(FeedToAllRowsShown)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 void TimerDelayDuringLoad(benchmark::State& state) {
   if (!Server()->ok()) return state.SkipWithError("stellix-feedd did not start");
-  QTemporaryDir folder;
-  auto opened = Database::Open(folder.filePath(QStringLiteral("6h.ini")).toStdString());
-  ProgramCore core(std::move(opened.database), LoadSource{Server()->Base()});
-  MainWindow window(core);
-  window.show();
+  FreshWindow fresh;
+  MainWindow& window = fresh.window;
   double worstMs = 0;
   for (auto _ : state) {
     QTimer timer;

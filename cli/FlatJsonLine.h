@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "text/AsciiDigit.h"
 #include "text/Utf8Characters.h"

@@ -66,6 +66,15 @@ TEST(TokenStore, AgreesWithAPlainListUnderRandomRewriting) {
       list.push_back(t);
     }
     if (store.overflowed()) continue;
+    // Joins right onto left in both, then gives the consumed right place a
+    // new text.
+    auto joinAndRefill = [&](std::size_t left, std::size_t right) {
+      store.JoinInto(left, right);
+      list[left] = FormulaToken{FormulaToken::kValue, list[left].text + list[right].text};
+      const FormulaToken t{RandomKind(random), RandomText(random)};
+      store.Put(right, t.kind, t.text);
+      list[right] = t;
+    };
     // The gap starts empty at a random place; moving a token from its
     // upper end down to its lower end widens it.
     std::size_t head = random() % (n + 1), tail = head;
@@ -81,21 +90,13 @@ TEST(TokenStore, AgreesWithAPlainListUnderRandomRewriting) {
       } else if (op == 1 && liveCount > 1) {  // JoinInto two live tokens
         const std::size_t a = livePlace(random() % liveCount), b = livePlace(random() % liveCount);
         if (a == b) continue;
-        store.JoinInto(a, b);
-        list[a] = FormulaToken{FormulaToken::kValue, list[a].text + list[b].text};
-        const FormulaToken t{RandomKind(random), RandomText(random)};
-        store.Put(b, t.kind, t.text);
-        list[b] = t;
+        joinAndRefill(a, b);
       } else if (op == 6 && liveCount > 1) {  // joins onto the front of one text, each by another token
         std::size_t grown = livePlace(random() % liveCount);
         for (int k = static_cast<int>(random() % 30); k > 0; --k) {
           const std::size_t front = livePlace(random() % liveCount);
           if (front == grown) continue;
-          store.JoinInto(front, grown);
-          list[front] = FormulaToken{FormulaToken::kValue, list[front].text + list[grown].text};
-          const FormulaToken t{RandomKind(random), RandomText(random)};
-          store.Put(grown, t.kind, t.text);
-          list[grown] = t;
+          joinAndRefill(front, grown);
           grown = front;
         }
       } else if (op == 2 && tail < n && head < tail) {  // Move the first of the tail down: the gap shifts

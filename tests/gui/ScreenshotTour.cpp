@@ -28,6 +28,7 @@
 #include "gui/GuiTestSupport.h"
 #include "gui/TourSupport.h"
 #include "storage/Database.h"
+#include "support/LocalHttpServer.h"
 #include "ui/FontFaces.h"
 #include "ui/SponsorPanel.h"
 
@@ -78,12 +79,21 @@ int main(int argc, char** argv) {
   const QString bar = QStringLiteral("｜");
   const auto enter = [](WelcomeWindow& w) { return w.findChild<QPushButton*>(QStringLiteral("进入软件")); };
 
-  // Connecting: a server that never answers keeps the first text up.
+  // Connecting: a loopback server that takes the request and holds back its
+  // answer keeps the first text up (an unroutable address fails at once where
+  // there is no network, which would picture the failure instead).
   WriteNotice(noticeFile, QString());
   {
-    WelcomeWindow welcome(QStringLiteral("http://192.0.2.1:9"), version, nullptr);
+    test::LocalHttpServer silent;
+    silent.server().Get(".*", [&silent](const httplib::Request&, httplib::Response&) {
+      silent.WaitForRelease(std::chrono::seconds(30));
+    });
+    silent.Start();
+    WelcomeWindow welcome(QString::fromStdString(silent.Base()), version, nullptr);
     welcome.show();
-    Pause(300);
+    if (!silent.WaitForABlockedHandler(std::chrono::seconds(10)))
+      std::printf("state not reached for welcome-connecting.png\n");
+    Pause(100);
     ok &= Save(welcome, out.filePath(QStringLiteral("welcome-connecting.png")));
     welcome.reject();
   }
