@@ -62,9 +62,10 @@ class PlanPage {
     }
   }
 
-  // Puts plans into the list as a load does, and stores them.
+  // Puts plans into the list as a switch to Hong Kong does, and stores them.
   void LoadPlans(const std::vector<std::string>& texts) {
-    core_->plans.Load(texts);
+    core_->plans.BeginKind(kHongKong);
+    core_->plans.LoadKind(kHongKong, texts);
     database().StorePlanList(kHongKong, texts);
     page_->ReloadPlans();
   }
