@@ -36,6 +36,9 @@ class PlanPage {
     if (!opened) qFatal("the test database did not open: %s", opened.error.c_str());
     core_ = std::make_unique<ProgramCore>(std::move(opened.database), LoadSource{});
     core_->SetKindText(kHongKong);
+    // The Hong Kong plan list, empty, as a switch to the kind reads it.
+    core_->plans.BeginKind(kHongKong);
+    core_->plans.LoadKind(kHongKong, {});
     page_ = std::make_unique<ChartPage>(*core_);
     page_->SetKindCaption(QString::fromStdString(kHongKong));
     page_->show();
@@ -62,10 +65,9 @@ class PlanPage {
     }
   }
 
-  // Puts plans into the list as a switch to Hong Kong does, and stores them.
+  // Puts plans into the list as a load does, and stores them.
   void LoadPlans(const std::vector<std::string>& texts) {
-    core_->plans.BeginKind(kHongKong);
-    core_->plans.LoadKind(kHongKong, texts);
+    core_->plans.Load(texts);
     database().StorePlanList(kHongKong, texts);
     page_->ReloadPlans();
   }
