@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/StoredCorrections.h"
 #include "domain/LotteryKind.h"
 
 namespace stellix {
@@ -41,13 +42,11 @@ LoadResult LoadLotteryKind(DrawHistory& history, Database* database, const LoadS
   }
 
   if (database != nullptr && !result.failed) {
-    const Database::CorrectionsRead read = database->ReadCorrections(kindText);
-    if (read.ok()) {
-      result.corrections = read.corrections.size();
-      history.ApplyCorrections(read.corrections);
-    } else {
+    const CorrectionsLaid laid = LayStoredCorrections(history, *database, kindText);
+    result.corrections = laid.count;
+    if (!laid.ok()) {
       result.failed = true;
-      result.failure = "corrections of " + kindText + " could not be read: " + read.error;
+      result.failure = laid.failure;
     }
   }
   if (stop.stop_requested()) return cancelled();

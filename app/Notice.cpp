@@ -58,22 +58,5 @@ NoticeDecision ConnectToDataServer(std::string_view server, std::string_view ver
   return DecideNotice(GbkToUtf8(Fetch(notice, stop).body), versionCaption);
 }
 
-DataServerConnection::DataServerConnection(std::string server, std::string versionCaption, Completion onDone)
-    : worker_([server = std::move(server), versionCaption = std::move(versionCaption),
-               onDone = std::move(onDone)](std::stop_token stop) {
-        NoticeDecision decision;
-        try {
-          decision = ConnectToDataServer(server, versionCaption, stop);
-        } catch (...) {
-          // Whatever breaks on the way (a conversion, memory) is a failed
-          // connection, offered again as one; it never leaves the worker.
-          decision = DecideNotice({}, versionCaption);
-        }
-        try {
-          if (onDone && !stop.stop_requested()) onDone(std::move(decision));
-        } catch (...) {
-          // The completion's own failure has nowhere else to go.
-        }
-      }) {}
 
 }  // namespace stellix

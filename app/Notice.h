@@ -6,11 +6,9 @@
 // version text, 2 the update rule, 3 the message for an older version, 4
 // the notice for everyone who may enter, 5 the sponsor page's address.
 
-#include <functional>
 #include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace stellix {
 
@@ -56,17 +54,5 @@ bool IsWebAddress(std::string_view address);
 NoticeDecision ConnectToDataServer(std::string_view server, std::string_view versionCaption = kVersionCaption,
                                    std::stop_token stop = {});
 
-// The same on a worker of its own; `onDone` runs on that worker, unless the
-// connection was cancelled first. Destroying the object cancels the
-// requests and waits for the worker.
-class DataServerConnection {
- public:
-  using Completion = std::function<void(NoticeDecision)>;
-  DataServerConnection(std::string server, std::string versionCaption, Completion onDone);
-  void Cancel() { worker_.request_stop(); }
-
- private:
-  std::jthread worker_;
-};
 
 }  // namespace stellix

@@ -22,14 +22,24 @@ ProgramCore::ProgramCore(std::unique_ptr<Database> database, LoadSource source)
 
 ProgramCore::~ProgramCore() { StopWorkers(); }
 
-std::string ProgramCore::KindText() const {
-  std::lock_guard lock(kindMutex_);
-  return kindText_;
+SettingsRow ProgramCore::MakeSettingsRow() const {
+  DisplaySettings display;
+  display.textColour = historyColours.text;
+  display.backgroundColour = historyColours.background;
+  display.lunarChecked = history.LunarChecked();
+  display.planPeriods = planSettings.PeriodCountText();
+  display.planAccuracy = planSettings.MinimumAccuracyText();
+  return SettingsRow::Make(KindText(), display);
 }
 
-void ProgramCore::SetKindText(std::string kindText) {
-  std::lock_guard lock(kindMutex_);
-  kindText_ = std::move(kindText);
+void ProgramCore::RestoreSettingsRow(const SettingsRow& row) {
+  SetKindText(row.lotteryKind);
+  const std::optional<DisplaySettings> display = row.Restore();
+  if (!display) return;
+  historyColours = {display->textColour, display->backgroundColour};
+  history.SetLunarChecked(display->lunarChecked);
+  planSettings.SetPeriodCount(display->planPeriods);
+  planSettings.SetMinimumAccuracy(display->planAccuracy);
 }
 
 void ProgramCore::StopWorkers() {

@@ -9,11 +9,13 @@
 // they run. StopWorkers() ends them all (each within one candidate or one
 // request) and waits, so the database can be closed after it.
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "app/LoadSequence.h"
+#include "domain/CurrentKind.h"
 #include "draws/DrawHistory.h"
 #include "plans/PlanList.h"
 #include "plans/PlanSearch.h"
@@ -22,6 +24,7 @@
 #include "search/FormulaSearch.h"
 #include "search/SearchSettings.h"
 #include "storage/Database.h"
+#include "storage/SettingsRow.h"
 
 namespace stellix {
 
@@ -36,27 +39,35 @@ class ProgramCore {
 
   // The lottery kind text the program shows (彩种透明标签); the table the
   // favourites, plans and corrections of the kind are stored in.
-  std::string KindText() const;
-  void SetKindText(std::string kindText);
+  std::string KindText() const { return kind.Text(); }
+  void SetKindText(std::string kindText) { kind.Set(std::move(kindText)); }
 
   // Asks the load, the formula search and the plan search to stop and waits
   // for each of them.
   void StopWorkers();
 
+  // The settings row as the program stands: the kind shown, the history
+  // box's colours, 按农历选择波色图 and the plan search's two boxes.
+  SettingsRow MakeSettingsRow() const;
+  // Takes the kind and, when the row holds them, the display settings from
+  // a stored row (a row of four fields or fewer leaves the display settings
+  // as they are); the pages then show them.
+  void RestoreSettingsRow(const SettingsRow& row);
+
   Database* database() { return database_.get(); }
   const std::string& server() const { return server_; }
 
+  CurrentKind kind;
   DrawHistory history;
   std::shared_ptr<SearchSettings> searchSettings = std::make_shared<SearchSettings>();
   PlanList plans;
   FavouriteList favourites;  // window thread only
+  HistoryColours historyColours;  // window thread only
   PlanSearchSettings planSettings;
 
  private:
   std::unique_ptr<Database> database_;
   std::string server_;
-  mutable std::mutex kindMutex_;
-  std::string kindText_;
 
  public:
   // Declared after the objects they read, so they are destroyed (and their

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -30,10 +30,11 @@
 #include <memory>
 #include <string>
 
+#include "app/windows/PageSources.h"
 #include "app/ProgramCore.h"
 #include "bench/TimerLateness.h"
 #include "draws/DrawCsv.h"
-#include "plans/ChartPage.h"
+#include "plans/windows/ChartPage.h"
 #include "support/CliRun.h"
 
 namespace {
@@ -63,14 +64,14 @@ struct ChartTab {
     core = std::make_unique<ProgramCore>(std::move(opened.database), LoadSource{});
     core->SetKindText("香港六合彩");
     LoadDraws(core->history);
-    page = std::make_unique<ChartPage>(*core);
+    page = std::make_unique<ChartPage>(ChartPageSourcesOf(*core));
     page->resize(688, 616);
     page->show();
     // The first paint (fonts, the background picture) is done before any
     // measurement.
     QApplication::processEvents();
     page->repaint();
-    list = page->findChild<QTreeWidget*>(QStringLiteral("方案列表"));
+    list = page->findChild<QTreeView*>(QStringLiteral("方案列表"));
     button = page->findChild<QPushButton*>(QStringLiteral("重新搜索方案"));
     grid = page->findChild<QTableView*>(QStringLiteral("验证高级表格"));
   }
@@ -82,7 +83,7 @@ struct ChartTab {
   QTemporaryDir folder;
   std::unique_ptr<ProgramCore> core;
   std::unique_ptr<ChartPage> page;
-  QTreeWidget* list = nullptr;
+  QTreeView* list = nullptr;
   QPushButton* button = nullptr;
   QTableView* grid = nullptr;
 };
@@ -111,7 +112,7 @@ void BM_SelectPlanInWindow(benchmark::State& state) {
   tab.page->ReloadPlans();
   int next = 0;
   for (auto _ : state) {
-    tab.list->setCurrentItem(tab.list->topLevelItem(next));
+    tab.list->setCurrentIndex(tab.list->model()->index(next, 0));
     // The verification runs on a pool thread; the grid shows again with it.
     while (tab.grid->isHidden()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     tab.page->repaint();

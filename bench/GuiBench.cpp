@@ -20,10 +20,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/MainWindow.h"
+#include "app/windows/MainWindow.h"
 #include "app/ProgramCore.h"
-#include "app/WelcomeWindow.h"
-#include "draws/DrawPage.h"
+#include "app/windows/WelcomeWindow.h"
+#include "draws/windows/DrawPage.h"
 #include "storage/Database.h"
 #include "support/FeeddProcess.h"
 #include "ui/FontFaces.h"

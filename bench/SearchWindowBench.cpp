@@ -27,10 +27,11 @@
 #include <memory>
 #include <string>
 
+#include "app/windows/PageSources.h"
 #include "app/ProgramCore.h"
 #include "bench/TimerLateness.h"
 #include "draws/DrawCsv.h"
-#include "search/SearchPage.h"
+#include "search/windows/SearchPage.h"
 #include "support/CliRun.h"
 
 namespace {
@@ -48,7 +49,7 @@ void LoadDraws(DrawHistory& history) { AppendDraws(history, ReadDrawCsvFile(Draw
 struct SearchTab {
   SearchTab() : core(nullptr, LoadSource{}) {
     LoadDraws(core.history);
-    page = std::make_unique<SearchPage>(core);
+    page = std::make_unique<SearchPage>(SearchPageSourcesOf(core));
     page->resize(684, 612);
     page->show();
     page->SetSearchEnabled(true);

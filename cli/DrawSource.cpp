@@ -1,5 +1,7 @@
 #include "cli/DrawSource.h"
 
+#include "app/StoredCorrections.h"
+
 #include <charconv>
 #include <memory>
 #include <stdexcept>
@@ -35,9 +37,8 @@ void LoadFromFile(DrawHistory& history, Database* database, const std::string& f
   history.Clear();
   AppendDraws(history, draws);
   if (database != nullptr) {
-    const Database::CorrectionsRead read = database->ReadCorrections(kindText);
-    if (!read.ok()) throw std::runtime_error("corrections of " + kindText + " could not be read: " + read.error);
-    history.ApplyCorrections(read.corrections);
+    const CorrectionsLaid laid = LayStoredCorrections(history, *database, kindText);
+    if (!laid.ok()) throw std::runtime_error(laid.failure);
   }
 }
 

@@ -11,6 +11,14 @@
 
 namespace stellix {
 
+std::string CorrectionNumbersText(const DrawRecord& record) {
+  std::string numbers;
+  for (std::size_t i = 0; i < 6; ++i) numbers += record.cells[i] + ",";
+  // The special number's cell also holds its element and zodiac.
+  numbers += record.cells[6].substr(0, 2);
+  return numbers;
+}
+
 namespace {
 
 // The seven number texts of a numbers text: the first seven of its

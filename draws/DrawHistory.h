@@ -24,6 +24,10 @@
 
 namespace stellix {
 
+// The numbers text the correction window starts from for a draw: its six
+// regular numbers and the special number, joined by ",".
+std::string CorrectionNumbersText(const DrawRecord& record);
+
 class DrawHistory {
  public:
   // Builds the attribute table of today's year (tableYear := today's year),

@@ -22,6 +22,13 @@ struct DisplaySettings {
   friend bool operator==(const DisplaySettings&, const DisplaySettings&) = default;
 };
 
+// The history box's colours (颜色选择器1, 颜色选择器2), 0x00BBGGRR, as the
+// program starts with them.
+struct HistoryColours {
+  std::uint32_t text = 0x000000;
+  std::uint32_t background = 0xFFFFFF;
+};
+
 struct SettingsRow {
   std::string lotteryKind;  // 配1; empty when the row is missing
   std::string packed;       // 配2; empty when NULL

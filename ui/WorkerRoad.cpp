@@ -24,6 +24,13 @@ RoadTicket WorkerRoad::Start(std::function<void(std::stop_token, RoadTicket)> jo
   return ticket;
 }
 
+RoadTicket WorkerRoad::Begin() {
+  worker_.Cancel();
+  const RoadTicket ticket = ++state_->ticket;
+  *busy_ = true;
+  return ticket;
+}
+
 void WorkerRoad::Post(RoadTicket ticket, std::function<void()> onWindow) const {
   Deliver(ticket, std::move(onWindow), false);
 }

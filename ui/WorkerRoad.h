@@ -65,6 +65,12 @@ class WorkerRoad {
   RoadTicket Start(std::function<void(std::stop_token, RoadTicket)> job,
                    std::function<void(const std::string&)> fail = {});
 
+  // A job that runs on a core object's own worker (the load sequence, the
+  // searches) and reports through Post and Finish with this ticket: any
+  // earlier job is superseded (its reports are dropped, its own worker is
+  // its owner's to stop). Window thread only.
+  RoadTicket Begin();
+
   // From any thread: runs `onWindow` on the window thread if `ticket` is
   // still current when it gets there.
   void Post(RoadTicket ticket, std::function<void()> onWindow) const;
@@ -100,21 +106,29 @@ class WorkerRoad {
 template <typename T>
 class ProgressSlot {
  public:
-  void Put(T value) {
+  void Put(const T& value) {
+    Update([&value](T& kept) { kept = value; });
+  }
+  // Changes the kept value in place: its texts keep their capacity, so a
+  // worker that reports every candidate allocates nothing.
+  template <typename Change>
+  void Update(Change&& change) {
     std::lock_guard lock(mutex_);
-    value_ = std::move(value);
+    change(value_);
+    fresh_ = true;
   }
   // The newest value since the last Take, if any.
   std::optional<T> Take() {
     std::lock_guard lock(mutex_);
-    std::optional<T> taken = std::move(value_);
-    value_.reset();
-    return taken;
+    if (!fresh_) return std::nullopt;
+    fresh_ = false;
+    return value_;
   }
 
  private:
   std::mutex mutex_;
-  std::optional<T> value_;
+  T value_{};
+  bool fresh_ = false;
 };
 
 // A timer on the window thread that samples progress while a run lasts.

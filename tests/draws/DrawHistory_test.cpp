@@ -89,6 +89,13 @@ TEST_F(DrawHistoryTest, ACorrectionAppliesToTheFirstRowOfItsPeriodOnly) {
   EXPECT_EQ(Row(1).DrawText(), "10111213141516");
 }
 
+// The correction window starts from the seven numbers as the row shows
+// them, without the special number's element and zodiac.
+TEST_F(DrawHistoryTest, TheCorrectionNumbersTextIsTheRowsSevenNumbers) {
+  history_.AppendDraw("2024002", "1,12,23,34,45,46,7");
+  EXPECT_EQ(CorrectionNumbersText(Row(0)), "01,12,23,34,45,46,07");
+}
+
 TEST_F(DrawHistoryTest, ACorrectionOfAMissingPeriodIsSkippedAndAShortOneOnlySwitchesTheYear) {
   history_.AppendDraw("2024001", "10,11,12,13,14,15,16");
   history_.AppendDraw("2023150", "20,21,22,23,24,25,26");

@@ -97,9 +97,9 @@ class ChartPageTest : public QObject {
 
   void listAndGridLayout() {
     PlanPage fixture;
-    QTreeWidget* list = fixture.PlanList();
-    QCOMPARE(list->headerItem()->text(0), QString("方案列表"));
-    QCOMPARE(list->headerItem()->text(1), QString("【双击进入方案管理】"));
+    QTreeView* list = fixture.PlanList();
+    QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QString("方案列表"));
+    QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), QString("【双击进入方案管理】"));
     QCOMPARE(list->columnWidth(0), 60);
     QCOMPARE(list->columnWidth(1), 180);
     QTableView* grid = fixture.Grid();
@@ -176,15 +176,15 @@ class ChartPageTest : public QObject {
     const QString firstPredictions = fixture.Grid()->model()->index(0, 7).data().toString();
     QVERIFY(firstPredictions != secondPredictions);
 
-    QTreeWidget* list = fixture.PlanList();
     fixture.page().SetPlanPeriodText("5000");
-    list->setCurrentItem(list->topLevelItem(1));
+    fixture.MakePlanCurrent(1);
     QVERIFY(fixture.Grid()->isHidden());
     QVERIFY(fixture.Find<QLabel>("标签10")->isVisible());
     fixture.page().SetPlanPeriodText("20");
-    list->setCurrentItem(list->topLevelItem(0));
+    fixture.MakePlanCurrent(0);
     QVERIFY(fixture.WaitForVerification());
-    QTest::qWait(300);  // the earlier selection's result has arrived too
+    // The earlier selection's result was superseded: nothing of it arrives.
+    stellix::test::DrainEvents();
     QCOMPARE(fixture.Grid()->model()->rowCount(), 20);
     QCOMPARE(fixture.Grid()->model()->index(0, 7).data().toString(), firstPredictions);
     QCOMPARE(fixture.Find<QLineEdit>("公式编辑框1")->text(), QString::fromStdString(kPlan));

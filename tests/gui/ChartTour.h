@@ -8,12 +8,12 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <functional>
 
 #include "app/ProgramCore.h"
-#include "plans/ChartPage.h"
-#include "plans/PlanManagerWindow.h"
+#include "plans/windows/ChartPage.h"
+#include "plans/windows/PlanManagerWindow.h"
 
 namespace stellix::test {
 
@@ -23,9 +23,9 @@ inline bool SaveChartTour(QWidget& window, ProgramCore& core, const QDir& out,
   if (!page) return false;
   core.plans.Load({"|A3B*2-C|12+8B|5C+342B+9GG6+E7|94+F5E7+C8BF+0G|B73E*036E", "|A+B|C*2|D-E|F+G|A*B"});
   page->ReloadPlans();
-  auto* list = page->findChild<QTreeWidget*>(QStringLiteral("方案列表"));
+  auto* list = page->findChild<QTreeView*>(QStringLiteral("方案列表"));
   auto* grid = page->findChild<QTableView*>(QStringLiteral("验证高级表格"));
-  list->setCurrentItem(list->topLevelItem(0));
+  list->setCurrentIndex(list->model()->index(0, 0));
   // The verification runs on a pool thread; the grid shows again with it.
   for (int wait = 0; grid->isHidden() && wait < 500; ++wait) QApplication::processEvents(QEventLoop::AllEvents, 10);
   bool ok = save(window, out.filePath(QStringLiteral("main-泄漏图-方案.png")));
@@ -34,7 +34,7 @@ inline bool SaveChartTour(QWidget& window, ProgramCore& core, const QDir& out,
   QApplication::processEvents();
   ok &= save(window, out.filePath(QStringLiteral("main-泄漏图-往期.png")));
 
-  const QPoint centre = list->visualItemRect(list->topLevelItem(0)).center();
+  const QPoint centre = list->visualRect(list->model()->index(0, 0)).center();
   QMouseEvent doubleClick(QEvent::MouseButtonDblClick, centre, list->viewport()->mapToGlobal(centre), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(list->viewport(), &doubleClick);

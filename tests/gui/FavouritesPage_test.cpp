@@ -14,9 +14,9 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "app/MainWindow.h"
-#include "search/FavouritesPage.h"
-#include "search/SearchPage.h"
+#include "app/windows/MainWindow.h"
+#include "search/windows/FavouritesPage.h"
+#include "search/windows/SearchPage.h"
 #include "SearchTabFixture.h"
 
 using namespace stellix;
@@ -28,9 +28,7 @@ class FavouritesPageTest : public QObject {
  private:
   template <typename T>
   T* Find(QWidget* page, const char* name) {
-    T* found = page->findChild<T*>(QString::fromUtf8(name));
-    if (found == nullptr) qFatal("no control %s", name);
-    return found;
+    return test::Find<T>(*page, name);
   }
   QTreeView* List() { return Find<QTreeView>(favourites_, "找公式列表框1"); }
   QComboBox* Combo() { return Find<QComboBox>(favourites_, "查看收藏公式分类组合框"); }
@@ -219,7 +217,7 @@ class FavouritesPageTest : public QObject {
     auto* searchTabs = Find<QTabWidget>(window_.get(), "选择夹2");
     searchTabs->setCurrentIndex(0);
     ClickRow(0);
-    QTest::qWait(50);  // the recall is decided once the click has been handled
+    DrainEvents();  // the recall is decided once the click has been handled
     QCOMPARE(recalls.count(), 0);
     QCOMPARE(searchTabs->currentIndex(), 0);
     QCOMPARE(FormulaBox()->text(), QStringLiteral("untouched"));

@@ -10,14 +10,28 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QDialog>
+
 #include <functional>
+#include <memory>
 
 #include "ui/FontFaces.h"
 #include "ui/SponsorPanel.h"
 
 namespace stellix::test {
 
-// Spins the event loop until `condition` holds; false at the time-out.
+// The control of type W named `name` under `root`. A missing control ends
+// the test program with its name: a renamed or retyped control never lets
+// a test pass without looking at it.
+template <typename W>
+W* Find(const QObject& root, const char* name) {
+  W* found = root.findChild<W*>(QString::fromUtf8(name));
+  if (found == nullptr) qFatal("no control %s under %s", name, qPrintable(root.objectName()));
+  return found;
+}
+
+// Spins the event loop until `condition` holds; false at the time-out. The
+// one way the window tests wait for something to arrive.
 inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000) {
   QElapsedTimer timer;
   timer.start();
@@ -29,29 +43,78 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30
   return true;
 }
 
+// Delivers every report already queued for the window thread. After a
+// worker has ended (its Wait has returned), nothing it reported is still
+// on its way once this returns: a test that checks that nothing more
+// arrives waits for the worker, then drains.
+inline void DrainEvents() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
 // Runs `act` on the next modal widget of type W as soon as it is shown
-// (from inside the nested event loop of its exec()).
+// (from inside the nested event loop of its exec()); gives up after the
+// time-out, or at once when `cancelled` is set. The one seam through which
+// the window tests answer modal windows and message boxes.
 template <typename W>
-void WhenModalShown(std::function<void(W*)> act, int timeoutMs = 30000) {
+void WhenModalShown(std::function<void(W*)> act, int timeoutMs = 30000,
+                    std::shared_ptr<const bool> cancelled = nullptr) {
   auto* timer = new QTimer;
   auto* elapsed = new QElapsedTimer;
   elapsed->start();
-  QObject::connect(timer, &QTimer::timeout, [timer, elapsed, act, timeoutMs] {
-    if (auto* modal = qobject_cast<W*>(QApplication::activeModalWidget()); modal != nullptr && modal->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      delete elapsed;
-      act(modal);
-      return;
-    }
-    if (elapsed->elapsed() > timeoutMs) {
-      timer->stop();
-      timer->deleteLater();
-      delete elapsed;
-    }
+  QObject::connect(timer, &QTimer::timeout, [timer, elapsed, act, timeoutMs, cancelled] {
+    const bool over = (cancelled && *cancelled) || elapsed->elapsed() > timeoutMs;
+    auto* modal = over ? nullptr : qobject_cast<W*>(QApplication::activeModalWidget());
+    if (!over && (modal == nullptr || !modal->isVisible())) return;
+    timer->stop();
+    timer->deleteLater();
+    delete elapsed;
+    if (modal != nullptr) act(modal);
   });
   timer->start(10);
 }
+
+// Answers the next modal dialog while it lives, and remembers its title,
+// its text (a message box's) and how many it answered.
+class ModalCatcher {
+ public:
+  explicit ModalCatcher(std::function<void(QDialog&)> answer) {
+    WhenModalShown<QDialog>(
+        [state = state_, answer = std::move(answer)](QDialog* dialog) {
+          state->title = dialog->windowTitle();
+          if (auto* box = qobject_cast<QMessageBox*>(dialog)) state->text = box->text();
+          ++state->seen;
+          answer(*dialog);
+        },
+        30000, std::shared_ptr<const bool>(state_, &state_->gone));
+  }
+  ~ModalCatcher() { state_->gone = true; }
+  ModalCatcher(const ModalCatcher&) = delete;
+  ModalCatcher& operator=(const ModalCatcher&) = delete;
+  ModalCatcher(ModalCatcher&& other) noexcept : state_(std::move(other.state_)) {
+    other.state_ = std::make_shared<State>();
+  }
+
+  // Accepts a message box with its OK button.
+  static ModalCatcher ClickOk() {
+    return ModalCatcher([](QDialog& dialog) {
+      auto& box = static_cast<QMessageBox&>(dialog);
+      QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+    });
+  }
+  QString title() const { return state_->title; }
+  QString text() const { return state_->text; }
+  int seen() const { return state_->seen; }
+
+ private:
+  struct State {
+    QString title;
+    QString text;
+    int seen = 0;
+    bool gone = false;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 // Runs `act` once `ready` holds, checked from the event loop every 10 ms
 // (also from inside a modal window's exec()); gives up after the time-out.

@@ -22,16 +22,16 @@
 #include <QTreeWidget>
 #include <QWebEngineView>
 
-#include "app/DesktopProgram.h"
+#include "app/windows/DesktopProgram.h"
 #include "app/LoadSequence.h"
-#include "app/MainWindow.h"
+#include "app/windows/MainWindow.h"
 #include "app/ProgramCore.h"
-#include "app/WelcomeWindow.h"
-#include "draws/CorrectionWindow.h"
+#include "app/windows/WelcomeWindow.h"
+#include "draws/windows/CorrectionWindow.h"
 #include "draws/YearOfPeriod.h"
-#include "plans/PlanManagerWindow.h"
+#include "plans/windows/PlanManagerWindow.h"
 #include "gui/GuiTestSupport.h"
-#include "search/SearchPage.h"
+#include "search/windows/SearchPage.h"
 #include "storage/Database.h"
 #include "support/FeeddProcess.h"
 #include "ui/Colours.h"
@@ -42,10 +42,7 @@ using stellix::test::WaitUntil;
 
 namespace {
 
-template <typename W>
-W* Find(QWidget& root, const char* name) {
-  return root.findChild<W*>(QString::fromUtf8(name));
-}
+using stellix::test::Find;
 
 QString Cell(QTableView* grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
 
@@ -255,7 +252,9 @@ class MainWindowTest : public QObject {
       QVERIFY(Find<QPushButton>(window, "开始搜索公式按钮")->isEnabled());
       QCOMPARE(browser->url().toString(), sponsor);
     } else {
-      QTest::qWait(300);
+      // No load was started: nothing is queued to arrive.
+      core.loads.Wait();
+      test::DrainEvents();
       QCOMPARE(finished.count(), 0);
       QCOMPARE(grid->model()->rowCount(), 0);
       QVERIFY(!Find<QPushButton>(window, "开始搜索公式按钮")->isEnabled());
@@ -284,7 +283,7 @@ class MainWindowTest : public QObject {
     // The load was cancelled (it left no draws and reported no end), then
     // the settings row was written with the kind shown.
     QCOMPARE(core.history.RowCount(), std::size_t{0});
-    QTest::qWait(200);
+    test::DrainEvents();  // the workers have ended: whatever they reported is delivered now
     QCOMPARE(finished.count(), 0);
     QCOMPARE(QString::fromStdString(core.database()->ReadSettingsRow().lotteryKind), QStringLiteral("香港六合彩"));
   }
@@ -305,7 +304,7 @@ class MainWindowTest : public QObject {
     QVERIFY(WaitUntil([&] { return core.plans.Ready() && core.favourites.Ready(); }));
     QCOMPARE(core.plans.Kind(), std::string("香港六合彩"));
     QCOMPARE(core.favourites.Kind(), std::string("香港六合彩"));
-    QVERIFY(Find<QTreeWidget>(window, "方案列表")->isEnabled());
+    QVERIFY(Find<QTreeView>(window, "方案列表")->isEnabled());
   }
 
   // A switch while the new kind's draws are held back by a slow server: the
@@ -328,19 +327,19 @@ class MainWindowTest : public QObject {
     window.show();
     Find<QTabWidget>(window, "选择夹1")->setCurrentIndex(1);  // 公式收藏管理
     Find<QTabWidget>(window, "选择夹2")->setCurrentIndex(0);  // Stellix泄漏图
-    auto* plans = Find<QTreeWidget>(window, "方案列表");
+    auto* plans = Find<QTreeView>(window, "方案列表");
     auto* favourites = Find<QTreeView>(window, "找公式列表框1");
     QSignalSpy lists(&window, &MainWindow::kindListsShown);
     QVERIFY(LoadByClick(window, "香港六合彩单选框"));
     QVERIFY(WaitUntil([&] { return lists.count() == 1; }));
-    QCOMPARE(plans->topLevelItemCount(), 1);
+    QCOMPARE(plans->model()->rowCount(), 1);
     QCOMPARE(favourites->model()->rowCount(), 1);
 
     QSignalSpy finished(&window, &MainWindow::loadFinished);
     QTest::mouseClick(Find<QRadioButton>(window, "澳门六合彩单选框"), Qt::LeftButton);
     // At once: no Hong Kong item is left to change.
     QCOMPARE(Find<QLabel>(window, "彩种透明标签")->text(), QStringLiteral("澳门六合彩"));
-    QCOMPARE(plans->topLevelItemCount(), 0);
+    QCOMPARE(plans->model()->rowCount(), 0);
     QCOMPARE(favourites->model()->rowCount(), 0);
     QVERIFY(!plans->isEnabled());
     QVERIFY(!Find<QPushButton>(window, "删除选中公式")->isEnabled());
@@ -348,7 +347,7 @@ class MainWindowTest : public QObject {
     QVERIFY(WaitUntil([&] { return lists.count() == 2; }));
     QCOMPARE(finished.count(), 0);
     QVERIFY(plans->isEnabled());
-    QCOMPARE(plans->topLevelItemCount(), 0);
+    QCOMPARE(plans->model()->rowCount(), 0);
     QCOMPARE(favourites->model()->rowCount(), 2);
 
     // A plan added in the plan manager during the load.
@@ -362,7 +361,7 @@ class MainWindowTest : public QObject {
     }
     QTest::mouseClick(manager->findChild<QPushButton*>(QStringLiteral("手动添加按钮")), Qt::LeftButton);
     QVERIFY(WaitUntil([&] { return window.findChild<PlanManagerWindow*>() == nullptr; }));
-    QCOMPARE(plans->topLevelItemCount(), 1);
+    QCOMPARE(plans->model()->rowCount(), 1);
 
     // The Macau favourite "A+B" (the bottom row: the newest is on top) deleted.
     QCOMPARE(favourites->model()->index(0, 0).data().toString(), QStringLiteral("A+B"));
@@ -394,7 +393,8 @@ class MainWindowTest : public QObject {
     QTest::qWait(200);
     QTest::mouseClick(Find<QRadioButton>(window, "澳门六合彩单选框"), Qt::LeftButton);
     QVERIFY(WaitUntil([&] { return finished.count() > 0; }, 60000));
-    QTest::qWait(300);  // a late report of the cancelled load would arrive now
+    core.loads.Wait();
+    test::DrainEvents();  // a late report of the cancelled load would arrive now
     QCOMPARE(finished.count(), 1);
     QVERIFY(grid->isVisible());
     QVERIFY(Find<QLabel>(window, "显示待读入标签")->isHidden());

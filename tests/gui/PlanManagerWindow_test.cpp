@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "PlanPageFixture.h"
-#include "plans/PlanManagerWindow.h"
+#include "plans/windows/PlanManagerWindow.h"
 
 using stellix::test::kHongKong;
 using stellix::test::PlanPage;
@@ -33,8 +33,7 @@ class PlanManagerWindowTest : public QObject {
     return window;
   }
   stellix::PlanManagerWindow* OpenManagerOn(PlanPage& fixture, int item) {
-    QTreeWidget* list = fixture.PlanList();
-    return OpenManager(fixture, list->visualItemRect(list->topLevelItem(item)).center());
+    return OpenManager(fixture, fixture.PlanRowRect(item).center());
   }
   QPoint EmptySpace(PlanPage& fixture) { return {20, fixture.PlanList()->viewport()->height() - 5}; }
 
@@ -124,12 +123,12 @@ class PlanManagerWindowTest : public QObject {
 
     QTRY_VERIFY(!fixture.page().findChild<stellix::PlanManagerWindow*>());
     QVERIFY(fixture.WaitForVerification());
-    QTreeWidget* list = fixture.PlanList();
+    QTreeView* list = fixture.PlanList();
     QCOMPARE(fixture.PlanColumn(0), (std::vector<std::string>{"方案1", "方案2", "方案3"}));
     QCOMPARE(fixture.PlanColumn(1), (std::vector<std::string>{kPlan1, kPlan2, kPlan3}));
     QCOMPARE(fixture.database().LoadPlanList(kHongKong), (std::vector<std::string>{kPlan1, kPlan2, kPlan3}));
-    QCOMPARE(list->currentItem(), list->topLevelItem(2));
-    QVERIFY(list->topLevelItem(2)->isSelected());
+    QCOMPARE(list->currentIndex().row(), 2);
+    QVERIFY(list->selectionModel()->isRowSelected(2, {}));
     QCOMPARE(fixture.Find<QLineEdit>("公式编辑框1")->text(), QString::fromStdString(kPlan3));
     // Verified: the grid's hidden column holds the new plan's predictions,
     // which differ from the first plan's.

@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -18,9 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/windows/PageSources.h"
+#include "gui/GuiTestSupport.h"
 #include "app/ProgramCore.h"
 #include "draws/DrawCsv.h"
-#include "plans/ChartPage.h"
+#include "plans/windows/ChartPage.h"
 #include "storage/Database.h"
 
 namespace stellix::test {
@@ -39,7 +41,7 @@ class PlanPage {
     // The Hong Kong plan list, empty, as a switch to the kind reads it.
     core_->plans.BeginKind(kHongKong);
     core_->plans.LoadKind(kHongKong, {});
-    page_ = std::make_unique<ChartPage>(*core_);
+    page_ = std::make_unique<ChartPage>(ChartPageSourcesOf(*core_));
     page_->SetKindCaption(QString::fromStdString(kHongKong));
     page_->show();
   }
@@ -74,36 +76,34 @@ class PlanPage {
 
   template <class Widget>
   Widget* Find(const char* name) {
-    Widget* widget = page_->findChild<Widget*>(QString::fromUtf8(name));
-    if (!widget) qFatal("no widget %s", name);
-    return widget;
+    return stellix::test::Find<Widget>(*page_, name);
   }
-  QTreeWidget* PlanList() { return Find<QTreeWidget>("方案列表"); }
+  QTreeView* PlanList() { return Find<QTreeView>("方案列表"); }
+  int PlanCount() { return PlanList()->model()->rowCount(); }
+  QModelIndex PlanRow(int index) { return PlanList()->model()->index(index, 0); }
+  QRect PlanRowRect(int index) { return PlanList()->visualRect(PlanRow(index)); }
+  // Makes item `index` of 方案列表 the current one, as the keyboard does.
+  void MakePlanCurrent(int index) { PlanList()->setCurrentIndex(PlanRow(index)); }
   QTableView* Grid() { return Find<QTableView>("验证高级表格"); }
   QString LabelText(const char* name) { return Find<QLabel>(name)->text(); }
   // Column 0 (the names) or 1 (the plan texts) of 方案列表, top to bottom.
   std::vector<std::string> PlanColumn(int column) {
     std::vector<std::string> texts;
-    for (int i = 0; i < PlanList()->topLevelItemCount(); ++i)
-      texts.push_back(PlanList()->topLevelItem(i)->text(column).toStdString());
+    for (int i = 0; i < PlanCount(); ++i)
+      texts.push_back(PlanList()->model()->index(i, column).data().toString().toStdString());
     return texts;
   }
 
-  // The grid is hidden while a selected plan is verified (on a pool
-  // thread); true once it is shown again.
+  // The grid is hidden while a selected plan is verified (on the page's
+  // worker); true once it is shown again.
   bool WaitForVerification() {
-    QElapsedTimer waited;
-    waited.start();
-    while (Grid()->isHidden() && waited.elapsed() < 5000) QTest::qWait(5);
-    return !Grid()->isHidden();
+    return WaitUntil([this] { return !Grid()->isHidden(); }, 5000);
   }
 
   // A click on item `index` of 方案列表, and the verification it starts.
   void ClickPlan(int index) {
-    QTreeWidget* list = PlanList();
-    QTreeWidgetItem* item = list->topLevelItem(index);
-    if (!item) qFatal("no plan item %d", index);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    if (!PlanRow(index).isValid()) qFatal("no plan item %d", index);
+    QTest::mouseClick(PlanList()->viewport(), Qt::LeftButton, {}, PlanRowRect(index).center());
     WaitForVerification();
   }
   // A click on grid row `gridRow` (1 the prediction row), in column 0.

@@ -78,7 +78,7 @@ class PlanSearchPageTest : public QObject {
     fixture.page().SetPlanAccuracyText("0");
     QTest::mouseClick(SearchButton(fixture), Qt::LeftButton);
     QTRY_COMPARE(SearchButton(fixture)->text(), kStart);
-    QTRY_COMPARE(fixture.PlanList()->topLevelItemCount(), 10);
+    QTRY_COMPARE(fixture.PlanCount(), 10);
     QCOMPARE(fixture.PlanColumn(0), Names(10));
     const std::vector<std::string> stored = fixture.database().LoadPlanList(kHongKong);
     QCOMPARE(stored, fixture.PlanColumn(1));
@@ -107,8 +107,8 @@ class PlanSearchPageTest : public QObject {
     options.seed = 11;
     fixture.page().SetPlanSearchOptions(options);
     QTest::mouseClick(SearchButton(fixture), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.PlanList()->topLevelItemCount() >= 1, 30000);
-    QCOMPARE(fixture.PlanList()->topLevelItem(0)->text(0), QString("方案"));
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.PlanCount() >= 1, 30000);
+    QCOMPARE(fixture.PlanRow(0).data().toString(), QString("方案"));
     // The candidate box shows the search's candidates, not a plan.
     QTRY_VERIFY(!fixture.Find<QLineEdit>("公式编辑框1")->text().isEmpty());
     QVERIFY(!fixture.Find<QLineEdit>("公式编辑框1")->text().contains('|'));
@@ -116,7 +116,7 @@ class PlanSearchPageTest : public QObject {
     QTest::mouseClick(SearchButton(fixture), Qt::LeftButton);
     QCOMPARE(SearchButton(fixture)->text(), kStart);
     QTRY_VERIFY(!fixture.core().planSearch.Active());
-    const auto count = static_cast<std::size_t>(fixture.PlanList()->topLevelItemCount());
+    const auto count = static_cast<std::size_t>(fixture.PlanCount());
     QTRY_COMPARE(fixture.PlanColumn(0), Names(count));
     const std::vector<std::string> stored = fixture.database().LoadPlanList(kHongKong);
     QCOMPARE(stored, fixture.PlanColumn(1));
@@ -162,7 +162,7 @@ class PlanSearchPageTest : public QObject {
     fixture.core().formulaSearch.RequestStop();
     QTRY_VERIFY(!fixture.core().planSearch.Active());
     QTRY_VERIFY(formulaSearchEnded.load());
-    QCOMPARE(fixture.PlanList()->topLevelItemCount(), 0);
+    QCOMPARE(fixture.PlanCount(), 0);
   }
 };
 

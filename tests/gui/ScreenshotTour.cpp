@@ -18,12 +18,12 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/AboutPage.h"
-#include "app/MainWindow.h"
+#include "app/windows/AboutPage.h"
+#include "app/windows/MainWindow.h"
 #include "app/Notice.h"
 #include "app/ProgramCore.h"
-#include "app/WelcomeWindow.h"
-#include "draws/CorrectionWindow.h"
+#include "app/windows/WelcomeWindow.h"
+#include "draws/windows/CorrectionWindow.h"
 #include "gui/ChartTour.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/TourSupport.h"

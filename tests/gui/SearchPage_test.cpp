@@ -13,7 +13,8 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "search/SearchPage.h"
+#include "app/windows/PageSources.h"
+#include "search/windows/SearchPage.h"
 #include "SearchTabFixture.h"
 #include "ui/ColourPicker.h"
 #include "ui/Colours.h"
@@ -34,9 +35,7 @@ class SearchPageTest : public QObject {
  private:
   template <typename T>
   T* Find(const char* name) {
-    T* found = page_->findChild<T*>(QString::fromUtf8(name));
-    if (found == nullptr) qFatal("no control %s", name);
-    return found;
+    return test::Find<T>(*page_, name);
   }
   QPushButton* StartButton() { return Find<QPushButton>("开始搜索公式按钮"); }
   QTreeView* FoundList() { return Find<QTreeView>("找公式列表框"); }
@@ -78,7 +77,7 @@ class SearchPageTest : public QObject {
     drawFile_ = (dir_.path() + QStringLiteral("/draws.csv")).toStdString();
     WriteDrawFile(drawFile_, kDraws);
     core_ = MakeCore(dir_.path(), drawFile_, false);
-    page_ = std::make_unique<SearchPage>(*core_);
+    page_ = std::make_unique<SearchPage>(SearchPageSourcesOf(*core_));
     page_->show();
     QVERIFY(QTest::qWaitForWindowExposed(page_.get()));
     page_->activateWindow();
@@ -269,8 +268,8 @@ class SearchPageTest : public QObject {
     ClickRow(FoundList(), 0);
     const QString chosen = FoundList()->model()->index(0, 0).data().toString();
     QCOMPARE(FormulaBox()->text(), chosen);
-    QTRY_VERIFY(!core_->formulaSearch.Running());
-    QTest::qWait(300);  // the end's report and a sampling period
+    core_->formulaSearch.Wait();
+    test::DrainEvents();  // the end's report and its last sample
     QCOMPARE(FormulaBox()->text(), chosen);
   }
 

@@ -21,10 +21,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/MainWindow.h"
+#include "app/windows/MainWindow.h"
 #include "app/ProgramCore.h"
-#include "search/FavouritesPage.h"
-#include "search/SearchPage.h"
+#include "search/windows/FavouritesPage.h"
+#include "search/windows/SearchPage.h"
 #include "SearchTabFixture.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/TourSupport.h"

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/GuiTestSupport.h"
 #include "app/ProgramCore.h"
 #include "draws/DrawCsv.h"
 #include "support/DrawBuilders.h"
@@ -82,41 +83,5 @@ inline std::vector<QJsonObject> JsonLines(const std::string& out) {
 inline QString AsShown(const std::string& coreText) {
   return QString::fromStdString(coreText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
-
-// Answers the next modal dialog with `answer` (run on the window thread as
-// soon as the dialog is up) and remembers its title and text.
-class ModalCatcher : public QObject {
- public:
-  explicit ModalCatcher(std::function<void(QDialog&)> answer) : answer_(std::move(answer)) {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr || !dialog->isVisible()) return;
-      timer_.stop();
-      title_ = dialog->windowTitle();
-      if (auto* box = qobject_cast<QMessageBox*>(dialog)) text_ = box->text();
-      ++seen_;
-      answer_(*dialog);
-    });
-    timer_.start();
-  }
-  // Accepts a message box with its OK button.
-  static ModalCatcher ClickOk() {
-    return ModalCatcher([](QDialog& dialog) {
-      auto& box = static_cast<QMessageBox&>(dialog);
-      QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
-    });
-  }
-  QString title() const { return title_; }
-  QString text() const { return text_; }
-  int seen() const { return seen_; }
-
- private:
-  std::function<void(QDialog&)> answer_;
-  QTimer timer_;
-  QString title_;
-  QString text_;
-  int seen_ = 0;
-};
 
 }  // namespace stellix::test

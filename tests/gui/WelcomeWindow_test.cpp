@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "app/Notice.h"
-#include "app/WelcomeWindow.h"
+#include "app/windows/WelcomeWindow.h"
 #include "gui/GuiTestSupport.h"
 #include "support/FeeddProcess.h"
 
@@ -98,7 +98,7 @@ class WelcomeWindowTest : public QObject {
     window.show();
     QFETCH(QString, shown);
     QVERIFY2(stellix::test::WaitUntil([&] { return NoticeBox(window) == shown; }), qPrintable(NoticeBox(window)));
-    QTest::qWait(50);
+    stellix::test::DrainEvents();
     QFETCH(bool, enterEnabled);
     QFETCH(QString, caption);
     QCOMPARE(Enter(window)->isEnabled(), enterEnabled);

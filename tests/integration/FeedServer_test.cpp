@@ -134,15 +134,10 @@ TEST(FeedServer, NoticeAdmitsThisVersionAndNamesItsSponsorPage) {
   EXPECT_NE(raw.body.find(Utf8ToGbk("版本号")), std::string::npos);
 }
 
-TEST(FeedServer, ConnectionOnAWorkerReportsTheDecision) {
+TEST(FeedServer, AnotherVersionIsAdmittedWithBothTexts) {
   test::FeeddProcess server({});
   ASSERT_TRUE(server.ok());
-  std::promise<NoticeDecision> done;
-  DataServerConnection connection(server.Base(), "版本号：19990101",
-                                  [&done](NoticeDecision decision) { done.set_value(std::move(decision)); });
-  auto future = done.get_future();
-  ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  const NoticeDecision decision = future.get();
+  const NoticeDecision decision = ConnectToDataServer(server.Base(), "版本号：19990101");
   // Another version: the server's rule "不更新可使用" still lets it in, with both texts.
   EXPECT_EQ(decision.outcome, NoticeOutcome::Admitted);
   EXPECT_TRUE(decision.text.starts_with("有新版本可用，请到下载网站更新。\r\n\r\n欢迎使用Stellix。")) << decision.text;

@@ -1,0 +1,18 @@
+#include "app/StoredCorrections.h"
+
+namespace stellix {
+
+CorrectionsLaid LayStoredCorrections(DrawHistory& history, Database& database, const std::string& kindText) {
+  CorrectionsLaid laid;
+  const Database::CorrectionsRead read = database.ReadCorrections(kindText);
+  if (!read.ok()) {
+    // No row changes: none is half corrected.
+    laid.failure = "corrections of " + kindText + " could not be read: " + read.error;
+    return laid;
+  }
+  laid.count = read.corrections.size();
+  history.ApplyCorrections(read.corrections);
+  return laid;
+}
+
+}  // namespace stellix

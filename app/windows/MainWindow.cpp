@@ -1,0 +1,217 @@
+#include "app/windows/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "app/windows/AboutPage.h"
+#include "app/windows/PageSources.h"
+#include "app/KindRecords.h"
+#include "app/ProgramCore.h"
+#include "app/windows/WelcomeWindow.h"
+#include "attributes/windows/AttributePage.h"
+#include "draws/windows/DrawPage.h"
+#include "plans/windows/ChartPage.h"
+#include "search/windows/FavouritesPage.h"
+#include "search/windows/SearchPage.h"
+#include "ui/SponsorPanel.h"
+#include "ui_MainWindow.h"
+
+namespace stellix {
+
+namespace {
+
+// Puts a page into its tab page with no margins.
+template <typename Page>
+Page* Place(QWidget* tabPage, Page* page) {
+  auto* layout = new QVBoxLayout(tabPage);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(page);
+  return page;
+}
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
+    : QMainWindow(parent), core_(core), ui_(std::make_unique<Ui::MainWindow>()) {
+  ui_->setupUi(this);
+  drawPage_ = Place(ui_->开奖记录页, new DrawPage(core_.history, core_.database(), core_.kind, ui_->开奖记录页));
+  favouritesPage_ = Place(ui_->公式收藏管理页,
+                          new FavouritesPage(core_.favourites, core_.history, core_.database(), ui_->公式收藏管理页));
+  attributePage_ = Place(ui_->生肖波色表页, new AttributePage(core_.history, ui_->生肖波色表页));
+  aboutPage_ = Place(ui_->关于软件页, new AboutPage(ui_->关于软件页));
+  chartPage_ = Place(ui_->泄漏图页, new ChartPage(ChartPageSourcesOf(core_), ui_->泄漏图页));
+  searchPage_ = Place(ui_->自定义搜索页, new SearchPage(SearchPageSourcesOf(core_), ui_->自定义搜索页));
+
+  loadStatus_ = new QLabel(this);
+  loadStatus_->setObjectName(QStringLiteral("读入状态"));
+  searchStatus_ = new QLabel(this);
+  searchStatus_->setObjectName(QStringLiteral("公式搜索状态"));
+  planStatus_ = new QLabel(this);
+  planStatus_->setObjectName(QStringLiteral("方案搜索状态"));
+  ui_->状态栏->addWidget(loadStatus_, 2);
+  ui_->状态栏->addWidget(searchStatus_, 1);
+  ui_->状态栏->addWidget(planStatus_, 1);
+  ui_->状态栏->setSizeGripEnabled(false);
+  setFixedSize(1116, 686);
+  // Low tabs and no page frame give the pages the height their controls'
+  // places are made for (the kind buttons lie at y 600, 24 high).
+  for (QTabWidget* tabs : {ui_->选择夹1, ui_->选择夹2}) {
+    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { height: 18px; } QTabWidget::pane { border: 0px; }"));
+  }
+
+  connect(searchPage_, &SearchPage::statusChanged, searchStatus_, &QLabel::setText);
+  connect(chartPage_, &ChartPage::statusChanged, planStatus_, &QLabel::setText);
+  // Selecting a plan clamps the formula search's period count to the draws;
+  // the search tab's box shows the new text.
+  connect(chartPage_, &ChartPage::searchPeriodBoxRewritten, searchPage_, &SearchPage::ShowPeriodBoxText);
+  connect(drawPage_, &DrawPage::kindChosen, this, &MainWindow::LoadKind);
+  connect(drawPage_, &DrawPage::correctionsApplied, attributePage_, &AttributePage::ShowCurrentTable);
+  connect(drawPage_, &DrawPage::correctionsFailed, this, [this](const QString& failure) {
+    loadStatus_->setText(QStringLiteral("%1：读入失败：%2").arg(Text(core_.KindText()), failure));
+  });
+  connect(favouritesPage_, &FavouritesPage::recallRequested, this, [this](const FavouriteFormula& favourite) {
+    ui_->选择夹2->setCurrentWidget(ui_->自定义搜索页);
+    searchPage_->Recall(favourite);
+  });
+  connect(searchPage_, &SearchPage::favouriteStored, this, [this](const QString& category) {
+    favouritesPage_->Reload();
+    favouritesPage_->SelectCategoryStartingWith(category);
+  });
+  // Every visit of the table page shows the current year.
+  connect(ui_->选择夹1, &QTabWidget::currentChanged, this, [this](int index) {
+    if (ui_->选择夹1->widget(index) == ui_->生肖波色表页) attributePage_->ResetToCurrentYear();
+  });
+
+  // The creation sequence.
+  attributePage_->ResetToCurrentYear();
+  chartPage_->ClearChartLabels();
+  searchPage_->SetSearchEnabled(false);
+  RestoreSettings();
+}
+
+MainWindow::~MainWindow() { ShutDown(); }
+
+void MainWindow::RestoreSettings() {
+  Database* database = core_.database();
+  if (database == nullptr) return;
+  core_.RestoreSettingsRow(database->ReadSettingsRow());
+  chartPage_->SetKindCaption(Text(core_.KindText()));
+  searchPage_->ShowHistoryColours();
+  attributePage_->ShowLunarChecked();
+  chartPage_->ShowPlanSettings();
+}
+
+void MainWindow::WriteSettings() {
+  Database* database = core_.database();
+  if (database == nullptr) return;
+  // A failed update loses the settings silently.
+  database->WriteSettingsRow(core_.MakeSettingsRow());
+}
+
+bool MainWindow::Welcome() {
+  WelcomeWindow welcome(Text(core_.server()), aboutPage_->VersionCaption(), this);
+  connect(&welcome, &WelcomeWindow::admitted, this, [this](const QString& sponsorAddress) {
+    aboutPage_->sponsor().ShowSponsor(sponsorAddress);
+    LoadKind(Text(core_.KindText()));
+  });
+  welcome.exec();
+  return welcome.outcome() != WelcomeWindow::Outcome::Quit;
+}
+
+void MainWindow::LoadKind(const QString& kindText) {
+  if (shutDown_) return;
+  const std::string kind = kindText.toStdString();
+  core_.SetKindText(kind);
+  chartPage_->SetKindCaption(kindText);
+  SwitchKindLists(kind);
+  drawPage_->ShowLoading();
+  loadStatus_->setText(QStringLiteral("正在读入%1开奖记录...").arg(kindText));
+
+  // The load runs on the load sequence's worker; its reports come back on
+  // the road, which drops those of a load this one replaced.
+  const RoadTicket ticket = loadRoad_.Begin();
+  LoadCallbacks callbacks;
+  callbacks.onProgress = [this, ticket](LoadStage stage) {
+    if (stage == LoadStage::DrawsReady) loadRoad_.Post(ticket, [this] { OnDrawsReady(); });
+  };
+  callbacks.onDone = [this, ticket](const LoadResult& result) {
+    loadRoad_.Finish(ticket, [this, result] { OnLoadDone(result); });
+  };
+  // A load still running is cancelled and ended first, so two loads never
+  // fill one grid.
+  core_.loads.Start(kind, std::move(callbacks));
+}
+
+void MainWindow::SwitchKindLists(const std::string& kind) {
+  // A running plan search adds to the list of the kind it started on: it
+  // ends and stores that list before the list changes kind.
+  core_.planSearch.Stop();
+  core_.planSearch.Wait();
+  // The lists empty at once and follow the new kind as soon as its table
+  // has been read; until then nothing can be stored into them.
+  core_.plans.BeginKind(kind);
+  core_.favourites.BeginKind(kind);
+  chartPage_->BeginKind();
+  favouritesPage_->Reload();
+  kindLists_.Run<KindRecords>(
+      [database = core_.database(), kind](std::stop_token) { return ReadKindRecords(database, kind); },
+      [this](KindRecords records) {
+        core_.plans.LoadKind(records.kindText, records.plans);
+        core_.favourites.LoadKind(records.kindText, std::move(records.favourites));
+        chartPage_->ReloadPlans();
+        favouritesPage_->Reload();
+        emit kindListsShown();
+      });
+}
+
+void MainWindow::OnDrawsReady() {
+  if (shutDown_) return;
+  drawPage_->ShowDraws();
+  attributePage_->ShowCurrentTable();
+  emit drawsShown();
+}
+
+void MainWindow::OnLoadDone(const LoadResult& result) {
+  if (shutDown_ || result.cancelled) return;
+  // The grid came back at DrawsReady (also when the load found no draws).
+  const QString kind = Text(result.kindText);
+  const DrawSnapshot rows = core_.history.Snapshot();
+  if (result.failed) {
+    // The cause as the core gives it: a time-out, an HTTP status, an answer
+    // that is no feed, corrections that could not be read.
+    loadStatus_->setText(QStringLiteral("%1：读入失败：%2").arg(kind, Text(result.failure)));
+  } else if (rows && !rows->empty()) {
+    QString status =
+        QStringLiteral("%1：%2 期，最新 %3 期").arg(kind).arg(rows->size()).arg(Text(rows->front().period));
+    if (!result.note.empty()) status += QStringLiteral("（%1）").arg(Text(result.note));
+    loadStatus_->setText(status);
+  } else {
+    loadStatus_->setText(QStringLiteral("%1：没有读入开奖记录").arg(kind));
+  }
+  searchPage_->SetSearchEnabled(true);
+  emit loadFinished();
+}
+
+QString MainWindow::LoadStatusText() const { return loadStatus_->text(); }
+
+void MainWindow::ShutDown(SaveSettings save) {
+  if (shutDown_) return;
+  shutDown_ = true;
+  // Each worker ends within one candidate or one request; nothing is killed.
+  kindLists_.Cancel();
+  kindLists_.Wait();
+  core_.StopWorkers();
+  if (save == SaveSettings::Yes) WriteSettings();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  ShutDown();
+  event->accept();
+}
+
+}  // namespace stellix

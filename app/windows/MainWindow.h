@@ -1,0 +1,104 @@
+#pragma once
+// The main window "Quintvale之六合Stellix软件": the two tab controls 选择夹1
+// (开奖记录, 公式收藏管理, 生肖波色表, 关于软件) and 选择夹2 (Stellix泄漏图,
+// 自定义搜索), each page its own class, and a status bar with one section
+// per worker (the load, the formula search, the plan search).
+//
+// The window owns the program's sequences between the pages: the creation
+// sequence and the settings row, the welcome window, the load of a kind
+// (run by the core's load sequence on its worker; its reports are queued
+// to the window thread), and the shut-down, which stops every worker and
+// waits for it before the settings row is written and the database closed.
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+#include "ui/WorkerRoad.h"
+
+class QLabel;
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace stellix {
+
+class AboutPage;
+class AttributePage;
+class ChartPage;
+class DrawPage;
+class FavouritesPage;
+class ProgramCore;
+class SearchPage;
+struct LoadResult;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Runs the creation sequence: the lunar date box and the table of the
+  // current year, the chart labels emptied, the grid headers, the settings
+  // row restored by its rule.
+  explicit MainWindow(ProgramCore& core, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Shows the welcome window modally. False when the program is to end
+  // (code 0); true when the main window is used (the first load runs when
+  // the notice admitted the user).
+  bool Welcome();
+
+  // Loads a kind: the kind label, the plan and favourite lists (emptied at
+  // once, the kind's own read on a worker within milliseconds), then the
+  // draws and corrections on the load sequence's worker. A load still
+  // running is cancelled first.
+  void LoadKind(const QString& kindText);
+
+  enum class SaveSettings { Yes, No };
+  // Stops the loads and searches and waits for them, then writes the
+  // settings row (unless told not to). Runs once; closing the window runs it.
+  void ShutDown(SaveSettings save = SaveSettings::Yes);
+
+  DrawPage& drawPage() { return *drawPage_; }
+  AttributePage& attributePage() { return *attributePage_; }
+  AboutPage& aboutPage() { return *aboutPage_; }
+  QString LoadStatusText() const;
+
+ signals:
+  // A load ended and its result is shown (not for cancelled loads).
+  void loadFinished();
+  // The plan list and the favourites of the kind last chosen are shown.
+  void kindListsShown();
+  // The draws of a load are shown in the grid.
+  void drawsShown();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void RestoreSettings();
+  void WriteSettings();
+  // Empties the plan and favourite lists, the chart and the verification
+  // grid, and reads the kind's lists on a worker.
+  void SwitchKindLists(const std::string& kind);
+  void OnDrawsReady();
+  void OnLoadDone(const LoadResult& result);
+
+  ProgramCore& core_;
+  std::unique_ptr<Ui::MainWindow> ui_;
+  DrawPage* drawPage_;
+  FavouritesPage* favouritesPage_;
+  AttributePage* attributePage_;
+  AboutPage* aboutPage_;
+  ChartPage* chartPage_;
+  SearchPage* searchPage_;
+  QLabel* loadStatus_;
+  QLabel* searchStatus_;
+  QLabel* planStatus_;
+  bool shutDown_ = false;
+  WorkerRoad kindLists_{this};  // the read of the kind's plans and favourites
+  WorkerRoad loadRoad_{this};   // the reports of the load sequence's worker
+};
+
+}  // namespace stellix

@@ -1,0 +1,61 @@
+#pragma once
+// PlanManagerWindow "Stellix方案管理": adds a plan typed formula by formula,
+// changes the plan selected in 方案列表 or deletes it. Every change is made
+// to core.plans and stored in the kind's plan list row at once; the page
+// hears of it by a signal and shows (and verifies) the plan.
+//
+// A formula holding "|" or "#" is refused: those characters separate the
+// formulas of a plan and the plans of the stored row, so such a formula
+// would split into other plans when the row is read back.
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "plans/PlanText.h"
+
+namespace Ui {
+class PlanManagerWindow;
+}
+
+namespace stellix {
+
+class Database;
+class PlanList;
+
+class PlanManagerWindow : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr const char* kTitle = "Stellix方案管理";
+  static constexpr const char* kIncompleteMessage = "请将所有公式输入完毕！";
+  static constexpr const char* kSeparatorMessage =
+      "公式中不能含有“|”或“#”：它们是方案的分隔符，保存后方案会被拆错。请修改公式后再保存！";
+
+  // `selected`: the index in core.plans of the plan selected in 方案列表, or
+  // -1 when none is.
+  // `database` may be null: changes are then not stored.
+  PlanManagerWindow(PlanList& plans, Database* database, int selected, QWidget* parent = nullptr);
+  ~PlanManagerWindow() override;
+
+ signals:
+  // Emitted after the list was changed and stored, before the window closes.
+  void planAdded(int index);
+  void planChanged(int index);  // -1: no plan was selected, nothing changed
+  void planDeleted(int index);
+
+ private:
+  // The five boxes as a plan, or nothing after telling the user why not.
+  std::optional<PlanFormulas> ReadFormulas();
+  void Add();
+  void Change();
+  void Delete();
+  void StoreList();
+
+  PlanList& plans_;
+  Database* database_;
+  int selected_;
+  std::unique_ptr<Ui::PlanManagerWindow> ui_;
+};
+
+}  // namespace stellix

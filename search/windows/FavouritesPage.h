@@ -1,0 +1,70 @@
+#pragma once
+// FavouritesPage: the tab "公式收藏管理" — the stored favourite formulas of
+// the current lottery kind, filtered by category (查看收藏公式分类组合框), with
+// a check box on every row, the button that deletes the checked rows, and a
+// left click that asks for a favourite to be recalled on the search tab.
+//
+// The list shows core.favourites, the favourites of the kind it was read for
+// (at the kind switch, on a worker) kept in step with every store and delete
+// since: what the kind's table holds. Deletes go to that kind's table.
+//
+// Places: the layout measures them from the top of the tab control, its
+// 24-pixel tab strip included; a Qt tab page begins below its strip, so
+// every control sits 24 pixels higher in this form than the layout's figure
+// and the page shows them whole.
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "domain/StoredRecords.h"
+
+namespace Ui {
+class FavouritesPage;
+}
+
+namespace stellix {
+
+class Database;
+class DrawHistory;
+class FavouriteList;
+class FavouriteListModel;
+
+class FavouritesPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `database` may be null: nothing can then be deleted.
+  FavouritesPage(FavouriteList& favourites, const DrawHistory& history, Database* database, QWidget* parent = nullptr);
+  ~FavouritesPage() override;
+
+  // Lists the favourites of the chosen category from core.favourites (none,
+  // and no editing, until the kind's favourites have arrived).
+  void Reload();
+  // Chooses the first category item whose text begins with `category` and
+  // lists that category, as choosing it by hand does; nothing changes when
+  // no item begins so.
+  void SelectCategoryStartingWith(const QString& category);
+
+  // The 公式类 a combo item lists; nothing for "全部公式" (every favourite).
+  static std::optional<std::string> CategoryOfItem(const QString& item);
+
+ signals:
+  // A left click on the list with a row selected and enough draws loaded.
+  void recallRequested(const stellix::FavouriteFormula& favourite);
+
+ private:
+  void DeleteChecked();
+  void RecallSelected();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  FavouriteList& list_;
+  const DrawHistory& history_;
+  Database* database_;
+  std::unique_ptr<Ui::FavouritesPage> ui_;
+  FavouriteListModel* favourites_ = nullptr;
+};
+
+}  // namespace stellix

@@ -1,0 +1,88 @@
+#include "search/windows/FormulaSearchRunner.h"
+
+#include <future>
+
+namespace stellix {
+
+FormulaSearchRunner::FormulaSearchRunner(FormulaSearch& search, QObject* parent)
+    : QObject(parent), search_(search), sampler_(this, kSampleIntervalMs, [this] { Sample(); }), road_(this) {}
+
+FormulaSearchRunner::~FormulaSearchRunner() {
+  // The workers' reports name this runner; none may run once it is gone.
+  search_.RequestStop();
+  search_.Wait();
+}
+
+bool FormulaSearchRunner::Start(std::optional<std::uint32_t> seed) {
+  FormulaSearchOptions options;
+  options.seed = seed;
+  options.reportInterval = std::chrono::milliseconds(kSampleIntervalMs / 2);
+  // The workers yield to the window's thread, which then answers the user
+  // at once while the search keeps every core busy.
+  options.lowerWorkerPriority = true;
+  rowLimit_ = options.rowLimit;
+
+  // The run's ticket is taken once the search has started; a worker's first
+  // report waits the moment it takes this thread to return from Start.
+  auto ticketPromise = std::make_shared<std::promise<RoadTicket>>();
+  std::shared_future<RoadTicket> ticket = ticketPromise->get_future().share();
+  FormulaSearchCallbacks callbacks;
+  callbacks.onCandidate = [latest = latest_](const std::string& formula, std::uint64_t) {
+    latest->Update([&formula](std::string& kept) { kept.assign(formula); });
+  };
+  callbacks.onRow = [this, ticket](const SearchRow& row) {
+    road_.Post(ticket.get(), [this, row] {
+      ++rows_;
+      emit rowFound(row);
+    });
+  };
+  callbacks.onPeriodCountRewritten = [this, ticket](const std::string& drawsText) {
+    road_.Post(ticket.get(), [this, text = QString::fromStdString(drawsText)] { emit periodBoxRewritten(text); });
+  };
+  callbacks.onEnd = [this, ticket](SearchEnd end, std::uint64_t) {
+    road_.Finish(ticket.get(), [this, end] { Finish(end); });
+  };
+
+  // A start while the last search's workers are still finishing their
+  // candidate waits for them inside Start (at most one candidate each).
+  const bool started = search_.Start(options, std::move(callbacks));
+  ticketPromise->set_value(started ? road_.Begin() : RoadTicket{0});
+  if (!started) return false;
+  rows_ = 0;
+  failure_.clear();
+  rate_.Start();
+  sampler_.Start();
+  emit statusChanged(StatusText());
+  return true;
+}
+
+void FormulaSearchRunner::Stop() { search_.RequestStop(); }
+
+bool FormulaSearchRunner::Running() const { return search_.Running() && rows_ < rowLimit_; }
+
+void FormulaSearchRunner::DropPendingCandidate() { latest_->Take(); }
+
+QString FormulaSearchRunner::StatusText() const {
+  if (!road_.Busy() && !failure_.isEmpty()) return QStringLiteral("公式搜索失败：") + failure_;
+  const std::uint64_t verified = search_.Verified();
+  return (road_.Busy() ? QStringLiteral("正在搜索公式：") : QStringLiteral("公式搜索已结束：")) +
+         QStringLiteral("已验证 %1 个，每秒 %2 个，已列出 %3 条")
+             .arg(verified)
+             .arg(static_cast<qulonglong>(rate_.PerSecond(verified) + 0.5))
+             .arg(rows_);
+}
+
+void FormulaSearchRunner::Sample() {
+  if (const std::optional<std::string> formula = latest_->Take()) emit candidateShown(QString::fromStdString(*formula));
+  emit statusChanged(StatusText());
+}
+
+void FormulaSearchRunner::Finish(SearchEnd end) {
+  failure_ = end == SearchEnd::Failed ? QString::fromStdString(search_.Failure()) : QString();
+  rate_.Stop();
+  sampler_.Stop();
+  Sample();
+  emit ended();
+}
+
+}  // namespace stellix

@@ -1,0 +1,77 @@
+// The program's state held by the core: the settings row it builds and
+// restores from its own values, and the stored corrections laid over the
+// draws one way for every caller.
+#include "app/ProgramCore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "app/StoredCorrections.h"
+#include "support/TempFolder.h"
+
+namespace stellix {
+namespace {
+
+class ProgramCoreTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Database> Open() {
+    auto opened = Database::Open(folder_.path() / "6h.ini");
+    EXPECT_TRUE(opened) << opened.error;
+    return std::move(opened.database);
+  }
+  test::TempFolder folder_;
+};
+
+TEST_F(ProgramCoreTest, TheSettingsRowComesFromTheCoresValuesAndGoesBackIntoThem) {
+  ProgramCore core(nullptr, LoadSource{});
+  core.SetKindText("澳门六合彩");
+  core.historyColours = {255, 0x123456};
+  core.history.SetLunarChecked(false);
+  core.planSettings.SetPeriodCount("30");
+  core.planSettings.SetMinimumAccuracy("65.5");
+  const SettingsRow row = core.MakeSettingsRow();
+  EXPECT_EQ(row.lotteryKind, "澳门六合彩");
+  EXPECT_EQ(row.packed, "255｜1193046｜假｜30｜65.5");
+
+  ProgramCore restored(nullptr, LoadSource{});
+  restored.RestoreSettingsRow(row);
+  EXPECT_EQ(restored.KindText(), "澳门六合彩");
+  EXPECT_EQ(restored.historyColours.text, 255u);
+  EXPECT_EQ(restored.historyColours.background, 0x123456u);
+  EXPECT_FALSE(restored.history.LunarChecked());
+  EXPECT_EQ(restored.planSettings.PeriodCountText(), "30");
+  EXPECT_EQ(restored.planSettings.MinimumAccuracyText(), "65.5");
+
+  // Four fields or fewer: only the kind is taken, the rest keeps its values.
+  ProgramCore partial(nullptr, LoadSource{});
+  partial.RestoreSettingsRow({"香港六合彩", "1｜2｜假｜9"});
+  EXPECT_EQ(partial.KindText(), "香港六合彩");
+  EXPECT_EQ(partial.historyColours.background, 0xFFFFFFu);
+  EXPECT_TRUE(partial.history.LunarChecked());
+  EXPECT_EQ(partial.planSettings.PeriodCountText(), "20");
+}
+
+TEST_F(ProgramCoreTest, StoredCorrectionsAreLaidOverTheDrawsOrTheirFailureSaid) {
+  auto database = Open();
+  const std::string kind = "香港六合彩";
+  ASSERT_TRUE(database->SaveCorrection(kind, {"2024002", "1,2,3,4,5,6,7"}));
+  ASSERT_TRUE(database->SaveCorrection(kind, {"1999001", "1,2,3,4,5,6,7"}));  // no such row
+  DrawHistory history;
+  history.AppendDraw("2024002", "10,11,12,13,14,15,16");
+  const CorrectionsLaid laid = LayStoredCorrections(history, *database, kind);
+  EXPECT_TRUE(laid.ok());
+  EXPECT_EQ(laid.count, 2u);
+  EXPECT_EQ(history.Snapshot()->at(0).DrawText(), "01020304050607");
+
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((folder_.path() / "6h.ini").c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE 香港六合彩", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+  const CorrectionsLaid failed = LayStoredCorrections(history, *database, kind);
+  EXPECT_FALSE(failed.ok());
+  EXPECT_EQ(failed.failure.rfind("corrections of 香港六合彩 could not be read: no such table", 0), 0u) << failed.failure;
+  EXPECT_EQ(history.Snapshot()->at(0).DrawText(), "01020304050607");  // no row changed
+}
+
+}  // namespace
+}  // namespace stellix
