@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "text/AsciiDigit.h"
 #include "text/NumberMargin.h"
@@ -115,21 +114,40 @@ void ChooseNumbers(const KeyChars& keys, const SignOrder& order, int count, cons
   // (a count below 0, a table never built) takes nothing.
   // Worked out in 64 bits: 49 - count overflows an int for the lowest counts.
   const long long target = std::max(0LL, 49LL - count);
+  if (size <= target) return;
+  // A key digit is at most 9, so only the first ten numbers left can ever be
+  // taken: they are held as the bytes of one 128-bit window (byte i is
+  // number i + 1 left), refilled from the pool as numbers leave it; the rest
+  // of the pool never moves.
+  using Window = unsigned __int128;
+  constexpr int kReach = 10;
+  Window window = 0;
+  int inWindow = std::min(size, kReach);
+  for (int i = 0; i < inWindow; ++i) window |= static_cast<Window>(pool[static_cast<std::size_t>(i)]) << (8 * i);
+  int next = inWindow;        // the first pool number not yet in the window
+  std::array<int, 11> reach;  // the pool position each key position takes, 1-based
+  for (int j = 0; j <= 10; ++j) reach[static_cast<std::size_t>(j)] = keys.Value(j) + 1;
   int j = 0;
   while (size > target) {
     if (++j == 11) j = 0;
-    const int k = keys.Value(j) + 1;
-    if (k <= size) {
-      const std::uint8_t number = pool[static_cast<std::size_t>(k - 1)];
+    const int k = reach[static_cast<std::size_t>(j)];
+    if (k <= size) {  // then k <= inWindow: the window holds min(10, size) numbers
+      const int shift = 8 * (k - 1);
+      const auto number = static_cast<std::uint8_t>(window >> shift);
       const std::uint64_t bit = 1ULL << number;
       if (items.chosen & bit) {
         ++items.again[number];
         items.repeated = true;
       }
       items.chosen |= bit;
-      std::memmove(&pool[static_cast<std::size_t>(k - 1)], &pool[static_cast<std::size_t>(k)],
-                   static_cast<std::size_t>(size - k));
+      const Window below = window & ((static_cast<Window>(1) << shift) - 1);
+      window = below | ((window >> (shift + 8)) << shift);
+      --inWindow;
       --size;
+      if (inWindow < size) {  // numbers left beyond the window: the next one moves in
+        window |= static_cast<Window>(pool[static_cast<std::size_t>(next++)]) << (8 * inWindow);
+        ++inWindow;
+      }
     }
   }
 }
