@@ -1,20 +1,13 @@
 #include "formula/CompiledFormula.h"
 
 #include "formula/PlainFormula.h"
+#include "formula/PredictFromDraw.h"
 #include "text/AsciiDigit.h"
 #include "text/NumberText.h"
 
 namespace stellix {
 
 namespace {
-
-int LetterIndex(char c) {
-  if (c >= 'A' && c <= 'G') return c - 'A';
-  if (c >= 'a' && c <= 'g') return c - 'a';
-  return -1;
-}
-
-bool IsPlainOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
 
 // Reading a run of more digits than this as an integer could overflow 64 bits.
 constexpr int kMostRunDigits = 19;
@@ -49,7 +42,7 @@ bool CompiledFormula::Compile(std::string_view formula) {
       runDigits = 0;
       continue;
     }
-    const int letter = LetterIndex(c);
+    const int letter = FormulaLetterIndex(c);
     if (letter >= 0) {
       tokens_[tokens++] = static_cast<std::uint8_t>(letter);
       runDigits += 2;

@@ -7,12 +7,6 @@
 
 namespace stellix {
 
-namespace {
-
-bool IsPlainOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
-
-}  // namespace
-
 double ReadDigitRun(std::string_view run) {
   if (run.size() <= 19) {
     std::uint64_t n = 0;

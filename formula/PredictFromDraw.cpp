@@ -23,19 +23,14 @@ void Substitute(std::string_view formula, std::string_view drawText, std::string
     const std::size_t at = static_cast<std::size_t>(letter) * 2;
     return at < drawText.size() ? drawText.substr(at, 2) : std::string_view();
   };
-  auto letterIndex = [](char c) {
-    if (c >= 'A' && c <= 'G') return c - 'A';
-    if (c >= 'a' && c <= 'g') return c - 'a';
-    return -1;
-  };
   const std::string_view used = drawText.substr(0, std::min<std::size_t>(drawText.size(), 14));
-  const bool drawHasLetters = std::any_of(used.begin(), used.end(), [&](char c) { return letterIndex(c) >= 0; });
+  const bool drawHasLetters = std::any_of(used.begin(), used.end(), [&](char c) { return FormulaLetterIndex(c) >= 0; });
   out.clear();
   if (!drawHasLetters) {
     out.resize(formula.size() * 2);
     char* p = out.data();
     for (char c : formula) {
-      const int letter = letterIndex(c);
+      const int letter = FormulaLetterIndex(c);
       if (letter < 0) {
         *p++ = c;
       } else {
@@ -51,7 +46,7 @@ void Substitute(std::string_view formula, std::string_view drawText, std::string
   for (int letter = 0; letter < 7; ++letter) {
     next.clear();
     for (char c : out) {
-      if (letterIndex(c) == letter)
+      if (FormulaLetterIndex(c) == letter)
         next += piece(letter);
       else
         next.push_back(c);
