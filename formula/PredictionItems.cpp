@@ -136,6 +136,7 @@ void ChooseNumbers(const KeyChars& keys, const SignOrder& order, int count, cons
       const auto number = static_cast<std::uint8_t>(window >> shift);
       const std::uint64_t bit = 1ULL << number;
       if (items.chosen & bit) {
+        if (!items.repeated) items.again.fill(0);
         ++items.again[number];
         items.repeated = true;
       }
@@ -176,15 +177,6 @@ void KeyChars::Add(std::string_view text) {
   }
 }
 
-void KeyChars::AddDigits(std::string_view text) {
-  for (char ch : text) {
-    if (HasAllDigits()) return;
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < '0' || c > '9') continue;
-    AddDigit(c);
-  }
-}
-
 int KeyChars::Value(int position) const {
   if (!Has(position)) return 0;
   const unsigned char c = bytes[static_cast<std::size_t>(position - 1)];
@@ -193,8 +185,13 @@ int KeyChars::Value(int position) const {
 
 void ChoosePredictionItems(const KeyChars& keys, PredictKind kind, int count, const NumberAttributeTable& table,
                            PredictionItems& items) {
-  items = PredictionItems{};
+  // Only what a kind reads is reset: the lists are read up to their count,
+  // and the repeat counts of the special numbers only once a number repeats.
   items.kind = kind;
+  items.count = 0;
+  items.chosen = 0;
+  items.repeated = false;
+  if (kind == PredictKind::Tail) items.tails.fill(0);
   SignOrder order;
   switch (kind) {
     case PredictKind::Head:

@@ -30,7 +30,13 @@ struct KeyChars {
   void Add(std::string_view text);
   // The same for a text known to hold only digits and removed bytes; stops
   // as soon as all ten digits are in.
-  void AddDigits(std::string_view text);
+  void AddDigits(std::string_view text) {
+    for (char ch : text) {
+      if (HasAllDigits()) return;
+      const unsigned char c = static_cast<unsigned char>(ch);
+      if (c >= '0' && c <= '9') AddDigit(c);
+    }
+  }
   // One digit character ('0'..'9') of such a text.
   void AddDigit(unsigned char c) {
     const std::uint64_t bit = 1ULL << (c & 63);
@@ -49,7 +55,8 @@ struct KeyChars {
 };
 
 // The items of one prediction, for its kind. A few hundred bytes; building
-// them allocates nothing.
+// them allocates nothing. Only the members of its kind are meaningful, and
+// the lists only up to their count.
 struct PredictionItems {
   PredictKind kind = PredictKind::Numbers;
   int count = 0;  // items listed (signs, heads, colours)

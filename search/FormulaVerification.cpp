@@ -8,9 +8,8 @@ namespace stellix {
 
 bool PredictPair(const CompiledFormula& compiled, std::string_view formula, const DrawRecord& basis,
                  std::string_view actual, const NumberAttributeTable& table, PredictKind kind, int count,
-                 std::string& prediction, PredictionText text) {
+                 PredictionItems& items, std::string& prediction, PredictionText text) {
   DrawNumbers numbers;
-  PredictionItems items;
   if (compiled.Compiled() && ReadDrawNumbers(basis, numbers) && compiled.Predict(numbers, count, kind, table, items)) {
     const std::optional<bool> hit = ItemsHit(items, actual);
     if (hit && text == PredictionText::OnlyForHits) return *hit;

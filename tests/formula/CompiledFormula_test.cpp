@@ -72,11 +72,14 @@ void ExpectSameAsText(std::string_view formula, const DrawRecord& basis, Predict
   compiled.Compile(formula);
   const std::string expected = PredictFromDraw(formula, basis.DrawText(), count, PredictKindText(kind), table);
   std::string prediction = "left over";
-  const bool hit = PredictPair(compiled, formula, basis, actual, table, kind, count, prediction, PredictionText::Built);
+  static PredictionItems items;  // reused from call to call, as the verification reuses it
+  const bool hit =
+      PredictPair(compiled, formula, basis, actual, table, kind, count, items, prediction, PredictionText::Built);
   ASSERT_EQ(prediction, expected) << formula << " draw " << basis.DrawText() << " kind " << static_cast<int>(kind)
                                   << " count " << count;
   ASSERT_EQ(hit, PredictionHits(expected, actual)) << formula << " actual '" << actual << "'";
-  ASSERT_EQ(PredictPair(compiled, formula, basis, actual, table, kind, count, prediction, PredictionText::OnlyForHits),
+  ASSERT_EQ(PredictPair(compiled, formula, basis, actual, table, kind, count, items, prediction,
+                        PredictionText::OnlyForHits),
             hit)
       << formula << " actual '" << actual << "'";
 }
