@@ -150,8 +150,12 @@ void BM_CandidateTextVersusCompiled(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations());
-  state.SetLabel(std::string(compiled ? "compiled " : "text path ") + std::string(PredictKindText(kind)) + " count " +
-                 std::to_string(judged.count) + (Inputs().real ? "" : " (generated draws)"));
+  std::string label = compiled ? "compiled " : "text path ";
+  label += kind == PredictKind::Numbers ? std::string_view("special") : PredictKindText(kind);
+  label += " count ";
+  label += std::to_string(judged.count);
+  if (!Inputs().real) label += " (generated draws)";
+  state.SetLabel(label);
 }
 void TextVersusCompiledArguments(benchmark::internal::Benchmark* bench) {
   for (PredictKind kind : kPredictKinds)
