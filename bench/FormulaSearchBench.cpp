@@ -1,7 +1,10 @@
 // The formula search's costs on the real Hong Kong draws (a generated
 // 100-draw history when ../shared/data is missing): one candidate of the
 // default search (special number, count 20, P 20: 18 predictions), the
-// search engine on one and two workers, and one history view.
+// search engine on one and two workers, and one history view. The compiled
+// verification and the text path it replaces (PredictFromDraw and a
+// substring hit test for every period) are measured side by side, per kind
+// and on one and two threads, so their ratio comes from one run.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,7 @@
 #include "search/FormulaHistoryView.h"
 #include "search/FormulaSearch.h"
 #include "search/FormulaVerification.h"
+#include "text/NumberText.h"
 
 namespace {
 
@@ -103,6 +107,62 @@ void BM_FormulaCandidateDefaultSearch(benchmark::State& state) {
   Label(state);
 }
 BENCHMARK(BM_FormulaCandidateDefaultSearch);
+
+// The text path: every period's prediction text built by PredictFromDraw
+// and the hit found by a substring search, giving up past mostMisses as the
+// search does.
+int TextPathPredictions(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
+                        PredictKind kind, int count, int periods, int mostMisses, std::string& prediction) {
+  int misses = 0, predictions = 0;
+  for (std::size_t r = static_cast<std::size_t>(VerifiedPeriods(periods, draws)); r >= 1; --r) {
+    PredictFromDraw(formula, draws[r].DrawText(), count, kind, table, prediction);
+    ++predictions;
+    if (!PredictionHits(prediction, draws[r - 1].ActualValue(kind)) && ++misses > mostMisses) break;
+  }
+  return predictions;
+}
+
+// One candidate as the search decides it (minimum 70), for kind
+// state.range(0) at its default count over state.range(1) periods, through
+// the text path (state.range(2) == 0) or the compiled verification (1).
+void BM_CandidateTextVersusCompiled(benchmark::State& state) {
+  const BenchInputs& inputs = Inputs();
+  const auto& candidates = Candidates();
+  const auto kind = static_cast<PredictKind>(state.range(0));
+  const int periods = static_cast<int>(state.range(1));
+  const bool compiled = state.range(2) == 1;
+  SearchSettings settings;
+  settings.SelectKind(kind);
+  settings.SetPeriodCount(std::to_string(periods));
+  const CandidateSettings judged = settings.ReadForCandidate(inputs.draws->size());
+  const int mostMisses = judged.MostMissesToQualify(VerifiedPeriods(judged.period.periods, *inputs.draws));
+  std::string prediction;
+  std::size_t i = static_cast<std::size_t>(state.thread_index()) * 1000;
+  for (auto _ : state) {
+    const std::string& formula = candidates[i++ % candidates.size()];
+    if (compiled) {
+      const VerificationTally tally = VerifyFormula(formula, *inputs.draws, *inputs.table, judged.predictKind,
+                                                    judged.count, judged.period.periods, prediction, mostMisses);
+      benchmark::DoNotOptimize(tally);
+    } else {
+      benchmark::DoNotOptimize(TextPathPredictions(formula, *inputs.draws, *inputs.table, judged.predictKind,
+                                                   judged.count, judged.period.periods, mostMisses, prediction));
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  std::string label = compiled ? "compiled " : "text path ";
+  label += kind == PredictKind::Numbers ? std::string_view("special") : PredictKindText(kind);
+  label += " count ";
+  label += std::to_string(judged.count);
+  if (!Inputs().real) label += " (generated draws)";
+  state.SetLabel(label);
+}
+void TextVersusCompiledArguments(benchmark::internal::Benchmark* bench) {
+  for (PredictKind kind : kPredictKinds)
+    for (int path : {0, 1}) bench->Args({static_cast<int>(kind), 20, path});
+  for (int path : {0, 1}) bench->Args({static_cast<int>(PredictKind::Numbers), 100, path});
+}
+BENCHMARK(BM_CandidateTextVersusCompiled)->Apply(TextVersusCompiledArguments)->Threads(1)->Threads(2)->UseRealTime();
 
 // The whole engine with the default settings: generation, settings,
 // verification and the commit point, on state.range(0) workers.

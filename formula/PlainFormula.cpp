@@ -1,21 +1,13 @@
 #include "formula/PlainFormula.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "text/AsciiDigit.h"
-#include "text/Decimal13.h"
 #include "text/NumberMargin.h"
-#include "text/NumberText.h"
 
 namespace stellix {
 
-namespace {
-
-bool IsPlainOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
-
-// The value of a run of digits, as reading its text gives it.
-double ReadRun(std::string_view run) {
+double ReadDigitRun(std::string_view run) {
   if (run.size() <= 19) {
     std::uint64_t n = 0;
     for (char c : run) n = n * 10 + static_cast<std::uint64_t>(c - '0');
@@ -24,18 +16,8 @@ double ReadRun(std::string_view run) {
   return ReadNumber(run);
 }
 
-// A computed result as the evaluator keeps it: the value its text reads
-// back as, and what it takes to write that text again.
-struct Operand {
-  double value = 0.0;
-  bool empty = false;  // the empty text left by a guarded division
-  enum class Text : std::uint8_t { Original, Integer, Decimal, General } text = Text::Original;
-  Decimal13 decimal;  // for Text::Decimal
-  double raw = 0.0;   // for Text::General: the unrounded result
-};
-
 // Rounds a computed result through its 13-digit text.
-Operand Computed(double raw) {
+PlainEvaluation::Operand PlainEvaluation::Computed(double raw) {
   Operand result;
   if (std::fabs(raw) < 1e13 && raw == std::trunc(raw)) {
     result.value = raw;  // written exactly
@@ -51,7 +33,7 @@ Operand Computed(double raw) {
   return result;
 }
 
-void AppendText(std::string& out, const Operand& result) {
+std::size_t PlainEvaluation::WriteText(char* buffer, const Operand& result) {
   switch (result.text) {
     case Operand::Text::Integer: {
       char digits[24];
@@ -61,25 +43,81 @@ void AppendText(std::string& out, const Operand& result) {
         digits[--at] = static_cast<char>('0' + n % 10);
         n /= 10;
       } while (n != 0);
-      if (std::signbit(result.value)) out.push_back('-');  // "-0" too, as %g writes it
-      out.append(digits + at, static_cast<std::size_t>(24 - at));
-      return;
+      std::size_t length = 0;
+      if (std::signbit(result.value)) buffer[length++] = '-';  // "-0" too, as %g writes it
+      for (int i = at; i < 24; ++i) buffer[length++] = digits[i];
+      return length;
     }
-    case Operand::Text::Decimal: {
-      char buffer[kNumberBufferSize];
-      out.append(buffer, FormatDecimal13(buffer, result.decimal));
-      return;
-    }
+    case Operand::Text::Decimal:
+      return FormatDecimal13(buffer, result.decimal);
     case Operand::Text::General:
-      AppendNumber(out, result.raw);
-      return;
+      return FormatNumber(buffer, result.raw);
     case Operand::Text::Original:
       break;
   }
-  AppendNumber(out, result.value);
+  return FormatNumber(buffer, result.value);
 }
 
-}  // namespace
+// Products first (left to right), then the sum of the products (left to
+// right). A binary minus negates its right operand through its text and
+// adds it, as the full evaluator rewrites it.
+void PlainEvaluation::Begin(double first) {
+  sum_ = Operand{};
+  haveSum_ = false;
+  last_ = Operand{};
+  product_ = Operand{};
+  product_.value = first;
+  productComputed_ = false;
+}
+
+void PlainEvaluation::AddProduct() {
+  if (!haveSum_) {
+    sum_ = product_;
+    haveSum_ = true;
+    return;
+  }
+  const double x = sum_.empty ? 0.0 : sum_.value;
+  const double y = product_.empty ? 0.0 : product_.value;
+  sum_ = Computed(x + y);
+  last_ = sum_;
+}
+
+void PlainEvaluation::Apply(char op, double operand) {
+  if (op == '-') operand = RoundTripNumber(-operand);
+  if (op == '+' || op == '-') {
+    AddProduct();
+    product_ = Operand{};
+    product_.value = operand;
+    productComputed_ = false;
+    return;
+  }
+  const double x = product_.empty ? 0.0 : product_.value;
+  if (op == '*') {
+    product_ = Computed(x * operand);
+  } else if (IsZeroWithinMargin(operand)) {
+    product_ = Operand{};
+    product_.empty = true;
+  } else {
+    product_ = Computed(x / operand);
+  }
+  productComputed_ = true;
+  last_ = product_;
+}
+
+bool PlainEvaluation::Finish(char* buffer, std::size_t& length) {
+  length = 0;
+  // The final value is the last result applied: the last sum when there was
+  // a sum, else the last product.
+  if (haveSum_) {
+    AddProduct();
+  } else if (!productComputed_) {
+    return false;  // no operator was applied
+  }
+  if (last_.empty) return true;  // the empty value of a guarded division
+  if (!std::isfinite(last_.value)) return false;
+  length = WriteText(buffer, last_);
+  return true;
+}
 
 bool IsPlainFormula(std::string_view text) {
   if (text.empty() || !IsAsciiDigit(text.front()) || !IsAsciiDigit(text.back())) return false;
@@ -111,63 +149,19 @@ bool EvaluatePlainFormula(std::string_view text, std::string& value) {
     value.assign(first);  // a lone value keeps its text
     return true;
   }
-
-  // Products first (left to right), then the sum of the products (left to
-  // right). A binary minus negates its right operand through its text and
-  // adds it, as the full evaluator rewrites it.
-  Operand sum{};
-  bool haveSum = false;
-  Operand last{};  // the most recent result applied
-  Operand product;
-  product.value = ReadRun(first);
-  bool productComputed = false;
-  auto addProduct = [&]() {
-    if (!haveSum) {
-      sum = product;
-      haveSum = true;
-      return;
-    }
-    const double x = sum.empty ? 0.0 : sum.value;
-    const double y = product.empty ? 0.0 : product.value;
-    sum = Computed(x + y);
-    last = sum;
-  };
+  PlainEvaluation evaluation;
+  evaluation.Begin(ReadDigitRun(first));
   while (i < text.size()) {
     const char op = text[i++];
     if (!IsPlainOperator(op)) return false;
     const std::string_view run = nextRun();
     if (run.empty()) return false;  // two operators side by side
-    double operand = ReadRun(run);
-    if (op == '-') operand = RoundTripNumber(-operand);
-    if (op == '+' || op == '-') {
-      addProduct();
-      product = Operand{};
-      product.value = operand;
-      productComputed = false;
-      continue;
-    }
-    const double x = product.empty ? 0.0 : product.value;
-    if (op == '*') {
-      product = Computed(x * operand);
-    } else if (IsZeroWithinMargin(operand)) {
-      product = Operand{};
-      product.empty = true;
-    } else {
-      product = Computed(x / operand);
-    }
-    productComputed = true;
-    last = product;
+    evaluation.Apply(op, ReadDigitRun(run));
   }
-  // The final value is the last result applied: the last sum when there was
-  // a sum, else the last product.
-  if (haveSum) {
-    addProduct();
-  } else if (!productComputed) {
-    return false;  // unreachable for a text with an operator
-  }
-  if (last.empty) return true;  // the empty value of a guarded division
-  if (!std::isfinite(last.value)) return false;
-  AppendText(value, last);
+  char buffer[kNumberBufferSize];
+  std::size_t length = 0;
+  if (!evaluation.Finish(buffer, length)) return false;
+  value.assign(buffer, length);
   return true;
 }
 

@@ -5,10 +5,18 @@
 // (same operator order, every intermediate result rounded through its
 // 13-digit text), without building token lists.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "text/Decimal13.h"
+#include "text/NumberText.h"
+
 namespace stellix {
+
+// The operators of a plain formula: + - * /.
+inline bool IsPlainOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
 
 // True when the text is digit runs separated by single operators of + - * /,
 // beginning and ending with a digit.
@@ -18,5 +26,44 @@ bool IsPlainFormula(std::string_view text);
 // value unspecified, when the text is not plain or a result is not finite;
 // the caller then uses the full evaluator.
 bool EvaluatePlainFormula(std::string_view text, std::string& value);
+
+// The value of a run of digits, as reading its text gives it.
+double ReadDigitRun(std::string_view run);
+
+// The operator order of a plain formula applied to its operands one at a
+// time, from their values: the rule EvaluatePlainFormula follows, shared
+// with callers that know the values of the runs without their texts (a
+// compiled formula). Begin with the first run's value, Apply each operator
+// with the value of the run after it, then Finish. A formula of one run is
+// not handled here: its value is its own text.
+class PlainEvaluation {
+ public:
+  void Begin(double first);
+  void Apply(char op, double operand);
+  // Writes the value text (at most kNumberBufferSize bytes) and its length;
+  // false when a result is not finite. The empty value of a guarded
+  // division writes nothing.
+  bool Finish(char* buffer, std::size_t& length);
+
+ private:
+  // A computed result as the evaluator keeps it: the value its text reads
+  // back as, and what it takes to write that text again.
+  struct Operand {
+    double value = 0.0;
+    bool empty = false;  // the empty text left by a guarded division
+    enum class Text : std::uint8_t { Original, Integer, Decimal, General } text = Text::Original;
+    Decimal13 decimal;  // for Text::Decimal
+    double raw = 0.0;   // for Text::General: the unrounded result
+  };
+  static Operand Computed(double raw);
+  static std::size_t WriteText(char* buffer, const Operand& result);
+  void AddProduct();
+
+  Operand sum_{};
+  bool haveSum_ = false;
+  Operand last_{};  // the most recent result applied
+  Operand product_{};
+  bool productComputed_ = false;
+};
 
 }  // namespace stellix

@@ -22,6 +22,14 @@ std::string PredictFromDraw(std::string_view formula, std::string_view drawText,
 void PredictFromDraw(std::string_view formula, std::string_view drawText, int count, PredictKind kind,
                      const NumberAttributeTable& table, std::string& out);
 
+// The draw number a letter of a formula stands for: 0..6 for A..G (either
+// case), -1 for any other character.
+constexpr int FormulaLetterIndex(char c) {
+  if (c >= 'A' && c <= 'G') return c - 'A';
+  if (c >= 'a' && c <= 'g') return c - 'a';
+  return -1;
+}
+
 // Whether the actual value of the following draw occurs in a prediction: a
 // plain substring test (items are each followed by a blank, so it cannot
 // match across two items). An empty actual value, a draw that has no special

@@ -16,11 +16,13 @@ SlotTally ScorePlanFormula(std::string_view formula, int slot, const DrawRows& d
   const PlanSlot role = kPlanSlots[static_cast<std::size_t>(slot - 1)];
   SlotTally tally;
   const std::size_t pairs = VerifiedPairCount(periods, draws.size());
-  PredictPeriodPairs(formula, draws, pairs, table, role.kind, role.count, prediction,
-                     [&tally](std::size_t, std::string_view, bool hit) {
-                       ++(hit ? tally.hits : tally.misses);
-                       return true;
-                     });
+  PredictPeriodPairs(
+      formula, draws, pairs, table, role.kind, role.count, prediction,
+      [&tally](std::size_t, std::string_view, bool hit) {
+        ++(hit ? tally.hits : tally.misses);
+        return true;
+      },
+      PredictionText::OnlyForHits);
   return tally;
 }
 

@@ -6,6 +6,21 @@
 
 namespace stellix {
 
+bool PredictPair(const CompiledFormula& compiled, std::string_view formula, const DrawRecord& basis,
+                 std::string_view actual, const NumberAttributeTable& table, PredictKind kind, int count,
+                 PredictionItems& items, std::string& prediction, PredictionText text) {
+  DrawNumbers numbers;
+  if (compiled.Compiled() && ReadDrawNumbers(basis, numbers) && compiled.Predict(numbers, count, kind, table, items)) {
+    const std::optional<bool> hit = ItemsHit(items, actual);
+    if (hit && text == PredictionText::OnlyForHits) return *hit;
+    prediction.clear();
+    AppendPredictionText(items, prediction);
+    return hit ? *hit : PredictionHits(prediction, actual);
+  }
+  PredictFromDraw(formula, basis.DrawText(), count, kind, table, prediction);
+  return PredictionHits(prediction, actual);
+}
+
 int VerifiedPeriods(int periods, const DrawRows& draws) {
   const long long p = std::min<long long>(periods, static_cast<long long>(draws.size()));
   return static_cast<int>(std::max<long long>(p - 2, 0));
@@ -21,24 +36,26 @@ VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
     return tally;
   }
   const auto pairs = static_cast<std::size_t>(VerifiedPeriods(periods, draws));
-  PredictPeriodPairs(formula, draws, pairs, table, kind, count, prediction,
-                     [&](std::size_t r, std::string_view actual, bool hit) {
-                       if (hit) {
-                         ++tally.hits;
-                         ++tally.hitRun;
-                         tally.missRun = 0;
-                       } else {
-                         ++tally.misses;
-                         ++tally.missRun;
-                         tally.hitRun = 0;
-                       }
-                       if (onPeriod) onPeriod(VerifiedPeriod{draws[r], draws[r - 1], prediction, actual, hit});
-                       if (mostMisses && tally.misses > *mostMisses) {
-                         tally.abandoned = true;
-                         return false;
-                       }
-                       return true;
-                     });
+  PredictPeriodPairs(
+      formula, draws, pairs, table, kind, count, prediction,
+      [&](std::size_t r, std::string_view actual, bool hit) {
+        if (hit) {
+          ++tally.hits;
+          ++tally.hitRun;
+          tally.missRun = 0;
+        } else {
+          ++tally.misses;
+          ++tally.missRun;
+          tally.hitRun = 0;
+        }
+        if (onPeriod) onPeriod(VerifiedPeriod{draws[r], draws[r - 1], prediction, actual, hit});
+        if (mostMisses && tally.misses > *mostMisses) {
+          tally.abandoned = true;
+          return false;
+        }
+        return true;
+      },
+      onPeriod ? PredictionText::Built : PredictionText::OnlyForHits);
   return tally;
 }
 

@@ -15,6 +15,7 @@
 
 #include "attributes/NumberAttributeTable.h"
 #include "domain/DrawRecord.h"
+#include "formula/CompiledFormula.h"
 #include "formula/PredictFromDraw.h"
 
 namespace stellix {
@@ -37,22 +38,42 @@ struct VerificationTally {
   bool abandoned = false;
 };
 
+// Whether a loop over period pairs needs every pair's prediction text, or
+// only whether it hits (the text is then left unspecified).
+enum class PredictionText { Built, OnlyForHits };
+
+// One pair's prediction from the basis draw and whether `actual` occurs in
+// it: through the compiled formula when it covers the draw (the items are
+// tested, and the text written only when asked for or when the actual value
+// needs the text test), else through PredictFromDraw. `compiled` is the
+// formula compiled, or not Compiled() when it could not be; `items` is the
+// caller's scratch space, reused from pair to pair.
+bool PredictPair(const CompiledFormula& compiled, std::string_view formula, const DrawRecord& basis,
+                 std::string_view actual, const NumberAttributeTable& table, PredictKind kind, int count,
+                 PredictionItems& items, std::string& prediction, PredictionText text);
+
 // The one loop that predicts and counts over period pairs. Pair r predicts
 // draw r - 1 (the target, the newer) from draw r (the basis) of the
 // snapshot, for r = pairs down to 1: oldest pair first. Each pair's
-// prediction is left in `prediction` (the caller's scratch text) and handed
-// to onPair(r, actual, hit), where actual is the target's actual value for
-// the kind and hit says whether it occurs in the prediction; onPair returns
-// false to stop. The caller makes sure draws[pairs] exists. A formula's
-// verification runs it over P - 2 pairs, a plan's over P - 1.
+// prediction is left in `prediction` (the caller's scratch text; unspecified
+// with PredictionText::OnlyForHits) and handed to onPair(r, actual, hit),
+// where actual is the target's actual value for the kind and hit says
+// whether it occurs in the prediction; onPair returns false to stop. The
+// caller makes sure draws[pairs] exists. A formula's verification runs it
+// over P - 2 pairs, a plan's over P - 1. The formula is compiled once for
+// all the pairs (on the stack, with the items' scratch space: nothing is
+// allocated for them).
 template <typename OnPair>
 void PredictPeriodPairs(std::string_view formula, const DrawRows& draws, std::size_t pairs,
                         const NumberAttributeTable& table, PredictKind kind, int count, std::string& prediction,
-                        OnPair&& onPair) {
+                        OnPair&& onPair, PredictionText text = PredictionText::Built) {
+  CompiledFormula compiled;
+  PredictionItems items;
+  if (pairs >= 1) compiled.Compile(formula);
   for (std::size_t r = pairs; r >= 1; --r) {
-    PredictFromDraw(formula, draws[r].DrawText(), count, kind, table, prediction);
     const std::string actual = draws[r - 1].ActualValue(kind);
-    if (!onPair(r, std::string_view(actual), PredictionHits(prediction, actual))) return;
+    const bool hit = PredictPair(compiled, formula, draws[r], actual, table, kind, count, items, prediction, text);
+    if (!onPair(r, std::string_view(actual), hit)) return;
   }
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+// CompiledFormula: a formula read once for all the draws it is verified on.
+// A candidate formula is the same text for every period; only the seven
+// two-digit numbers of the basis draw change. Compiling keeps its letters'
+// places, the digit runs the letters join ("A1" with A = "07" reads 071)
+// and its operators, so that a period costs a few arithmetic steps on the
+// draw's numbers (PlainEvaluation, which rounds every intermediate result
+// exactly as its 13-digit text does) and gives the prediction's items
+// without building the formula or the prediction text. Its predictions are
+// exactly PredictFromDraw's.
+//
+// Only the shape of generated formulas is compiled: runs of digits and
+// letters A..G (either case) joined by single operators of + - * /, with at
+// least one operator and at most 19 digits per run once the letters are
+// replaced. Anything else (and a draw whose text is not seven two-digit
+// numbers, or a value that is not finite) is left to PredictFromDraw.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "attributes/NumberAttributeTable.h"
+#include "domain/DrawRecord.h"
+#include "domain/PredictKind.h"
+#include "formula/PredictionItems.h"
+
+namespace stellix {
+
+// The seven two-digit numbers of a draw text, as digits.
+struct DrawNumbers {
+  std::array<std::uint8_t, 7> tens{};
+  std::array<std::uint8_t, 7> ones{};
+};
+
+// Reads the numbers the letters A..G stand for: false unless cells 1..6 are
+// two digits each and cell 7 begins with two digits (a draw text of 14
+// digits whose pieces are the cells).
+bool ReadDrawNumbers(const DrawRecord& draw, DrawNumbers& out);
+
+class CompiledFormula {
+ public:
+  // The longest formula compiled; longer ones are left to PredictFromDraw.
+  static constexpr std::size_t kMaxLength = 128;
+
+  // Compiles a formula, replacing what was compiled before; false (and
+  // Compiled() false) when the formula is not of the compiled shape.
+  bool Compile(std::string_view formula);
+  bool Compiled() const { return runCount_ > 0; }
+
+  // The prediction's items for a draw; false when the value is not finite
+  // (the full evaluator decides then). Allocates nothing.
+  bool Predict(const DrawNumbers& draw, int count, PredictKind kind, const NumberAttributeTable& table,
+               PredictionItems& items) const;
+
+ private:
+  // A token is a literal digit '0'..'9' or a letter's index 0..6.
+  static constexpr std::uint8_t kLetters = 7;
+  double RunValue(std::size_t run, const DrawNumbers& draw) const;
+
+  std::array<std::uint8_t, kMaxLength> tokens_{};
+  // Run r is tokens [runEnd_[r - 1], runEnd_[r]) (run 0 from token 0),
+  // preceded by the operator runOp_[r] (none for run 0).
+  std::array<std::uint8_t, kMaxLength / 2 + 1> runEnd_{};
+  std::array<char, kMaxLength / 2 + 1> runOp_{};
+  std::size_t runCount_ = 0;
+};
+
+}  // namespace stellix

@@ -1,0 +1,299 @@
+#include "formula/PredictionItems.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "text/AsciiDigit.h"
+#include "text/NumberMargin.h"
+
+namespace stellix {
+
+namespace {
+
+// Tails beyond the key digits all read 0; a count past this bound would only
+// add more "0" items, so the output stays bounded whatever the count box says.
+constexpr int kMaxTailItems = 10000;
+constexpr std::size_t kMaxPicks = 256 + 2;
+
+// Sign order: signs as indexes 0..11 into kZodiacNames, -1 for a grid cell
+// holding no sign name.
+struct SignOrder {
+  std::array<int, kMaxPicks> signs;
+  int count = 0;
+};
+
+std::string_view SignText(int sign) {
+  return sign >= 0 ? kZodiacNames[static_cast<std::size_t>(sign)] : std::string_view();
+}
+
+void InsertAt(SignOrder& order, int position, int sign) {
+  if (position < 1 || position > order.count + 1) return;
+  for (int i = order.count; i >= position; --i)
+    order.signs[static_cast<std::size_t>(i)] = order.signs[static_cast<std::size_t>(i - 1)];
+  order.signs[static_cast<std::size_t>(position - 1)] = sign;
+  ++order.count;
+}
+
+void BuildSignOrder(const KeyChars& keys, const NumberAttributeTable& table, SignOrder& order) {
+  order.count = 0;
+  std::array<bool, 12> picked{};
+  for (int i = 1; i <= keys.count; ++i) {
+    int column = table.zodiacCursor + keys.Value(i) + 1;
+    if (column > 12) column -= 12;
+    const int sign = column >= 1 && column <= 12 ? table.signIndexOfColumn[static_cast<std::size_t>(column)] : -1;
+    order.signs[static_cast<std::size_t>(order.count++)] = sign;
+    if (sign >= 0) picked[static_cast<std::size_t>(sign)] = true;
+  }
+  // The first two signs left unpicked go in at the places key positions 2 and
+  // 3 name.
+  int remaining[2];
+  int remainingCount = 0;
+  for (int s = 0; s < 12 && remainingCount < 2; ++s)
+    if (!picked[static_cast<std::size_t>(s)]) remaining[remainingCount++] = s;
+  if (remainingCount >= 1) InsertAt(order, keys.Value(2) + 1, remaining[0]);
+  if (remainingCount >= 2) InsertAt(order, keys.Value(3) + 1, remaining[1]);
+  order.count = std::min(order.count, 12);
+}
+
+void ChooseHeads(const KeyChars& keys, int count, PredictionItems& items) {
+  const int wanted = count >= 4 ? 4 : count;
+  std::size_t textLength = 0;  // the text so far: an empty item is a lone blank
+  for (int i = 1; i <= 10; ++i) {
+    const int position = i + 1;
+    if (FallsShortByMargin(keys.Value(position), 5)) {
+      const bool has = keys.Has(position);
+      items.heads[static_cast<std::size_t>(items.count++)] =
+          has ? static_cast<std::int16_t>(keys.bytes[static_cast<std::size_t>(position - 1)]) : std::int16_t{-1};
+      textLength += has ? 2 : 1;
+    }
+    if (IsZeroWithinMargin(static_cast<double>(textLength) / 2.0 - wanted)) break;
+  }
+}
+
+void ChooseSigns(const SignOrder& order, int count, PredictionItems& items) {
+  items.count = std::max(0, std::min(count, order.count));
+  for (int i = 0; i < items.count; ++i)
+    items.signs[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(order.signs[static_cast<std::size_t>(i)]);
+}
+
+void ChooseTails(const KeyChars& keys, int count, PredictionItems& items) {
+  if (count <= 0) return;
+  count = std::min(count, kMaxTailItems);
+  for (int i = 1; i <= count; ++i) ++items.tails[static_cast<std::size_t>(i <= keys.count ? keys.Value(i) : 0)];
+}
+
+void ChooseColours(const KeyChars& keys, int count, PredictionItems& items) {
+  if (count <= 0) return;
+  bool have[3] = {};
+  for (int i = 1; i <= 10 && items.count < count; ++i) {
+    const int v = keys.Value(i + 1);
+    const Wave wave = ExceedsByMargin(v, 5) ? Wave::Red : AtLeastWithinMargin(v, 3) ? Wave::Blue : Wave::Green;
+    const int index = static_cast<int>(wave);
+    if (have[index]) continue;
+    have[index] = true;
+    items.waves[static_cast<std::size_t>(items.count++)] = wave;
+  }
+}
+
+void ChooseNumbers(const KeyChars& keys, const SignOrder& order, int count, const NumberAttributeTable& table,
+                   PredictionItems& items) {
+  // The pool: the zodiac lists of the sign order joined; a sign that is not
+  // one of 鼠 .. 狗 takes the list of 猪.
+  std::array<std::uint8_t, 12 * 49> pool;
+  int size = 0;
+  for (int i = 0; i < order.count; ++i) {
+    int sign = order.signs[static_cast<std::size_t>(i)];
+    if (sign < 0 || sign > 10) sign = 11;
+    const auto& numbers = table.zodiacNumbers[static_cast<std::size_t>(sign)];
+    for (int k = 0; k < table.zodiacNumberCount[static_cast<std::size_t>(sign)]; ++k)
+      pool[static_cast<std::size_t>(size++)] = numbers[static_cast<std::size_t>(k)];
+  }
+  // Take numbers until 49 - count are left, cycling through key positions
+  // 1..10 and 0 (position 0 always takes the first number left). A count
+  // above 49 takes the whole pool; a pool already at or below its target
+  // (a count below 0, a table never built) takes nothing.
+  // Worked out in 64 bits: 49 - count overflows an int for the lowest counts.
+  const long long target = std::max(0LL, 49LL - count);
+  if (size <= target) return;
+  // A key digit is at most 9, so only the first ten numbers left can ever be
+  // taken: they are held as the bytes of one 128-bit window (byte i is
+  // number i + 1 left), refilled from the pool as numbers leave it; the rest
+  // of the pool never moves.
+  using Window = unsigned __int128;
+  constexpr int kReach = 10;
+  Window window = 0;
+  int inWindow = std::min(size, kReach);
+  for (int i = 0; i < inWindow; ++i) window |= static_cast<Window>(pool[static_cast<std::size_t>(i)]) << (8 * i);
+  int next = inWindow;        // the first pool number not yet in the window
+  std::array<int, 11> reach;  // the pool position each key position takes, 1-based
+  for (int j = 0; j <= 10; ++j) reach[static_cast<std::size_t>(j)] = keys.Value(j) + 1;
+  int j = 0;
+  while (size > target) {
+    if (++j == 11) j = 0;
+    const int k = reach[static_cast<std::size_t>(j)];
+    if (k <= size) {  // then k <= inWindow: the window holds min(10, size) numbers
+      const int shift = 8 * (k - 1);
+      const auto number = static_cast<std::uint8_t>(window >> shift);
+      const std::uint64_t bit = 1ULL << number;
+      if (items.chosen & bit) {
+        if (!items.repeated) items.again.fill(0);
+        ++items.again[number];
+        items.repeated = true;
+      }
+      items.chosen |= bit;
+      const Window below = window & ((static_cast<Window>(1) << shift) - 1);
+      window = below | ((window >> (shift + 8)) << shift);
+      --inWindow;
+      --size;
+      if (inWindow < size) {  // numbers left beyond the window: the next one moves in
+        window |= static_cast<Window>(pool[static_cast<std::size_t>(next++)]) << (8 * inWindow);
+        ++inWindow;
+      }
+    }
+  }
+}
+
+bool IsSingleItemByte(std::string_view actual) { return actual.size() == 1 && actual[0] != ' '; }
+
+}  // namespace
+
+bool KeyChars::Removed(unsigned char c) {
+  static constexpr auto kRemoved = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char r : {'.', 'e', 'E', '-', '+', '*', '/', ','}) table[r] = true;
+    return table;
+  }();
+  return kRemoved[c];
+}
+
+void KeyChars::Add(std::string_view text) {
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    const std::uint64_t bit = 1ULL << (c & 63);
+    std::uint64_t& word = seen[c >> 6];
+    if ((word & bit) || Removed(c)) continue;
+    word |= bit;
+    bytes[static_cast<std::size_t>(count++)] = c;
+  }
+}
+
+int KeyChars::Value(int position) const {
+  if (!Has(position)) return 0;
+  const unsigned char c = bytes[static_cast<std::size_t>(position - 1)];
+  return IsAsciiDigit(static_cast<char>(c)) ? c - '0' : 0;
+}
+
+void ChoosePredictionItems(const KeyChars& keys, PredictKind kind, int count, const NumberAttributeTable& table,
+                           PredictionItems& items) {
+  // Only what a kind reads is reset: the lists are read up to their count,
+  // and the repeat counts of the special numbers only once a number repeats.
+  items.kind = kind;
+  items.count = 0;
+  items.chosen = 0;
+  items.repeated = false;
+  if (kind == PredictKind::Tail) items.tails.fill(0);
+  SignOrder order;
+  switch (kind) {
+    case PredictKind::Head:
+      ChooseHeads(keys, count, items);
+      return;
+    case PredictKind::Tail:
+      ChooseTails(keys, count, items);
+      return;
+    case PredictKind::Colour:
+      ChooseColours(keys, count, items);
+      return;
+    case PredictKind::Zodiac:
+      BuildSignOrder(keys, table, order);
+      ChooseSigns(order, count, items);
+      return;
+    case PredictKind::Numbers:
+      BuildSignOrder(keys, table, order);
+      ChooseNumbers(keys, order, count, table, items);
+      return;
+  }
+}
+
+void AppendPredictionText(const PredictionItems& items, std::string& out) {
+  switch (items.kind) {
+    case PredictKind::Head:
+      for (int i = 0; i < items.count; ++i) {
+        const int head = items.heads[static_cast<std::size_t>(i)];
+        if (head >= 0) out.push_back(static_cast<char>(head));
+        out.push_back(' ');
+      }
+      return;
+    case PredictKind::Tail:
+      for (int v = 0; v < 10; ++v)
+        for (int n = 0; n < items.tails[static_cast<std::size_t>(v)]; ++n) {
+          out.push_back(static_cast<char>('0' + v));
+          out.push_back(' ');
+        }
+      return;
+    case PredictKind::Colour:
+      for (int i = 0; i < items.count; ++i) {
+        out += WaveName(items.waves[static_cast<std::size_t>(i)]);
+        out.push_back(' ');
+      }
+      return;
+    case PredictKind::Zodiac:
+      for (int i = 0; i < items.count; ++i) {
+        out += SignText(items.signs[static_cast<std::size_t>(i)]);
+        out.push_back(' ');
+      }
+      return;
+    case PredictKind::Numbers: {
+      char text[12 * 49 * 3];  // every number of the pool taken at most once each
+      std::size_t at = 0;
+      std::uint64_t chosen = items.chosen;
+      while (chosen != 0) {
+        const int n = std::countr_zero(chosen);
+        chosen &= chosen - 1;
+        for (int c = 0; c <= (items.repeated ? items.again[static_cast<std::size_t>(n)] : 0); ++c) {
+          text[at++] = static_cast<char>('0' + n / 10);
+          text[at++] = static_cast<char>('0' + n % 10);
+          text[at++] = ' ';
+        }
+      }
+      out.append(text, at);
+      return;
+    }
+  }
+}
+
+std::optional<bool> ItemsHit(const PredictionItems& items, std::string_view actual) {
+  if (actual.empty()) return false;  // a draw without its special number is never a hit
+  switch (items.kind) {
+    case PredictKind::Numbers: {
+      if (actual.size() != 2 || !IsAsciiDigit(actual[0]) || !IsAsciiDigit(actual[1])) return std::nullopt;
+      const int n = (actual[0] - '0') * 10 + (actual[1] - '0');
+      return n < 64 && ((items.chosen >> n) & 1) != 0;
+    }
+    case PredictKind::Zodiac: {
+      const auto name = std::find(kZodiacNames.begin(), kZodiacNames.end(), actual);
+      if (name == kZodiacNames.end()) return std::nullopt;
+      const auto sign = static_cast<std::int8_t>(name - kZodiacNames.begin());
+      const auto listed = items.signs.begin() + items.count;
+      return std::find(items.signs.begin(), listed, sign) != listed;
+    }
+    case PredictKind::Head: {
+      if (!IsSingleItemByte(actual)) return std::nullopt;
+      const auto listed = items.heads.begin() + items.count;
+      return std::find(items.heads.begin(), listed, static_cast<std::int16_t>(static_cast<unsigned char>(actual[0]))) !=
+             listed;
+    }
+    case PredictKind::Tail:
+      if (!IsSingleItemByte(actual)) return std::nullopt;
+      return IsAsciiDigit(actual[0]) && items.tails[static_cast<std::size_t>(actual[0] - '0')] > 0;
+    case PredictKind::Colour:
+      for (Wave wave : {Wave::Red, Wave::Green, Wave::Blue}) {
+        if (actual != WaveName(wave)) continue;
+        const auto listed = items.waves.begin() + items.count;
+        return std::find(items.waves.begin(), listed, wave) != listed;
+      }
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace stellix
