@@ -9,6 +9,7 @@
 #include "net/HttpFetch.h"
 #include "text/Gbk.h"
 #include "text/TextCut.h"
+#include "text/Utf8Characters.h"
 
 namespace stellix {
 
@@ -24,6 +25,29 @@ std::string_view TrimmedOfBlanks(std::string_view text) {
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+// Hands the draws of one answer on to `sink` while each fits the bounds;
+// the first that does not is named in `fault` (with its place in the answer
+// and the address), and nothing after it is handed on.
+DrawSink BoundedSink(const DrawSink& sink, const std::string& url, std::string& fault) {
+  return [&sink, &url, &fault, draw = std::size_t{0}](std::string_view period, std::string_view numbers) mutable {
+    ++draw;
+    if (!fault.empty()) return;
+    const auto tooLong = [](std::string_view text, std::size_t limit) {
+      return text.size() > limit && Utf8Length(text) > limit;
+    };
+    std::string what;
+    if (tooLong(period, kMaxPeriodCharacters)) {
+      what = "period is longer than " + std::to_string(kMaxPeriodCharacters);
+    } else if (tooLong(numbers, kMaxNumbersCharacters)) {
+      what = "numbers are longer than " + std::to_string(kMaxNumbersCharacters);
+    } else {
+      sink(period, numbers);
+      return;
+    }
+    fault = "draw " + std::to_string(draw) + " of the answer from " + url + ": its " + what + " characters";
+  };
 }
 
 // The answer a fetch gives a feed reader: the converted body, or why there
@@ -172,8 +196,8 @@ FeedLoad LoadHongKongDraws(std::string_view server, std::size_t drawsAlready, co
   }
   // A text without draws gives the sink nothing, so one pass both loads
   // and tells a feed from a foreign answer.
-  load.draws = ParseHongKongFeed(answer.text, sink);
-  if (load.draws == 0) load.failure = HongKongAnswerFault(answer.text, url);
+  load.draws = ParseHongKongFeed(answer.text, BoundedSink(sink, url, load.failure));
+  if (load.draws == 0 && !load.failed()) load.failure = HongKongAnswerFault(answer.text, url);
   return load;
 }
 
@@ -186,13 +210,16 @@ FeedLoad LoadMacauDraws(std::string_view server, std::string_view kindText, int 
   if (load.failed()) return load;
   // An empty list gives no draws (cutting it would make a row of its
   // envelope).
-  if (MacauAnswerHoldsDraw(current.text)) load.draws = ParseMacauFeed(current.text, 0, sink);
+  if (MacauAnswerHoldsDraw(current.text)) {
+    load.draws = ParseMacauFeed(current.text, 0, BoundedSink(sink, currentUrl, load.failure));
+  }
+  if (load.failed()) return load;
   if (load.draws < kMacauPreviousYearBelow) {
     const std::string previousUrl = std::string(server) + MacauFeedPath(kindText, currentYear - 1);
     const FeedAnswer previous = read(previousUrl);
     load.note = previous.failed() ? previous.failure : MacauAnswerFault(previous.text, previousUrl);
     if (load.note.empty() && MacauAnswerHoldsDraw(previous.text)) {
-      load.draws = ParseMacauFeed(previous.text, load.draws, sink);
+      load.draws = ParseMacauFeed(previous.text, load.draws, BoundedSink(sink, previousUrl, load.failure));
     }
   }
   return load;

@@ -7,6 +7,7 @@
 #include "domain/LotteryKind.h"
 #include "draws/CorrectionWindow.h"
 #include "draws/DrawTableModel.h"
+#include "ui/CellColoursDelegate.h"
 #include "ui_DrawPage.h"
 
 namespace stellix {
@@ -32,6 +33,8 @@ DrawPage::DrawPage(ProgramCore& core, QWidget* parent)
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setWordWrap(false);
   grid->setTextElideMode(Qt::ElideNone);
+  // The selected row keeps its wave colours, framed instead of filled.
+  grid->setItemDelegate(new ui::CellColoursDelegate(grid));
   grid->viewport()->installEventFilter(this);
   connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) OpenCorrectionWindow(index.row());

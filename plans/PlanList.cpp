@@ -69,4 +69,11 @@ bool PlanList::Store(const StorePlanListFn& store) const {
   return store && store(TextsLocked());
 }
 
+bool PlanList::StoreOrRevert(const StorePlanListFn& store, std::vector<PlanItem> before) {
+  std::lock_guard lock(mutex_);
+  if (store && store(TextsLocked())) return true;
+  items_ = std::move(before);
+  return false;
+}
+
 }  // namespace stellix

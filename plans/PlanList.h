@@ -53,6 +53,10 @@ class PlanList {
   void Renumber();
   // Writes all texts through `store`; false when it failed.
   bool Store(const StorePlanListFn& store) const;
+  // The same, after a change made to a list that was `before`: when the
+  // store fails the items become `before` again, so the list never shows a
+  // change that is not stored.
+  bool StoreOrRevert(const StorePlanListFn& store, std::vector<PlanItem> before);
 
  private:
   std::vector<std::string> TextsLocked() const;

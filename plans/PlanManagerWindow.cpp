@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/ProgramCore.h"
+#include "ui/FormulaBox.h"
 #include "ui/InfoMessage.h"
 #include "ui_PlanManagerWindow.h"
 
@@ -12,6 +13,9 @@ PlanManagerWindow::PlanManagerWindow(ProgramCore& core, int selected, QWidget* p
     : QDialog(parent), core_(core), selected_(selected), ui_(std::make_unique<Ui::PlanManagerWindow>()) {
   ui_->setupUi(this);
   setFixedSize(size());
+  for (QLineEdit* box : {ui_->编辑框1, ui_->编辑框2, ui_->编辑框3, ui_->编辑框4, ui_->编辑框5, ui_->编辑框6}) {
+    ui::HoldWholeFormulas(box);
+  }
 
   const std::vector<PlanItem> items = core_.plans.Items();
   if (selected_ < 0 || static_cast<std::size_t>(selected_) >= items.size()) selected_ = -1;
@@ -52,11 +56,15 @@ std::optional<PlanFormulas> PlanManagerWindow::ReadFormulas() {
   return formulas;
 }
 
-void PlanManagerWindow::StoreList() {
-  // Nothing is reported: the list on screen stays as changed whatever the
-  // database says.
-  if (Database* database = core_.database())
-    core_.plans.Store(StorePlanListIn(*database, [this] { return core_.KindText(); }));
+bool PlanManagerWindow::StoreList(std::vector<PlanItem> before) {
+  // Without a database (a window shown on its own) the list is only shown.
+  Database* database = core_.database();
+  if (database == nullptr) return true;
+  if (core_.plans.StoreOrRevert(StorePlanListIn(*database, [this] { return core_.KindText(); }), std::move(before))) {
+    return true;
+  }
+  ui::ShowInfoMessage(this, kStoreFailedMessage);
+  return false;
 }
 
 void PlanManagerWindow::Add() {
@@ -64,8 +72,9 @@ void PlanManagerWindow::Add() {
   if (!formulas) return;
   const std::string text = BuildPlanText(*formulas);
   ui_->编辑框6->setText(QString::fromStdString(text));
-  const std::size_t index = core_.plans.Append({PlanName(core_.plans.Count() + 1), text});
-  StoreList();
+  std::vector<PlanItem> before = core_.plans.Items();
+  const std::size_t index = core_.plans.Append({PlanName(before.size() + 1), text});
+  if (!StoreList(std::move(before))) return;
   emit planAdded(static_cast<int>(index));
   accept();
 }
@@ -75,15 +84,17 @@ void PlanManagerWindow::Change() {
   if (!formulas) return;
   const std::string text = BuildPlanText(*formulas);
   ui_->编辑框6->setText(QString::fromStdString(text));
+  std::vector<PlanItem> before = core_.plans.Items();
   const bool changed = selected_ >= 0 && core_.plans.Replace(static_cast<std::size_t>(selected_), text);
-  StoreList();
+  if (!StoreList(std::move(before))) return;
   emit planChanged(changed ? selected_ : -1);
   accept();
 }
 
 void PlanManagerWindow::Delete() {
+  std::vector<PlanItem> before = core_.plans.Items();
   if (selected_ < 0 || !core_.plans.Remove(static_cast<std::size_t>(selected_))) return;
-  StoreList();
+  if (!StoreList(std::move(before))) return;
   emit planDeleted(selected_);
   accept();
 }

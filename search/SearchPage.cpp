@@ -15,6 +15,7 @@
 #include "search/FoundFormulaModel.h"
 #include "search/HistoryRowsModel.h"
 #include "ui/Colours.h"
+#include "ui/FormulaBox.h"
 #include "ui/InfoMessage.h"
 #include "ui/ProjectContacts.h"
 #include "ui/RowCopy.h"
@@ -50,6 +51,7 @@ struct SearchPage::CandidateSlot {
 SearchPage::SearchPage(ProgramCore& core, QWidget* parent)
     : QWidget(parent), core_(core), ui_(std::make_unique<Ui::SearchPage>()), slot_(std::make_shared<CandidateSlot>()) {
   ui_->setupUi(this);
+  ui::HoldWholeFormulas(ui_->公式编辑框);
 
   found_ = new FoundFormulaModel(this);
   ui_->找公式列表框->setModel(found_);

@@ -48,6 +48,7 @@ class PlanPage {
   ProgramCore& core() { return *core_; }
   ChartPage& page() { return *page_; }
   Database& database() { return *core_->database(); }
+  std::string DatabaseFile() const { return (dir_.path() + "/6h.ini").toStdString(); }
 
   // The draws of the real Hong Kong file, as a load appends them.
   void LoadRealDraws() { AppendDraws(core_->history, ReadDrawCsvFile(RealDrawFile())); }
