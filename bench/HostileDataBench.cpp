@@ -75,7 +75,7 @@ void DrawTabReturn(benchmark::State& state) {
   const FeedLoad load = LoadHongKongDraws(
       "http://s", 0, [&](const std::string&) { return FeedAnswer(feed); },
       [&](std::string_view drawPeriod, std::string_view numbers) { core.history.AppendDraw(drawPeriod, numbers); });
-  if (refused != load.failed()) return state.SkipWithError("the loader did not do what the case says");
+  if (!load.failed()) return state.SkipWithError("the loader took the endless period");
   if (refused) {
     core.history.Clear();
     status->setText(QStringLiteral("香港六合彩：读入失败：") + QString::fromStdString(load.failure));
