@@ -6,6 +6,7 @@
 #include "text/Gbk.h"
 #include "net/HttpFetch.h"
 #include "text/TextCut.h"
+#include "text/Utf8Characters.h"
 
 namespace stellix {
 
@@ -18,6 +19,29 @@ bool IsWebAddress(std::string_view address) {
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
   };
   return startsWith("http://") || startsWith("https://");
+}
+
+std::string NoticeForDisplay(std::string_view text) {
+  std::string shown;
+  bool first = true;
+  bool cutWhole = false;
+  ForEachPiece(text, "\n", [&](std::string_view line) {
+    if (!first) shown += '\n';
+    first = false;
+    const std::string_view kept = Utf8Prefix(line, kNoticeLineCharacters);
+    shown += kept;
+    if (kept.size() < line.size()) shown += kNoticeCutMark;
+    if (shown.size() <= kNoticeTextBytes) return true;
+    std::size_t end = kNoticeTextBytes;
+    while (end > 0 && IsUtf8Continuation(shown[end])) --end;
+    shown.resize(end);
+    shown += kNoticeCutMark;
+    cutWhole = true;
+    return false;
+  });
+  // The line break that ends the text is no piece of its own: keep it.
+  if (!cutWhole && text.ends_with('\n')) shown += '\n';
+  return shown;
 }
 
 NoticeDecision DecideNotice(std::string_view notice, std::string_view versionCaption) {
@@ -34,13 +58,14 @@ NoticeDecision DecideNotice(std::string_view notice, std::string_view versionCap
   if (field(1) != versionCaption) {
     if (field(2) != kUpdateNotRequired) {
       decision.outcome = NoticeOutcome::Blocked;
-      decision.text = field(3);
+      decision.text = NoticeForDisplay(field(3));
       return decision;
     }
     decision.text = field(3) + "\r\n\r\n" + field(4);
   } else {
     decision.text = field(4);
   }
+  decision.text = NoticeForDisplay(decision.text);
   decision.outcome = NoticeOutcome::Admitted;
   // The sponsor panel is a real browser: only a web page may be opened in
   // it, never a local file or another scheme named by the notice.

@@ -14,9 +14,10 @@ namespace stellix {
 
 // The caption of the version label; the notice's field 1 is compared with it.
 inline constexpr std::string_view kVersionCaption = "版本号：20240318";
-// The project's support contact, named in the failure text and the welcome
-// link (an address of the reserved example domain, no person's number).
-inline constexpr std::string_view kSupportContact = "support@stellix.example.org";
+// The project's support contact, named in the failure text after
+// "联系QQ客服：" and in the welcome link: the number of the project's QQ
+// support account, the kind of contact that label names.
+inline constexpr std::string_view kSupportContact = "800208866";
 inline constexpr std::string_view kFailureTextLead =
     "服务器连接失败，请重新登陆，如果多次尝试失败，请进入下载网站查看是否有更新，或联系QQ客服：";
 inline constexpr std::string_view kUpdateNotRequired = "不更新可使用";
@@ -40,7 +41,16 @@ struct NoticeDecision {
   std::string sponsorAddress;  // only when admitted, and only an http(s) address
 };
 
-// Applies the version rule. More than two fields make a notice; fields a
+// What the notice box shows of a notice's text: each line cut after
+// kNoticeLineCharacters characters and the whole after kNoticeTextBytes,
+// each cut marked by "……". A server's notice of one endless line would
+// otherwise keep the window busy laying it out for minutes.
+inline constexpr std::size_t kNoticeLineCharacters = 1000;
+inline constexpr std::size_t kNoticeTextBytes = 64 * 1024;
+inline constexpr std::string_view kNoticeCutMark = "……";
+std::string NoticeForDisplay(std::string_view text);
+
+// Applies the version rule; the text is cut for display as above. More than two fields make a notice; fields a
 // three- or four-field notice lacks are empty texts. Comparisons are exact.
 NoticeDecision DecideNotice(std::string_view notice, std::string_view versionCaption = kVersionCaption);
 

@@ -9,6 +9,7 @@
 #include "net/HttpFetch.h"
 #include "text/Gbk.h"
 #include "text/TextCut.h"
+#include "text/Utf8Characters.h"
 
 namespace stellix {
 
@@ -24,6 +25,33 @@ std::string_view TrimmedOfBlanks(std::string_view text) {
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+// Why one of the draws that `parse` gives (it runs the answer's parser on
+// the sink it is handed) is too long for the grid, naming its place in the
+// answer and the address; "" when every draw fits. Checked before any draw
+// is handed on, so a refused answer puts nothing into the grid.
+template <typename Parse>
+std::string OversizedDrawFault(const std::string& url, Parse&& parse) {
+  std::string fault;
+  std::size_t draw = 0;
+  const auto tooLong = [](std::string_view text, std::size_t limit) {
+    return text.size() > limit && Utf8Length(text) > limit;
+  };
+  parse([&](std::string_view period, std::string_view numbers) {
+    ++draw;
+    if (!fault.empty()) return;
+    std::string what;
+    if (tooLong(period, kMaxPeriodCharacters)) {
+      what = "period is longer than " + std::to_string(kMaxPeriodCharacters);
+    } else if (tooLong(numbers, kMaxNumbersCharacters)) {
+      what = "numbers are longer than " + std::to_string(kMaxNumbersCharacters);
+    } else {
+      return;
+    }
+    fault = "draw " + std::to_string(draw) + " of the answer from " + url + ": its " + what + " characters";
+  });
+  return fault;
 }
 
 // The answer a fetch gives a feed reader: the converted body, or why there
@@ -172,6 +200,8 @@ FeedLoad LoadHongKongDraws(std::string_view server, std::size_t drawsAlready, co
   }
   // A text without draws gives the sink nothing, so one pass both loads
   // and tells a feed from a foreign answer.
+  load.failure = OversizedDrawFault(url, [&](const DrawSink& check) { ParseHongKongFeed(answer.text, check); });
+  if (load.failed()) return load;
   load.draws = ParseHongKongFeed(answer.text, sink);
   if (load.draws == 0) load.failure = HongKongAnswerFault(answer.text, url);
   return load;
@@ -185,16 +215,32 @@ FeedLoad LoadMacauDraws(std::string_view server, std::string_view kindText, int 
   load.failure = current.failed() ? current.failure : MacauAnswerFault(current.text, currentUrl);
   if (load.failed()) return load;
   // An empty list gives no draws (cutting it would make a row of its
-  // envelope).
-  if (MacauAnswerHoldsDraw(current.text)) load.draws = ParseMacauFeed(current.text, 0, sink);
-  if (load.draws < kMacauPreviousYearBelow) {
+  // envelope). Both years are read and checked before a draw is handed on.
+  const bool currentHoldsDraws = MacauAnswerHoldsDraw(current.text);
+  std::size_t currentDraws = 0;
+  if (currentHoldsDraws) {
+    load.failure = OversizedDrawFault(currentUrl, [&](const DrawSink& check) {
+      currentDraws = ParseMacauFeed(current.text, 0, check);
+    });
+    if (load.failed()) return load;
+  }
+  FeedAnswer previous;
+  bool previousHoldsDraws = false;
+  if (currentDraws < kMacauPreviousYearBelow) {
     const std::string previousUrl = std::string(server) + MacauFeedPath(kindText, currentYear - 1);
-    const FeedAnswer previous = read(previousUrl);
+    previous = read(previousUrl);
     load.note = previous.failed() ? previous.failure : MacauAnswerFault(previous.text, previousUrl);
     if (load.note.empty() && MacauAnswerHoldsDraw(previous.text)) {
-      load.draws = ParseMacauFeed(previous.text, load.draws, sink);
+      // A previous year with a draw too long is refused like one that
+      // could not be read: the current year's draws stay.
+      load.note = OversizedDrawFault(previousUrl, [&](const DrawSink& check) {
+        ParseMacauFeed(previous.text, currentDraws, check);
+      });
+      previousHoldsDraws = load.note.empty();
     }
   }
+  if (currentHoldsDraws) load.draws = ParseMacauFeed(current.text, 0, sink);
+  if (previousHoldsDraws) load.draws = ParseMacauFeed(previous.text, load.draws, sink);
   return load;
 }
 

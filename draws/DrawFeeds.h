@@ -56,6 +56,14 @@ inline constexpr std::size_t kMacauPreviousYearBelow = 99;
 // draws (a grid of fewer than 20 rows with its header).
 inline constexpr std::size_t kHongKongFetchBelow = 19;
 
+// The longest period and numbers text a draw may hold, in characters: the
+// sizes of a correction's columns (参考数 and 备用), so every draw the grid
+// shows can be corrected. A server's answer holding a longer one (a record
+// of one endless line would make the grid and the status bar lay out
+// megabytes at every repaint) is refused: the load fails naming the draw.
+inline constexpr std::size_t kMaxPeriodCharacters = 50;
+inline constexpr std::size_t kMaxNumbersCharacters = 255;
+
 using DrawSink = std::function<void(std::string_view period, std::string_view numbers)>;
 
 // What reading one feed address gave: the body as UTF-8 text, or why

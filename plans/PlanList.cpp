@@ -98,4 +98,11 @@ bool PlanList::Store(const StorePlanListFn& store) const {
   return ready_ && store && store(kind_, TextsLocked());
 }
 
+bool PlanList::StoreOrRevert(const StorePlanListFn& store, std::vector<PlanItem> before) {
+  std::lock_guard lock(mutex_);
+  if (ready_ && store && store(kind_, TextsLocked())) return true;
+  items_ = std::move(before);
+  return false;
+}
+
 }  // namespace stellix

@@ -68,6 +68,10 @@ class PlanList {
   // Writes all texts into the list's own kind through `store`; false when
   // it failed or the list is not ready.
   bool Store(const StorePlanListFn& store) const;
+  // The same, after a change made to a list that was `before`: when the
+  // store fails the items become `before` again, so the list never shows a
+  // change that is not stored.
+  bool StoreOrRevert(const StorePlanListFn& store, std::vector<PlanItem> before);
 
  private:
   std::vector<std::string> TextsLocked() const;

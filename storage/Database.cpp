@@ -28,6 +28,7 @@ constexpr std::string_view kIsFavourite = "\"公式类\" <> '方案' AND \"公�
 
 Database::OpenResult Database::Open(const std::filesystem::path& file) {
   OpenResult result;
+  RemoveTemplateLeftovers(file);
   std::error_code status;
   if (!std::filesystem::exists(std::filesystem::symlink_status(file, status)) &&
       !CreateDatabaseFromTemplate(file, result.error)) {
@@ -44,11 +45,17 @@ Database::OpenResult Database::Open(const std::filesystem::path& file) {
   // Another program on the same file (the desktop program and the command
   // line tool) holds its lock only for one short sequence: wait for it.
   sqlite3_busy_timeout(db, 5000);
-  if (!HasTemplateTables(db, result.error)) {
-    sqlite3_close(db);
+  // SQLite opens a file it may not write read-only without a word; every
+  // store would then fail, so such a file is refused at the start, before
+  // the user changes anything that could not be kept.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    result.error = "the file is read-only";
+  } else if (HasTemplateTables(db, result.error) && CheckIntegrity(db, result.error) &&
+             EnsureSettingsRow(db, result.error)) {
+    result.database.reset(new Database(db));
     return result;
   }
-  result.database.reset(new Database(db));
+  sqlite3_close(db);
   return result;
 }
 

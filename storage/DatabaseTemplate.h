@@ -17,9 +17,20 @@ namespace stellix {
 // success). False with a reason when the folder cannot take the file.
 bool CreateDatabaseFromTemplate(const std::filesystem::path& file, std::string& error);
 
+// Removes the temporary files beside `file` that a creation killed before
+// its end left behind (only those of processes that no longer run).
+void RemoveTemplateLeftovers(const std::filesystem::path& file);
+
 // True when `db` reads as an SQLite database that holds the three kind
 // tables and 配置 as plain tables (no view, no virtual table) with the
-// columns the program uses.
+// columns the program uses, each declared with the template's type.
 bool HasTemplateTables(sqlite3* db, std::string& error);
+
+// True when every page of the file reads as sound (PRAGMA quick_check).
+bool CheckIntegrity(sqlite3* db, std::string& error);
+
+// Writes the settings row with its defaults when the file has none; an
+// existing row is not touched.
+bool EnsureSettingsRow(sqlite3* db, std::string& error);
 
 }  // namespace stellix

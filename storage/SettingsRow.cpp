@@ -8,6 +8,18 @@ namespace stellix {
 namespace {
 constexpr std::string_view kTrue = "真";
 constexpr std::string_view kFalse = "假";
+
+// A typed field without the separator, so that no typed text can add a
+// field and shift the ones after it when the row is read back.
+std::string WithoutSeparators(std::string_view typed) {
+  std::string field;
+  field.reserve(typed.size());
+  ForEachPiece(typed, kSettingsFieldSeparator, [&field](std::string_view piece) {
+    field += piece;
+    return true;
+  });
+  return field;
+}
 }  // namespace
 
 std::optional<DisplaySettings> SettingsRow::Restore() const {
@@ -30,8 +42,8 @@ SettingsRow SettingsRow::Make(std::string lotteryKind, const DisplaySettings& di
   row.lotteryKind = std::move(lotteryKind);
   const std::string separator(kSettingsFieldSeparator);
   row.packed = std::to_string(display.textColour) + separator + std::to_string(display.backgroundColour) + separator +
-               std::string(display.lunarChecked ? kTrue : kFalse) + separator + display.planPeriods + separator +
-               display.planAccuracy;
+               std::string(display.lunarChecked ? kTrue : kFalse) + separator + WithoutSeparators(display.planPeriods) +
+               separator + WithoutSeparators(display.planAccuracy);
   return row;
 }
 

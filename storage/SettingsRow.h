@@ -40,7 +40,8 @@ struct SettingsRow {
   std::optional<DisplaySettings> Restore() const;
 
   // The row written at shut-down: 配2 := colour 1 ｜ colour 2 ｜ 真/假 ｜
-  // periods ｜ accuracy, colours as decimal integers.
+  // periods ｜ accuracy, colours as decimal integers. A "｜" typed into
+  // periods or accuracy is dropped, so the row keeps its five fields.
   static SettingsRow Make(std::string lotteryKind, const DisplaySettings& display);
 };
 

@@ -2,8 +2,8 @@
 // The project's own web site, download site and support contact, in one
 // place: the about page's link, the welcome window's link and the fixed note
 // of the formula search's display box all read them from here. The
-// addresses are of the reserved example domain; no person's or company's
-// number is used.
+// addresses are of the reserved example domain; the support contact is the
+// project's QQ support number (the core's, which the failure text names).
 
 #include <QString>
 

@@ -2,7 +2,8 @@
 // The sponsor panel of the about page: the browser box 超文本浏览框1 shows
 // the sponsor page the notice names. Only http(s) addresses are loaded;
 // after every completed navigation the right-click blocker is installed on
-// the browser and the inner widgets it has created since.
+// the browser and the inner widgets it has created since. The page may open
+// no JavaScript dialog (alert, confirm, prompt, before-unload).
 
 #include <QObject>
 #include <QString>

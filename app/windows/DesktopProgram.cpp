@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 #include "app/windows/MainWindow.h"
 #include "app/ProgramCore.h"
 #include "storage/Database.h"
@@ -12,6 +14,9 @@ namespace stellix {
 int RunDesktopProgram(const DesktopOptions& options) {
   Database::OpenResult opened = Database::Open(options.databaseFile);
   if (!opened) {
+    // The window's message stays the fixed one; why it came goes to the
+    // terminal, for whoever has to mend the file.
+    std::fprintf(stderr, "stellix: %s: %s\n", options.databaseFile.c_str(), opened.error.c_str());
     const std::string_view message = Database::kOpenFailedMessage;
     ui::ShowInfoMessage(nullptr, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
     return 0;

@@ -10,6 +10,7 @@
 #include "app/StoredCorrections.h"
 #include "draws/windows/CorrectionWindow.h"
 #include "draws/windows/DrawTableModel.h"
+#include "ui/CellColoursDelegate.h"
 #include "ui_DrawPage.h"
 
 namespace stellix {
@@ -35,6 +36,8 @@ DrawPage::DrawPage(DrawHistory& history, Database* database, const CurrentKind& 
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setWordWrap(false);
   grid->setTextElideMode(Qt::ElideNone);
+  // The selected row keeps its wave colours, framed instead of filled.
+  grid->setItemDelegate(new ui::CellColoursDelegate(grid));
   grid->viewport()->installEventFilter(this);
   connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) OpenCorrectionWindow(index.row());

@@ -2,14 +2,14 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include "draws/DrawHistory.h"
 #include "plans/PlanList.h"
 #include "plans/PlanSearchSettings.h"
 #include "search/SearchSettings.h"
+#include "ui/CellColoursDelegate.h"
+#include "ui/FormulaBox.h"
 #include "ui/InfoMessage.h"
 #include "plans/windows/PlanListModel.h"
 #include "plans/windows/PlanManagerWindow.h"
@@ -53,26 +53,6 @@ void SetChartText(QLabel* label, const std::string& text) {
   label->setFont(font);
 }
 
-// Grid cells keep their own text and background colours when they are the
-// current cell (the prediction row's green on orange, the marks' blue and
-// red); the current cell gets a frame instead of the selection colour.
-class CellColoursDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem plain(option);
-    const bool selected = option.state & QStyle::State_Selected;
-    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    QStyledItemDelegate::paint(painter, plain, index);
-    if (selected) {
-      painter->save();
-      painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
-      painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
-      painter->restore();
-    }
-  }
-};
-
 // How each label on the canvas is written: bold, in its face (empty: the
 // default face) and pixel height, in its colour. The faces are the Windows
 // names; the program's font substitution maps them to installed faces.
@@ -89,6 +69,7 @@ struct LabelStyle {
 ChartPage::ChartPage(ChartPageSources sources, QWidget* parent)
     : QWidget(parent), sources_(sources), ui_(std::make_unique<Ui::ChartPage>()) {
   ui_->setupUi(this);
+  ui::HoldWholeFormulas(ui_->公式编辑框1);
   SetUpChart();
   SetUpGrid();
   SetUpPlanList();
@@ -132,7 +113,7 @@ void ChartPage::SetUpGrid() {
   model_ = new VerificationGridModel(this);
   QTableView* grid = ui_->验证高级表格;
   grid->setModel(model_);
-  grid->setItemDelegate(new CellColoursDelegate(grid));
+  grid->setItemDelegate(new ui::CellColoursDelegate(grid));
   QFont cellFont = grid->font();
   // Small enough for "Stellix" over two 26-pixel cells and a period in 60.
   cellFont.setPixelSize(11);

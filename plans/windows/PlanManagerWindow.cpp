@@ -4,6 +4,7 @@
 
 #include "plans/PlanList.h"
 #include "storage/Database.h"
+#include "ui/FormulaBox.h"
 #include "ui/InfoMessage.h"
 #include "ui_PlanManagerWindow.h"
 
@@ -13,6 +14,9 @@ PlanManagerWindow::PlanManagerWindow(PlanList& plans, Database* database, int se
     : QDialog(parent), plans_(plans), database_(database), selected_(selected), ui_(std::make_unique<Ui::PlanManagerWindow>()) {
   ui_->setupUi(this);
   setFixedSize(size());
+  for (QLineEdit* box : {ui_->编辑框1, ui_->编辑框2, ui_->编辑框3, ui_->编辑框4, ui_->编辑框5, ui_->编辑框6}) {
+    ui::HoldWholeFormulas(box);
+  }
 
   const std::vector<PlanItem> items = plans_.Items();
   if (selected_ < 0 || static_cast<std::size_t>(selected_) >= items.size()) selected_ = -1;
@@ -53,11 +57,15 @@ std::optional<PlanFormulas> PlanManagerWindow::ReadFormulas() {
   return formulas;
 }
 
-void PlanManagerWindow::StoreList() {
-  // Nothing is reported: the list on screen stays as changed whatever the
-  // database says.
-  if (Database* database = database_)
-    plans_.Store(StorePlanListIn(*database));
+bool PlanManagerWindow::StoreList(std::vector<PlanItem> before) {
+  // Without a database (a window shown on its own) the list is only shown.
+  Database* database = database_;
+  if (database == nullptr) return true;
+  if (plans_.StoreOrRevert(StorePlanListIn(*database), std::move(before))) {
+    return true;
+  }
+  ui::ShowInfoMessage(this, kStoreFailedMessage);
+  return false;
 }
 
 void PlanManagerWindow::Add() {
@@ -65,8 +73,9 @@ void PlanManagerWindow::Add() {
   if (!formulas) return;
   const std::string text = BuildPlanText(*formulas);
   ui_->编辑框6->setText(QString::fromStdString(text));
-  const std::size_t index = plans_.Append({PlanName(plans_.Count() + 1), text});
-  StoreList();
+  std::vector<PlanItem> before = plans_.Items();
+  const std::size_t index = plans_.Append({PlanName(before.size() + 1), text});
+  if (!StoreList(std::move(before))) return;
   emit planAdded(static_cast<int>(index));
   accept();
 }
@@ -76,15 +85,17 @@ void PlanManagerWindow::Change() {
   if (!formulas) return;
   const std::string text = BuildPlanText(*formulas);
   ui_->编辑框6->setText(QString::fromStdString(text));
+  std::vector<PlanItem> before = plans_.Items();
   const bool changed = selected_ >= 0 && plans_.Replace(static_cast<std::size_t>(selected_), text);
-  StoreList();
+  if (!StoreList(std::move(before))) return;
   emit planChanged(changed ? selected_ : -1);
   accept();
 }
 
 void PlanManagerWindow::Delete() {
+  std::vector<PlanItem> before = plans_.Items();
   if (selected_ < 0 || !plans_.Remove(static_cast<std::size_t>(selected_))) return;
-  StoreList();
+  if (!StoreList(std::move(before))) return;
   emit planDeleted(selected_);
   accept();
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "plans/PlanList.h"
 #include "plans/PlanText.h"
 
 namespace Ui {
@@ -29,6 +30,8 @@ class PlanManagerWindow : public QDialog {
  public:
   static constexpr const char* kTitle = "Stellix方案管理";
   static constexpr const char* kIncompleteMessage = "请将所有公式输入完毕！";
+  static constexpr const char* kStoreFailedMessage =
+      "方案未能保存：数据库文件无法写入。方案列表保持原样，请检查数据库文件后再试！";
   static constexpr const char* kSeparatorMessage =
       "公式中不能含有“|”或“#”：它们是方案的分隔符，保存后方案会被拆错。请修改公式后再保存！";
 
@@ -40,6 +43,8 @@ class PlanManagerWindow : public QDialog {
 
  signals:
   // Emitted after the list was changed and stored, before the window closes.
+  // A change that could not be stored is undone, emits nothing and leaves
+  // the window open with what was typed.
   void planAdded(int index);
   void planChanged(int index);  // -1: no plan was selected, nothing changed
   void planDeleted(int index);
@@ -50,7 +55,9 @@ class PlanManagerWindow : public QDialog {
   void Add();
   void Change();
   void Delete();
-  void StoreList();
+  // Stores core.plans after a change made to a list that was `before`;
+  // when the store fails, says so and puts the list back as it was.
+  bool StoreList(std::vector<PlanItem> before);
 
   PlanList& plans_;
   Database* database_;

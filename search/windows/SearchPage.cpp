@@ -20,6 +20,7 @@
 #include "search/windows/FoundFormulaModel.h"
 #include "search/windows/HistoryRowsModel.h"
 #include "ui/Colours.h"
+#include "ui/FormulaBox.h"
 #include "ui/InfoMessage.h"
 #include "ui/ProjectContacts.h"
 #include "ui/RowCopy.h"
@@ -45,6 +46,7 @@ void SetColumnWidths(QHeaderView& header, int columns, int (*width)(int)) {
 SearchPage::SearchPage(SearchPageSources sources, QWidget* parent)
     : QWidget(parent), sources_(sources), ui_(std::make_unique<Ui::SearchPage>()) {
   ui_->setupUi(this);
+  ui::HoldWholeFormulas(ui_->公式编辑框);
 
   found_ = new FoundFormulaModel(this);
   ui_->找公式列表框->setModel(found_);

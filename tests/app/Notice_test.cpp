@@ -62,6 +62,46 @@ TEST(Notice, FailureTextEndsWithTheSupportContact) {
   EXPECT_TRUE(
       kFail.starts_with("服务器连接失败，请重新登陆，如果多次尝试失败，请进入下载网站查看是否有更新，或联系QQ客服："));
   EXPECT_TRUE(kFail.ends_with(kSupportContact));
+  // The label names a QQ account, so what follows it is a QQ number.
+  const std::string contact = kFail.substr(kFailureTextLead.size());
+  EXPECT_GE(contact.size(), 5u);
+  EXPECT_LE(contact.size(), 11u);
+  EXPECT_EQ(contact.find_first_not_of("0123456789"), std::string::npos) << contact;
+  EXPECT_NE(contact[0], '0');
+}
+
+std::string Repeated(std::string_view piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+TEST(Notice, TheShownTextCutsEndlessLinesAndAnEndlessNotice) {
+  const std::string version = "版本号：20240318｜x｜";
+  struct Case {
+    const char* name;
+    std::string notice;
+    NoticeOutcome outcome;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"LineOfAMillionCharacters", version + "旧｜" + Repeated("公", 1'000'000) + "｜http://s", NoticeOutcome::Admitted,
+       Repeated("公", 1000) + "……"},
+      {"LineOfExactlyTheLimit", version + "旧｜" + Repeated("告", 1000), NoticeOutcome::Admitted, Repeated("告", 1000)},
+      {"LongLineBetweenShortOnes", version + "旧｜a\r\n" + std::string(1001, 'x') + "\r\nb\n", NoticeOutcome::Admitted,
+       "a\r\n" + std::string(1000, 'x') + "……\nb\n"},
+      {"BlockedMessageOfOneLine", "v0｜y｜" + std::string(5'000'000, 'z') + "｜b", NoticeOutcome::Blocked,
+       std::string(1000, 'z') + "……"},
+      {"ManyShortLines", version + "旧｜" + Repeated("公告\n", 100'000), NoticeOutcome::Admitted,
+       Repeated("公告\n", kNoticeTextBytes / 7) + "……"},
+  };
+  for (const Case& c : cases) {
+    const NoticeDecision decision = DecideNotice(c.notice, "版本号：20240318");
+    EXPECT_EQ(decision.outcome, c.outcome) << c.name;
+    EXPECT_EQ(decision.text.size(), c.text.size()) << c.name;
+    EXPECT_TRUE(decision.text == c.text) << c.name;
+    EXPECT_LE(decision.text.size(), kNoticeTextBytes + kNoticeCutMark.size()) << c.name;
+  }
 }
 
 }  // namespace

@@ -243,5 +243,60 @@ TEST(MacauFeed, EveryPieceIsADrawEvenWithoutMarkers) {
   EXPECT_EQ(out.draws[1], (std::pair<std::string, std::string>{"2025001", "1,2,3,4,5,6,7"}));
 }
 
+std::string MacauList(const std::vector<std::pair<std::string, std::string>>& draws) {
+  std::string list = "[";
+  for (const auto& [period, numbers] : draws) {
+    list += "{\"expect\":\"" + period + "\",\"openCode\":\"" + numbers + "\"},";
+  }
+  list.back() = ']';
+  return list;
+}
+
+TEST(DrawFeeds, ADrawTooLongForTheGridFailsTheLoadNamingItsPlace) {
+  std::string fiftyCharacters;
+  for (int i = 0; i < 50; ++i) fiftyCharacters += "期";
+  const std::string megabyte(1 << 20, '7');
+  const std::string seven = "01,02,03,04,05,06,07";
+  const std::string hk = "http://s/zt/6.asp";
+  const std::string mo = "http://s/zt/6haomen.asp?a=macaujc/y/";
+  struct Case {
+    const char* name;
+    bool hongKong;
+    std::string current;
+    std::string previous;  // Macau only
+    std::string failure;   // "" when the load passes
+    std::string note;      // Macau: why the previous year was not taken
+    std::size_t draws;     // handed on to the grid
+  };
+  const Case cases[] = {
+      {"period of fifty characters", true, "$" + fiftyCharacters + "|" + seven + "$", "", "", "", 1},
+      {"numbers of 255 characters", true, "$2025001|" + seven + "," + std::string(234, '1') + "$", "", "", "", 1},
+      {"period of a megabyte", true, "$2025001|" + seven + "#" + megabyte + "|" + seven + "$", "",
+       "draw 2 of the answer from " + hk + ": its period is longer than 50 characters", "", 0},
+      {"period of 51 characters", true, "$" + fiftyCharacters + "期|" + seven + "$", "",
+       "draw 1 of the answer from " + hk + ": its period is longer than 50 characters", "", 0},
+      {"numbers of a megabyte", false, MacauList({{"2025002", seven}, {"2025001", seven + "," + megabyte}}), "",
+       "draw 2 of the answer from " + mo + "2025: its numbers are longer than 255 characters", "", 0},
+      {"previous year's period", false, MacauList({{"2025001", seven}}),
+       MacauList({{"2024150", seven}, {"2024149", seven}, {megabyte, seven}}), "",
+       "draw 3 of the answer from " + mo + "2024: its period is longer than 50 characters", 1},
+  };
+  for (const Case& c : cases) {
+    ScriptedReader reader;
+    reader.bodies[c.hongKong ? hk : mo + "2025"] = c.current;
+    reader.bodies[mo + "2024"] = c.previous;
+    Collected out;
+    const FeedLoad load = c.hongKong ? LoadHongKongDraws("http://s", 0, reader.Reader(), out.Sink())
+                                     : LoadMacauDraws("http://s", "澳门六合彩", 2025, reader.Reader(), out.Sink());
+    EXPECT_EQ(load.failure, c.failure) << c.name;
+    EXPECT_EQ(load.note, c.note) << c.name;
+    // A refused answer hands nothing on to the grid.
+    EXPECT_EQ(out.draws.size(), c.draws) << c.name;
+    if (!c.hongKong && c.draws > 0) {
+      EXPECT_EQ(out.draws[0].first, "2025001") << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace stellix

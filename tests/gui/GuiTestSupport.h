@@ -78,29 +78,34 @@ void WhenModalShown(std::function<void(W*)> act, int timeoutMs = 30000,
 // its text (a message box's) and how many it answered.
 class ModalCatcher {
  public:
-  explicit ModalCatcher(std::function<void(QDialog&)> answer) {
-    WhenModalShown<QDialog>(
-        [state = state_, answer = std::move(answer)](QDialog* dialog) {
-          state->title = dialog->windowTitle();
-          if (auto* box = qobject_cast<QMessageBox*>(dialog)) state->text = box->text();
-          ++state->seen;
-          answer(*dialog);
-        },
-        30000, std::shared_ptr<const bool>(state_, &state_->gone));
+  // Answers the next modal dialog of any kind, or only the next message box.
+  explicit ModalCatcher(std::function<void(QDialog&)> answer, bool messageBoxesOnly = false) {
+    auto act = [state = state_, answer = std::move(answer)](QDialog* dialog) {
+      state->title = dialog->windowTitle();
+      if (auto* box = qobject_cast<QMessageBox*>(dialog)) state->text = box->text();
+      ++state->seen;
+      answer(*dialog);
+    };
+    const std::shared_ptr<const bool> gone(state_, &state_->gone);
+    if (messageBoxesOnly) {
+      WhenModalShown<QMessageBox>(act, 30000, gone);
+    } else {
+      WhenModalShown<QDialog>(act, 30000, gone);
+    }
   }
   ~ModalCatcher() { state_->gone = true; }
   ModalCatcher(const ModalCatcher&) = delete;
   ModalCatcher& operator=(const ModalCatcher&) = delete;
-  ModalCatcher(ModalCatcher&& other) noexcept : state_(std::move(other.state_)) {
-    other.state_ = std::make_shared<State>();
-  }
 
-  // Accepts a message box with its OK button.
+  // Accepts the next message box with its OK button (a modal window open
+  // beneath it is left alone).
   static ModalCatcher ClickOk() {
-    return ModalCatcher([](QDialog& dialog) {
-      auto& box = static_cast<QMessageBox&>(dialog);
-      QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
-    });
+    return ModalCatcher(
+        [](QDialog& dialog) {
+          auto& box = static_cast<QMessageBox&>(dialog);
+          QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+        },
+        true);
   }
   QString title() const { return state_->title; }
   QString text() const { return state_->text; }
@@ -115,6 +120,21 @@ class ModalCatcher {
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
+
+// What a modal message box showed.
+struct ShownMessage {
+  QString title;
+  QString text;
+};
+
+// Runs `action`, answers the first message box it opens with OK and returns
+// what the box showed (empty when none opened within two seconds).
+inline ShownMessage AnswerMessageBox(const std::function<void()>& action) {
+  const ModalCatcher ok = ModalCatcher::ClickOk();
+  action();
+  WaitUntil([&ok] { return ok.seen() > 0; }, 2000);
+  return {ok.title(), ok.text()};
+}
 
 // Runs `act` once `ready` holds, checked from the event loop every 10 ms
 // (also from inside a modal window's exec()); gives up after the time-out.

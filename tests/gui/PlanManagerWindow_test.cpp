@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include "PlanPageFixture.h"
 #include "plans/windows/PlanManagerWindow.h"
 
@@ -43,6 +45,19 @@ class PlanManagerWindowTest : public QObject {
       box->clear();
       QTest::keyClicks(box, QString::fromStdString(formulas[static_cast<std::size_t>(k)]));
     }
+  }
+  // Makes every later store of the Hong Kong plan row fail, as a file that
+  // cannot be written does.
+  void RefusePlanStores(const std::string& file) {
+    sqlite3* raw = nullptr;
+    QCOMPARE(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    QCOMPARE(
+        sqlite3_exec(raw,
+                     "CREATE TRIGGER refuse_update BEFORE UPDATE ON 香港六合彩 BEGIN SELECT RAISE(ABORT, 'no'); END;"
+                     "CREATE TRIGGER refuse_insert BEFORE INSERT ON 香港六合彩 BEGIN SELECT RAISE(ABORT, 'no'); END;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(raw);
   }
   QPushButton* Button(stellix::PlanManagerWindow* window, const char* name) {
     return window->findChild<QPushButton*>(QString::fromUtf8(name));
@@ -109,6 +124,64 @@ class PlanManagerWindowTest : public QObject {
       QCOMPARE(fixture.database().LoadPlanList(kHongKong), std::vector<std::string>{kPlan1});
       QCOMPARE(fixture.PlanColumn(1), std::vector<std::string>{kPlan1});
     }
+  }
+
+  // A store the database refuses (a read-only or damaged file) is said,
+  // and the list shows what is stored: the change is undone.
+  void aStoreThatFailsIsSaidAndUndone_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("add") << "手动添加按钮";
+    QTest::newRow("change") << "修改按钮";
+    QTest::newRow("delete") << "删除按钮";
+  }
+  void aStoreThatFailsIsSaidAndUndone() {
+    QFETCH(QString, button);
+    PlanPage fixture;
+    fixture.LoadPlans({kPlan1, kPlan2});
+    fixture.ClickPlan(1);
+    RefusePlanStores(fixture.DatabaseFile());
+    auto* window = OpenManagerOn(fixture, 1);
+    QVERIFY(window);
+    Type(window, {"G-1", "B+C", "E*3", "A+D", "F-2"});
+    int emitted = 0;
+    for (auto signal : {&stellix::PlanManagerWindow::planAdded, &stellix::PlanManagerWindow::planChanged,
+                        &stellix::PlanManagerWindow::planDeleted}) {
+      connect(window, signal, [&emitted] { ++emitted; });
+    }
+    const stellix::test::ShownMessage shown = stellix::test::AnswerMessageBox([&] {
+      QTest::mouseClick(Button(window, button.toUtf8().constData()), Qt::LeftButton);
+    });
+    QCOMPARE(shown.title, QString("信息："));
+    QCOMPARE(shown.text, QString(stellix::PlanManagerWindow::kStoreFailedMessage));
+    QVERIFY(window->isVisible());
+    QCOMPARE(emitted, 0);
+    const std::vector<std::string> stored{kPlan1, kPlan2};
+    QCOMPARE(fixture.core().plans.Texts(), stored);
+    QCOMPARE(fixture.PlanColumn(1), stored);
+    QCOMPARE(fixture.PlanColumn(0), (std::vector<std::string>{"方案1", "方案2"}));
+    QCOMPARE(fixture.database().LoadPlanList(kHongKong), stored);
+    window->close();
+  }
+
+  // A pasted formula longer than a line edit's default maximum is stored
+  // and shown whole, never cut.
+  void aLongFormulaIsStoredWhole() {
+    PlanPage fixture;
+    fixture.LoadDrawRun(30, 2024130);
+    fixture.LoadPlans({kPlan1});
+    auto* window = OpenManager(fixture, EmptySpace(fixture));
+    QVERIFY(window);
+    Type(window, {"A", "B", "C", "D", "E"});
+    const QString longFormula = QStringLiteral("A") + QStringLiteral("+0").repeated(20'000) + QStringLiteral("+B");
+    auto* first = window->findChild<QLineEdit*>("编辑框1");
+    first->clear();
+    first->insert(longFormula);  // as a paste does
+    QTest::mouseClick(Button(window, "手动添加按钮"), Qt::LeftButton);
+    QTRY_VERIFY(!fixture.page().findChild<stellix::PlanManagerWindow*>());
+    QVERIFY(fixture.WaitForVerification());
+    const std::string plan = "|" + longFormula.toStdString() + "|B|C|D|E";
+    QCOMPARE(fixture.database().LoadPlanList(kHongKong), (std::vector<std::string>{kPlan1, plan}));
+    QCOMPARE(fixture.Find<QLineEdit>("公式编辑框1")->text().size(), static_cast<qsizetype>(plan.size()));
   }
 
   void addStoresSelectsAndVerifies() {

@@ -53,6 +53,7 @@ class PlanPage {
   ProgramCore& core() { return *core_; }
   ChartPage& page() { return *page_; }
   Database& database() { return *core_->database(); }
+  std::string DatabaseFile() const { return (dir_.path() + "/6h.ini").toStdString(); }
 
   // The draws of the real Hong Kong file, as a load appends them.
   void LoadRealDraws() { AppendDraws(core_->history, ReadDrawCsvFile(RealDrawFile())); }
@@ -119,36 +120,5 @@ class PlanPage {
   std::unique_ptr<ProgramCore> core_;
   std::unique_ptr<ChartPage> page_;
 };
-
-// What a modal message box showed.
-struct ShownMessage {
-  QString title;
-  QString text;
-};
-
-// Runs `action`, answers the first message box it opens with OK and returns
-// what the box showed (empty when none opened within two seconds).
-inline ShownMessage AnswerMessageBox(const std::function<void()>& action) {
-  ShownMessage shown;
-  QTimer poll;
-  QElapsedTimer waited;
-  waited.start();
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(widget);
-      if (box && box->isVisible()) {
-        shown = {box->windowTitle(), box->text()};
-        box->button(QMessageBox::Ok)->click();
-        poll.stop();
-        return;
-      }
-    }
-    if (waited.elapsed() > 2000) poll.stop();
-  });
-  poll.start(10);
-  action();
-  while (poll.isActive()) QTest::qWait(10);
-  return shown;
-}
 
 }  // namespace stellix::test

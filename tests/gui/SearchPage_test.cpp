@@ -184,6 +184,18 @@ class SearchPageTest : public QObject {
     QCOMPARE(Display()->toPlainText(), AsShown(CliHistory(QStringLiteral("C-D"), "special", 20, kDraws)));
   }
 
+  // A pasted formula longer than a line edit's default maximum is read
+  // whole: cut at 32 767 characters it would lose its last "+B".
+  void aFormulaLongerThanTheDefaultBoxMaximumIsReadWhole() {
+    const QString formula = QStringLiteral("A") + QStringLiteral("+0").repeated(19'999) + QStringLiteral("+B");
+    QVERIFY(formula.size() > 32'767);
+    FormulaBox()->clear();
+    FormulaBox()->insert(formula);  // as a paste does
+    QCOMPARE(FormulaBox()->text().size(), formula.size());
+    QTest::keyClick(FormulaBox(), Qt::Key_Return);
+    QCOMPARE(Display()->toPlainText(), AsShown(CliHistory(formula, "special", 20)));
+  }
+
   // A count box that gains the focus selects its kind, whichever was selected.
   void focusingACountBoxSelectsItsKind_data() {
     QTest::addColumn<QString>("box");

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include "gui/GuiTestSupport.h"
@@ -37,6 +38,52 @@ QString Counts(QWebEngineView& view) {
         result = value.toString();
         done = true;
       });
+  stellix::test::WaitUntil([&] { return done; }, 10000);
+  return result;
+}
+
+// A page that tries every JavaScript dialog: alerts in a loop, a confirm, a
+// prompt, and a before-unload question once the user has clicked it.
+constexpr const char* kDialogPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"></head>
+<body style="margin:0"><div style="width:2000px;height:2000px">赞助</div><script>
+window.results = {alerts: 0};
+for (let i = 0; i < 20; ++i) { alert('广告 ' + i); window.results.alerts++; }
+window.results.confirm = confirm('确定?');
+window.results.prompt = prompt('输入', '默认');
+window.addEventListener('beforeunload', function (e) { e.preventDefault(); e.returnValue = '离开?'; return '离开?'; });
+window.onbeforeunload = function () { return '离开?'; };
+</script></body></html>)";
+
+// Closes every dialog window that shows up while it lives, and counts them:
+// a dialog the page opened would otherwise block the test for good.
+class DialogCatcher {
+ public:
+  DialogCatcher() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->inherits("QDialog")) {
+          ++caught_;
+          top->close();
+        }
+      }
+    });
+    timer_.start(20);
+  }
+  int caught() const { return caught_; }
+
+ private:
+  QTimer timer_;
+  int caught_ = 0;
+};
+
+// The value of a script run on the page, as text ("" after 10 s).
+QString Evaluate(QWebEngineView& view, const QString& script) {
+  QString result;
+  bool done = false;
+  view.page()->runJavaScript(script, [&](const QVariant& value) {
+    result = value.toString();
+    done = true;
+  });
   stellix::test::WaitUntil([&] { return done; }, 10000);
   return result;
 }
@@ -83,6 +130,42 @@ class SponsorPanelTest : public QObject {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       QVERIFY2(!(top->isVisible() && top->inherits("QMenu")), "a context menu is open");
     }
+  }
+
+  void ThePageOpensNoJavaScriptDialog() {
+    stellix::test::LocalHttpServer server;
+    server.server().Get("/dialogs.html", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(kDialogPage, "text/html; charset=utf-8");
+    });
+    server.server().Get("/next.html", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("<html><body>next</body></html>", "text/html; charset=utf-8");
+    });
+    server.Start();
+    const QString base = QString::fromStdString(server.Base());
+
+    DialogCatcher dialogs;
+    QWebEngineView view;
+    view.resize(368, 444);
+    SponsorPanel panel(&view, nullptr);
+    QSignalSpy completed(&panel, &SponsorPanel::navigationCompleted);
+    view.show();
+    QVERIFY(panel.ShowSponsor(base + QStringLiteral("/dialogs.html")));
+    QVERIFY(stellix::test::WaitUntil([&] { return completed.count() > 0; }, 30000));
+    // Every alert returned at once, the confirm was declined and the prompt
+    // cancelled, without a box.
+    QCOMPARE(Evaluate(view, QStringLiteral("[window.results.alerts, window.results.confirm, window.results.prompt]"
+                                           ".join(',')")),
+             QStringLiteral("20,false,"));
+    QCOMPARE(dialogs.caught(), 0);
+
+    // A click gives the page the user's gesture a before-unload question
+    // needs; leaving it then still asks nothing, and the next page loads.
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::qWait(200);
+    QVERIFY(panel.ShowSponsor(base + QStringLiteral("/next.html")));
+    QVERIFY(stellix::test::WaitUntil([&] { return completed.count() > 1; }, 30000));
+    QCOMPARE(view.url().path(), QStringLiteral("/next.html"));
+    QCOMPARE(dialogs.caught(), 0);
   }
 
   void RegistryForgetsDestroyedWidgets() {

@@ -349,6 +349,30 @@ TEST_F(PlanSearchTest, TheListReachesThePlanListRowOfTheDatabase) {
   EXPECT_TRUE(database.LoadPlanList("香港六合彩").empty());
 }
 
+TEST(PlanList, AChangeThatCannotBeStoredIsUndone) {
+  PlanList list;
+  list.Load({"|A|B|C|D|E", "|F|G|A|B|C"});
+  const std::vector<PlanItem> before = list.Items();
+  std::vector<std::vector<std::string>> written;
+  const auto store = [&](bool works) {
+    return [&written, works](const std::string&, const std::vector<std::string>& texts) {
+      written.push_back(texts);
+      return works;
+    };
+  };
+  list.Append({"方案3", "|A|A|A|A|A"});
+  EXPECT_FALSE(list.StoreOrRevert(store(false), before));
+  EXPECT_EQ(list.Items(), before);
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].size(), 3u);  // the changed list was offered to the store
+
+  list.Remove(0);
+  EXPECT_TRUE(list.StoreOrRevert(store(true), before));
+  EXPECT_EQ(list.Texts(), std::vector<std::string>{"|F|G|A|B|C"});
+  EXPECT_FALSE(list.StoreOrRevert(nullptr, before));
+  EXPECT_EQ(list.Items(), before);
+}
+
 // A search on the real draws at the default settings, to its plan limit.
 std::vector<FoundPlan> SearchRealDraws(const DrawSnapshot& draws, const AttributeTablePtr& table, std::uint32_t seed,
                                        std::size_t plans) {

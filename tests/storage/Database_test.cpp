@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -340,6 +345,140 @@ TEST_F(DatabaseOpenFailureTest, AKindTableReplacedByAViewIsRefused) {
   const Database::OpenResult opened = Database::Open(file);
   EXPECT_FALSE(opened);
   EXPECT_NE(opened.error.find("view"), std::string::npos) << opened.error;
+}
+
+// Runs `sql` on a fresh template file with a connection of its own.
+void MakeTemplateFileThenRun(const std::filesystem::path& file, const std::string& sql) {
+  ASSERT_TRUE(Database::Open(file));
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+  sqlite3_free(message);
+  sqlite3_close(raw);
+}
+
+TEST_F(DatabaseOpenFailureTest, TablesWhoseColumnsAreDeclaredOtherwiseAreRefusedAndLeftUntouched) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* errorHolds;
+  };
+  const Case cases[] = {
+      {"text id",
+       "DROP TABLE 香港六合彩; CREATE TABLE 香港六合彩 (id TEXT PRIMARY KEY, 公式类 TEXT, 公式 TEXT, 参考数 TEXT, "
+       "备用 TEXT); INSERT INTO 香港六合彩 VALUES ('1', '方案', NULL, NULL, NULL)",
+       "id of table 香港六合彩 is declared TEXT"},
+      {"real count",
+       "DROP TABLE 澳门新六合彩; CREATE TABLE 澳门新六合彩 (id INTEGER PRIMARY KEY, 公式类 TEXT, 公式 TEXT, "
+       "参考数 REAL, 备用 TEXT)",
+       "参考数 of table 澳门新六合彩 is declared REAL"},
+      {"id without key",
+       "DROP TABLE 澳门六合彩; CREATE TABLE 澳门六合彩 (id INTEGER, 公式类 TEXT, 公式 TEXT, 参考数 TEXT, 备用 TEXT)",
+       "without the primary key"},
+      {"untyped settings column",
+       "DROP TABLE 配置; CREATE TABLE 配置 (id INTEGER PRIMARY KEY, 配1, 配2 TEXT, 配3 TEXT, "
+       "备用1 TEXT, 备用2 TEXT)",
+       "配1 of table 配置 is declared , not TEXT"},
+  };
+  for (const Case& c : cases) {
+    test::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "6h.ini";
+    MakeTemplateFileThenRun(file, c.sql);
+    const std::string before = ReadFile(file);
+    const Database::OpenResult opened = Database::Open(file);
+    EXPECT_FALSE(opened) << c.name;
+    EXPECT_NE(opened.error.find(c.errorHolds), std::string::npos) << c.name << ": " << opened.error;
+    EXPECT_EQ(ReadFile(file), before) << c.name;
+  }
+}
+
+TEST_F(DatabaseOpenFailureTest, ColumnTypesInOtherLetterCaseAreOurs) {
+  const std::filesystem::path file = folder_.path() / "6h.ini";
+  MakeTemplateFileThenRun(
+      file,
+      "DROP TABLE 香港六合彩; CREATE TABLE 香港六合彩 (id integer primary key, 公式类 text, 公式 Text, "
+      "参考数 text, 备用 text)");
+  const Database::OpenResult opened = Database::Open(file);
+  ASSERT_TRUE(opened) << opened.error;
+  EXPECT_TRUE(opened.database->StorePlanList(kHongKong, {"|A|B|C|D|E"}));
+}
+
+TEST_F(DatabaseOpenFailureTest, AFileDamagedInsideATableIsRefusedAndLeftUntouched) {
+  const std::filesystem::path file = folder_.path() / "6h.ini";
+  ASSERT_TRUE(Database::Open(file));
+  // Page 2 is the first kind table's page: the header and the schema on
+  // page 1 stay readable, so only reading the table itself shows the damage.
+  std::string bytes = ReadFile(file);
+  ASSERT_GE(bytes.size(), 8192u);
+  for (std::size_t i = 4096; i < 8192; ++i) bytes[i] = static_cast<char>((i * 131) % 251);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  const Database::OpenResult opened = Database::Open(file);
+  EXPECT_FALSE(opened);
+  // The check names the damage, or SQLite calls the page malformed.
+  EXPECT_TRUE(opened.error.find("damaged") != std::string::npos || opened.error.find("malformed") != std::string::npos)
+      << opened.error;
+  EXPECT_EQ(ReadFile(file), bytes);
+}
+
+TEST_F(DatabaseOpenFailureTest, AMissingSettingsRowIsWrittenWithTheDefaults) {
+  const std::filesystem::path file = folder_.path() / "6h.ini";
+  MakeTemplateFileThenRun(file, "DELETE FROM 配置");
+  const Database::OpenResult opened = Database::Open(file);
+  ASSERT_TRUE(opened) << opened.error;
+  EXPECT_EQ(opened.database->ReadSettingsRow().lotteryKind, "香港六合彩");
+  EXPECT_TRUE(opened.database->WriteSettingsRow(SettingsRow::Make("澳门六合彩", {})));
+  EXPECT_EQ(Query(file, "SELECT id, 配1 FROM 配置"), std::vector<std::string>{"1/澳门六合彩"});
+}
+
+// The id of a process that has ended.
+pid_t EndedProcessId() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(DatabaseOpenFailureTest, LeftoversOfAKilledCreationAreRemovedAndNothingElse) {
+  const std::filesystem::path file = folder_.path() / "6h.ini";
+  const std::string dead = "6h.ini.new-" + std::to_string(EndedProcessId()) + "-0";
+  const std::string live = "6h.ini.new-" + std::to_string(getppid()) + "-3";
+  const std::string foreign[] = {"6h.ini.new-x-1", "6h.ini.new-", "other.ini.new-" + dead.substr(11), "6h.ini.bak"};
+  for (const std::string& name : {dead, live}) std::ofstream(folder_.path() / name) << "half a database";
+  for (const std::string& name : foreign) std::ofstream(folder_.path() / name) << "kept";
+  // A link under a leftover's name is not ours: it stays, and so does its target.
+  const std::string deadLink = "6h.ini.new-" + std::to_string(EndedProcessId()) + "-1";
+  std::filesystem::create_symlink(folder_.path() / "6h.ini.bak", folder_.path() / deadLink);
+
+  ASSERT_TRUE(Database::Open(file));
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / dead));
+  EXPECT_TRUE(std::filesystem::exists(folder_.path() / live));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_.path() / deadLink));
+  for (const std::string& name : foreign) EXPECT_TRUE(std::filesystem::exists(folder_.path() / name)) << name;
+}
+
+TEST_F(DatabaseOpenFailureTest, AFileThatCannotBeWrittenIsRefused) {
+  const std::filesystem::path file = folder_.path() / "6h.ini";
+  ASSERT_TRUE(Database::Open(file));
+  const std::string before = ReadFile(file);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  std::filesystem::permissions(folder_.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::group_exec |
+                                                   std::filesystem::perms::others_read |
+                                                   std::filesystem::perms::others_exec);
+  // Root writes whatever the permissions say: open as an unprivileged user.
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    const Database::OpenResult opened = Database::Open(file);
+    _exit(opened ? 1 : opened.error == "the file is read-only" ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: refused for another reason, 3: no unprivileged user";
+  EXPECT_EQ(ReadFile(file), before);
 }
 
 TEST_F(DatabaseTest, CorrectionsThatCannotBeReadReportTheDatabasesError) {

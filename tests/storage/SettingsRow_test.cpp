@@ -57,5 +57,18 @@ TEST(SettingsRowTest, MakePacksWhatRestoreReads) {
   EXPECT_EQ(SettingsRow::Make("", display).packed, "255｜16711680｜真｜30｜75");
 }
 
+TEST(SettingsRowTest, ATypedSeparatorNeverShiftsTheFields) {
+  const std::pair<const char*, const char*> typed[] = {
+      {"20｜99", "2099"}, {"｜", ""}, {"｜｜7｜", "7"}, {"2０", "2０"}, {"20|99", "20|99"}};
+  for (const auto& [periods, kept] : typed) {
+    const DisplaySettings display{1, 2, true, periods, std::string("7") + periods};
+    const std::optional<DisplaySettings> restored = SettingsRow::Make("香港六合彩", display).Restore();
+    ASSERT_TRUE(restored.has_value()) << periods;
+    EXPECT_EQ(restored->planPeriods, kept) << periods;
+    EXPECT_EQ(restored->planAccuracy, std::string("7") + kept) << periods;
+    EXPECT_TRUE(restored->lunarChecked);
+  }
+}
+
 }  // namespace
 }  // namespace stellix
