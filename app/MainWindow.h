@@ -43,8 +43,10 @@ class MainWindow : public QMainWindow {
 
   // Shows the welcome window modally. False when the program is to end
   // (code 0); true when the main window is used (the first load runs when
-  // the notice admitted the user).
-  bool Welcome();
+  // the notice admitted the user). A non-empty `serverFailure` (the
+  // program's own data server did not start) is shown as the failure text
+  // instead of contacting a server.
+  bool Welcome(const QString& serverFailure = {});
 
   // Loads a kind: the kind label, then the draws, corrections, plans and
   // favourites on the load sequence's worker. A load still running is

@@ -51,6 +51,13 @@ void WelcomeWindow::showEvent(QShowEvent* event) {
 
 void WelcomeWindow::Connect() {
   connection_.reset();  // a finished one: its worker has ended
+  if (!startFailure_.isEmpty()) {
+    NoticeDecision failed;
+    failed.outcome = NoticeOutcome::Failed;
+    failed.text = startFailure_.toStdString();
+    OnDecision(failed);
+    return;
+  }
   QPointer<WelcomeWindow> self(this);
   connection_ = std::make_unique<DataServerConnection>(server_.toStdString(), versionCaption_.toStdString(),
                                                        [self](NoticeDecision decision) {

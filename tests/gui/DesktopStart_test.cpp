@@ -1,0 +1,161 @@
+// From the command line to the welcome window: the data folder options, the
+// program's own data server (started, named when it fails, gone with the
+// program even when the program is killed) and the program's icon.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/DesktopArguments.h"
+#include "app/DesktopStart.h"
+#include "app/WelcomeWindow.h"
+#include "gui/GuiTestSupport.h"
+#include "storage/Database.h"
+#include "support/TempFolder.h"
+#include "ui/WindowIcon.h"
+
+using namespace stellix;
+using stellix::test::WaitUntil;
+
+namespace {
+
+// The welcome window's notice text once it has settled on a decision
+// (进入软件 enabled, or 重新登陆 for a failure); then leaves by 退出.
+void ReadNoticeAndQuit(QString* notice, QIcon* icon) {
+  auto* reading = new QString;
+  test::WhenModalShown<WelcomeWindow>([notice, icon, reading](WelcomeWindow* welcome) {
+    delete reading;
+    *icon = welcome->windowIcon();
+    auto* enter = welcome->findChild<QPushButton*>(QStringLiteral("进入软件"));
+    auto* text = welcome->findChild<QPlainTextEdit*>(QStringLiteral("编辑框1"));
+    test::WhenReady([enter, text] { return enter->isEnabled() && !text->toPlainText().isEmpty(); },
+                    [welcome, text, notice] {
+                      *notice = text->toPlainText();
+                      welcome->findChild<QPushButton*>(QStringLiteral("退出"))->click();
+                    });
+  });
+}
+
+// The child processes of `parent` whose name is `name`.
+std::vector<pid_t> ChildrenNamed(pid_t parent, const std::string& name) {
+  std::vector<pid_t> children;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const auto open = line.find('(');
+    const auto close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 4 > line.size()) continue;
+    const std::string comm = line.substr(open + 1, close - open - 1);
+    const pid_t ppid = std::atoi(line.c_str() + line.find(' ', close + 3) + 1);
+    if (comm == name && ppid == parent) children.push_back(std::atoi(line.c_str()));
+  }
+  return children;
+}
+
+// Gone, or a zombie waiting to be reaped: it no longer runs.
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const auto close = line.rfind(')');
+  return close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
+class DesktopStartTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    ui::InstallWindowIcon();
+    // The program finds stellix-feedd beside itself, else on PATH.
+    const std::string feedd = std::filesystem::path(STELLIX_FEEDD_PATH).parent_path().string();
+    qputenv("PATH", QByteArray::fromStdString(feedd + ":" + qgetenv("PATH").toStdString()));
+    qunsetenv("STELLIX_SERVER");
+  }
+
+  void aFolderThatCannotBeMadeGivesTheOpenFailureNamingIt() {
+    test::TempFolder temp;
+    std::ofstream(temp.path() / "a-file") << "x";
+    DesktopArguments arguments;
+    arguments.dataDir = (temp.path() / "a-file" / "stellix").string();
+    QString title, text;
+    test::AnswerNextMessage(&title, &text);
+    QCOMPARE(StartDesktopProgram(arguments), 0);
+    QCOMPARE(title, QStringLiteral("信息："));
+    QVERIFY2(text.startsWith(QString::fromUtf8(Database::kOpenFailedMessage.data())), qPrintable(text));
+    QVERIFY2(text.contains(QString::fromStdString(arguments.dataDir)), qPrintable(text));
+  }
+
+  void theDefaultFolderIsMadeAndServedByTheProgramsOwnServer() {
+    test::TempFolder temp;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((temp.path() / "xdg").string()));
+    const auto folder = temp.path() / "xdg" / "stellix";
+    std::filesystem::create_directories(folder);
+    CopyFile(STELLIX_REPO_TEST_DATA_DIR "/hk-draws-sample.csv", folder / "hk-draws.csv");
+    DesktopArguments arguments;
+    arguments.useDefaultDataDir = true;
+    QString notice;
+    QIcon icon;
+    ReadNoticeAndQuit(&notice, &icon);
+    QCOMPARE(StartDesktopProgram(arguments), 0);
+    QVERIFY(std::filesystem::exists(folder / "6h.ini"));
+    // The server read the folder's file and made up the other kinds.
+    QVERIFY2(notice.contains(QStringLiteral("香港六合彩：开奖数据来自文件，共468期")), qPrintable(notice));
+    QVERIFY2(notice.contains(QStringLiteral("澳门六合彩：示例数据")), qPrintable(notice));
+    // Every window shows the program's icon.
+    QCOMPARE(icon.availableSizes().size(), 6);
+    QVERIFY(!icon.pixmap(QSize(32, 32)).isNull());
+  }
+
+  void aServerThatDoesNotStartIsNamedInTheWelcomeWindow() {
+    test::TempFolder temp;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(temp.path().string()));
+    std::filesystem::create_directories(temp.path() / "stellix");
+    std::ofstream(temp.path() / "stellix" / "macau-draws.csv") << "2025001,2025-01-01,1,2,3\n";
+    DesktopArguments arguments;
+    arguments.useDefaultDataDir = true;
+    QString notice;
+    QIcon icon;
+    ReadNoticeAndQuit(&notice, &icon);
+    QCOMPARE(StartDesktopProgram(arguments), 0);
+    QVERIFY2(notice.startsWith(QStringLiteral("数据服务器 ")), qPrintable(notice));
+    QVERIFY2(notice.contains(QStringLiteral("stellix-feedd 没有启动")), qPrintable(notice));
+    QVERIFY2(notice.contains(QStringLiteral("line 1: expected 9 fields")), qPrintable(notice));
+  }
+
+  void theServerDiesWithAKilledProgram() {
+    test::TempFolder temp;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(temp.path().string()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(STELLIX_DESKTOP_PATH), {QStringLiteral("--data-dir-default")});
+    QVERIFY(program.waitForStarted());
+    const pid_t programPid = static_cast<pid_t>(program.processId());
+    std::vector<pid_t> servers;
+    QVERIFY(WaitUntil([&] { return !(servers = ChildrenNamed(programPid, "stellix-feedd")).empty(); }, 30000));
+    QCOMPARE(servers.size(), std::size_t{1});
+    QVERIFY(!Ended(servers.front()));
+    kill(programPid, SIGKILL);
+    QVERIFY(program.waitForFinished(10000));
+    QVERIFY2(WaitUntil([&] { return Ended(servers.front()); }, 10000), "stellix-feedd outlived the program");
+  }
+};
+
+STELLIX_GUI_TEST_MAIN(DesktopStartTest)
+#include "DesktopStart_test.moc"
