@@ -2,6 +2,7 @@
 // program's own data server (started, named when it fails, gone with the
 // program even when the program is killed) and the program's icon.
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -12,11 +13,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/AboutPage.h"
 #include "app/DesktopArguments.h"
 #include "app/DesktopStart.h"
+#include "app/ProgramCore.h"
 #include "app/WelcomeWindow.h"
+#include "domain/ProgramVersion.h"
 #include "gui/GuiTestSupport.h"
 #include "storage/Database.h"
+#include "support/ProcessEnded.h"
 #include "support/TempFolder.h"
 #include "ui/WindowIcon.h"
 
@@ -59,15 +64,6 @@ std::vector<pid_t> ChildrenNamed(pid_t parent, const std::string& name) {
   return children;
 }
 
-// Gone, or a zombie waiting to be reaped: it no longer runs.
-bool Ended(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  const auto close = line.rfind(')');
-  return close + 2 < line.size() && line[close + 2] == 'Z';
-}
-
 void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
 }
@@ -76,6 +72,18 @@ void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to
 
 class DesktopStartTest : public QObject {
   Q_OBJECT
+
+  // Runs the program as the menu does (--data-dir-default, no server named)
+  // with XDG_DATA_HOME in `temp`, and returns the welcome window's text.
+  static QString NoticeFromDefaultFolderOf(const test::TempFolder& temp, QIcon* icon) {
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(temp.path().string()));
+    DesktopArguments arguments;
+    arguments.useDefaultDataDir = true;
+    QString notice;
+    ReadNoticeAndQuit(&notice, icon);
+    if (StartDesktopProgram(arguments) != 0) return QStringLiteral("(the program did not end with 0)");
+    return notice;
+  }
 
  private slots:
   void initTestCase() {
@@ -101,16 +109,11 @@ class DesktopStartTest : public QObject {
 
   void theDefaultFolderIsMadeAndServedByTheProgramsOwnServer() {
     test::TempFolder temp;
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((temp.path() / "xdg").string()));
-    const auto folder = temp.path() / "xdg" / "stellix";
+    const auto folder = temp.path() / "stellix";
     std::filesystem::create_directories(folder);
     CopyFile(STELLIX_REPO_TEST_DATA_DIR "/hk-draws-sample.csv", folder / "hk-draws.csv");
-    DesktopArguments arguments;
-    arguments.useDefaultDataDir = true;
-    QString notice;
     QIcon icon;
-    ReadNoticeAndQuit(&notice, &icon);
-    QCOMPARE(StartDesktopProgram(arguments), 0);
+    const QString notice = NoticeFromDefaultFolderOf(temp, &icon);
     QVERIFY(std::filesystem::exists(folder / "6h.ini"));
     // The server read the folder's file and made up the other kinds.
     QVERIFY2(notice.contains(QStringLiteral("香港六合彩：开奖数据来自文件，共468期")), qPrintable(notice));
@@ -122,18 +125,50 @@ class DesktopStartTest : public QObject {
 
   void aServerThatDoesNotStartIsNamedInTheWelcomeWindow() {
     test::TempFolder temp;
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(temp.path().string()));
     std::filesystem::create_directories(temp.path() / "stellix");
     std::ofstream(temp.path() / "stellix" / "macau-draws.csv") << "2025001,2025-01-01,1,2,3\n";
-    DesktopArguments arguments;
-    arguments.useDefaultDataDir = true;
-    QString notice;
     QIcon icon;
-    ReadNoticeAndQuit(&notice, &icon);
-    QCOMPARE(StartDesktopProgram(arguments), 0);
+    const QString notice = NoticeFromDefaultFolderOf(temp, &icon);
     QVERIFY2(notice.startsWith(QStringLiteral("数据服务器 ")), qPrintable(notice));
     QVERIFY2(notice.contains(QStringLiteral("stellix-feedd 没有启动")), qPrintable(notice));
     QVERIFY2(notice.contains(QStringLiteral("line 1: expected 9 fields")), qPrintable(notice));
+  }
+
+  void theAboutPageShowsTheVersion() {
+    ProgramCore core(nullptr, LoadSource{});
+    AboutPage page(core, nullptr);
+    auto* release = page.findChild<QLabel*>(QStringLiteral("程序版本标签"));
+    QVERIFY(release != nullptr);
+    QCOMPARE(release->text(), QStringLiteral("Stellix ") + QString::fromUtf8(kProgramVersion.data()));
+  }
+
+  void theCommandLineAnswersWithoutAWindow() {
+    struct Case {
+      QStringList arguments;
+      int status;
+      QString out, err;  // the start of each
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--version")},
+         0,
+         QStringLiteral("stellix ") + QString::fromUtf8(kProgramVersion.data()) + "\n",
+         {}},
+        {{QStringLiteral("--help")},
+         0,
+         QStringLiteral("usage: stellix [--server URL] [--data-dir DIR | --data-dir-default]"),
+         {}},
+        {{QStringLiteral("--data-dir")}, 2, {}, QStringLiteral("stellix: --data-dir needs a value\n")},
+    };
+    for (const Case& c : cases) {
+      QProcess program;
+      program.start(QStringLiteral(STELLIX_DESKTOP_PATH), c.arguments);
+      QVERIFY(program.waitForFinished(10000));
+      QCOMPARE(program.exitCode(), c.status);
+      const QString out = QString::fromUtf8(program.readAllStandardOutput());
+      const QString err = QString::fromUtf8(program.readAllStandardError());
+      QVERIFY2(c.out.isEmpty() ? out.isEmpty() : out.startsWith(c.out), qPrintable(out));
+      QVERIFY2(c.err.isEmpty() ? err.isEmpty() : err == c.err, qPrintable(err));
+    }
   }
 
   void theServerDiesWithAKilledProgram() {
@@ -150,10 +185,11 @@ class DesktopStartTest : public QObject {
     std::vector<pid_t> servers;
     QVERIFY(WaitUntil([&] { return !(servers = ChildrenNamed(programPid, "stellix-feedd")).empty(); }, 30000));
     QCOMPARE(servers.size(), std::size_t{1});
-    QVERIFY(!Ended(servers.front()));
+    QVERIFY(!test::ProcessEnded(servers.front()));
     kill(programPid, SIGKILL);
     QVERIFY(program.waitForFinished(10000));
-    QVERIFY2(WaitUntil([&] { return Ended(servers.front()); }, 10000), "stellix-feedd outlived the program");
+    QVERIFY2(WaitUntil([&] { return test::ProcessEnded(servers.front()); }, 10000),
+             "stellix-feedd outlived the program");
   }
 };
 

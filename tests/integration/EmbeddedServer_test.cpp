@@ -13,6 +13,7 @@
 
 #include "net/HttpFetch.h"
 #include "support/PollUntil.h"
+#include "support/ProcessEnded.h"
 #include "support/TempFolder.h"
 
 namespace stellix {
@@ -32,15 +33,6 @@ void WriteHongKongFile(const test::TempFolder& folder, const std::string& newest
 }
 
 std::string HongKongFeed(const EmbeddedServer& server) { return PlainGet(server.Address() + "/zt/6.asp", 10).body; }
-
-// True once the process is gone or a zombie (it no longer runs).
-bool Ended(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  const auto close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
-}
 
 TEST(EmbeddedServer, ServesTheDataFolderAndRereadsItOnRestart) {
   test::TempFolder folder;
@@ -107,7 +99,7 @@ TEST(EmbeddedServer, TheServerDiesWithAProgramThatIsKilled) {
   kill(program, SIGKILL);
   waitpid(program, nullptr, 0);
   ASSERT_TRUE(told && serverPid > 0) << "the program did not start its server";
-  EXPECT_TRUE(test::PollUntil([&] { return Ended(serverPid); }, std::chrono::seconds(5)))
+  EXPECT_TRUE(test::PollUntil([&] { return test::ProcessEnded(serverPid); }, std::chrono::seconds(5)))
       << "stellix-feedd " << serverPid << " outlived the program";
 }
 
