@@ -3,6 +3,7 @@
 // program even when the program is killed) and the program's icon.
 #include <QApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "storage/Database.h"
 #include "support/ProcessEnded.h"
 #include "support/TempFolder.h"
+#include "ui/QuietStart.h"
 #include "ui/WindowIcon.h"
 
 using namespace stellix;
@@ -169,6 +171,15 @@ class DesktopStartTest : public QObject {
       QVERIFY2(c.out.isEmpty() ? out.isEmpty() : out.startsWith(c.out), qPrintable(out));
       QVERIFY2(c.err.isEmpty() ? err.isEmpty() : err == c.err, qPrintable(err));
     }
+  }
+
+  void onlyWebEnginesStartReportIsSilenced() {
+    ui::SilenceWebEngineStartReport();
+    const QLoggingCategory report("qt.webenginecontext");
+    QVERIFY(!report.isInfoEnabled());
+    QVERIFY(report.isWarningEnabled());
+    const QLoggingCategory other("qt.webengine.other");
+    QVERIFY(other.isInfoEnabled());
   }
 
   void theServerDiesWithAKilledProgram() {
