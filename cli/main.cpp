@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string>
+
+#include "domain/ProgramVersion.h"
 
 namespace stellix::cli {
 std::vector<CommandSetup>& Commands() {
@@ -19,12 +22,15 @@ int main(int argc, char** argv) {
   std::cin.tie(nullptr);
   CLI::App app{"stellix-cli: Mark Six formula analyses without a window"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "stellix-cli " + std::string(stellix::kProgramVersion));
   for (auto& setup : stellix::cli::Commands()) setup(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "stellix-cli: " << e.what() << "\n";

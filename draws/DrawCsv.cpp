@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <ostream>
 
 #include "text/TextCut.h"
 
@@ -17,10 +18,36 @@ bool IsDate(std::string_view text) {
   return true;
 }
 
-}  // namespace
+// Reads one line's fields into `draw`; empty on success, else why the line
+// is refused.
+std::string ParseDrawLine(std::string_view line, FeedDraw& draw) {
+  // Counting stops after a tenth field: a line of millions of commas is
+  // refused without cutting it up.
+  const FirstPiecesResult cut = FirstPieces(line, ",", 9, 10);
+  const auto& fields = cut.pieces;
+  if (cut.count != 9) {
+    return cut.count > 9 ? "expected 9 fields, found more" : "expected 9 fields, found " + std::to_string(cut.count);
+  }
+  draw.period = std::string(fields[0]);
+  draw.date = std::string(fields[1]);
+  if (draw.period.empty()) return "empty period";
+  if (!IsDate(draw.date)) return "date is not YYYY-MM-DD";
+  for (std::size_t i = 0; i < 7; ++i) {
+    const std::string_view field = fields[2 + i];
+    int value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error != std::errc() || end != field.data() + field.size() || value < 1 || value > 49) {
+      return "number " + std::to_string(i + 1) + " is not in 1..49";
+    }
+    draw.numbers[i] = value;
+  }
+  return {};
+}
 
-std::vector<FeedDraw> ReadDrawCsv(std::istream& in) {
-  std::vector<FeedDraw> draws;
+// Runs `onLine(lineNumber, draw, why)` for every line that is not blank and
+// not the header; stops when it returns false.
+template <typename OnLine>
+void ForEachDrawLine(std::istream& in, OnLine onLine) {
   std::string line;
   std::size_t lineNumber = 0;
   while (std::getline(in, line)) {
@@ -28,32 +55,49 @@ std::vector<FeedDraw> ReadDrawCsv(std::istream& in) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     if (lineNumber == 1 && line.starts_with("period")) continue;
-    // Counting stops after a tenth field: a line of millions of commas is
-    // refused without cutting it up.
-    const FirstPiecesResult cut = FirstPieces(line, ",", 9, 10);
-    const auto& fields = cut.pieces;
-    const auto fail = [&](const std::string& why) {
-      throw DrawCsvError("line " + std::to_string(lineNumber) + ": " + why);
-    };
-    if (cut.count != 9)
-      fail(cut.count > 9 ? "expected 9 fields, found more" : "expected 9 fields, found " + std::to_string(cut.count));
     FeedDraw draw;
-    draw.period = std::string(fields[0]);
-    draw.date = std::string(fields[1]);
-    if (draw.period.empty()) fail("empty period");
-    if (!IsDate(draw.date)) fail("date is not YYYY-MM-DD");
-    for (std::size_t i = 0; i < 7; ++i) {
-      const std::string_view field = fields[2 + i];
-      int value = 0;
-      const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-      if (error != std::errc() || end != field.data() + field.size() || value < 1 || value > 49) {
-        fail("number " + std::to_string(i + 1) + " is not in 1..49");
-      }
-      draw.numbers[i] = value;
-    }
-    draws.push_back(std::move(draw));
+    const std::string why = ParseDrawLine(line, draw);
+    if (!onLine(lineNumber, std::move(draw), why)) return;
   }
+}
+
+std::string LineError(std::size_t lineNumber, const std::string& why) {
+  return "line " + std::to_string(lineNumber) + ": " + why;
+}
+
+}  // namespace
+
+std::vector<FeedDraw> ReadDrawCsv(std::istream& in) {
+  std::vector<FeedDraw> draws;
+  ForEachDrawLine(in, [&](std::size_t lineNumber, FeedDraw draw, const std::string& why) {
+    if (!why.empty()) throw DrawCsvError(LineError(lineNumber, why));
+    draws.push_back(std::move(draw));
+    return true;
+  });
   return draws;
+}
+
+DrawCsvCheck CheckDrawCsv(std::istream& in, std::size_t keptErrors) {
+  DrawCsvCheck check;
+  ForEachDrawLine(in, [&](std::size_t lineNumber, FeedDraw draw, const std::string& why) {
+    if (why.empty()) {
+      check.draws.push_back(std::move(draw));
+    } else {
+      if (check.errors.size() < keptErrors) check.errors.push_back(LineError(lineNumber, why));
+      ++check.errorCount;
+    }
+    return true;
+  });
+  return check;
+}
+
+void WriteDrawCsv(std::ostream& out, const std::vector<FeedDraw>& draws) {
+  out << kDrawCsvHeader << '\n';
+  for (const FeedDraw& draw : draws) {
+    out << draw.period << ',' << draw.date;
+    for (int number : draw.numbers) out << ',' << number;
+    out << '\n';
+  }
 }
 
 void AppendDraws(DrawHistory& history, const std::vector<FeedDraw>& draws) {

@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <thread>
 
+#include "domain/ProgramVersion.h"
 #include "domain/Today.h"
 #include "draws/DrawCsv.h"
 #include "feedd/FeedService.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   std::string bind = "127.0.0.1";
   int port = 8086;
   Faults faults;
+  app.set_version_flag("--version", "stellix-feedd " + std::string(kProgramVersion));
   app.add_option("--hk", hkFile, "Hong Kong draw file (CSV)")->check(CLI::ExistingFile);
   app.add_option("--macau", macauFile, "Macau draw file (CSV)")->check(CLI::ExistingFile);
   app.add_option("--new-macau", newMacauFile, "New Macau draw file (CSV)")->check(CLI::ExistingFile);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/windows/DataMenu.h"
 #include "app/windows/MainWindow.h"
 #include "app/ProgramCore.h"
 #include "storage/Database.h"
@@ -25,8 +26,9 @@ int RunDesktopProgram(const DesktopOptions& options) {
   // connection is closed last.
   ProgramCore core(std::move(opened.database), LoadSource{options.server.toStdString()});
   MainWindow window(core);
+  DataMenu dataMenu(window, core, DataMenu::Setup{options.dataFolder, options.embeddedServer});
   window.show();
-  if (!window.Welcome()) {
+  if (!window.Welcome(options.serverFailure)) {
     window.ShutDown(MainWindow::SaveSettings::No);
     return 0;
   }

@@ -11,9 +11,19 @@
 
 namespace stellix {
 
+class EmbeddedServer;
+
 struct DesktopOptions {
   QString server;                                 // the data server's base address
   std::filesystem::path databaseFile = "6h.ini";  // in the working directory
+  // Where imported draw files are kept (the folder of the database).
+  std::filesystem::path dataFolder = ".";
+  // The program's own data server, when it started one; restarted after an
+  // import so that it serves the new file.
+  EmbeddedServer* embeddedServer = nullptr;
+  // Why the program's own data server did not start; the welcome window
+  // shows it as its failure text.
+  QString serverFailure;
 };
 
 int RunDesktopProgram(const DesktopOptions& options);

@@ -113,8 +113,9 @@ void MainWindow::WriteSettings() {
   database->WriteSettingsRow(core_.MakeSettingsRow());
 }
 
-bool MainWindow::Welcome() {
+bool MainWindow::Welcome(const QString& serverFailure) {
   WelcomeWindow welcome(Text(core_.server()), aboutPage_->VersionCaption(), this);
+  if (!serverFailure.isEmpty()) welcome.ShowStartFailure(serverFailure);
   connect(&welcome, &WelcomeWindow::admitted, this, [this](const QString& sponsorAddress) {
     aboutPage_->sponsor().ShowSponsor(sponsorAddress);
     LoadKind(Text(core_.KindText()));

@@ -46,8 +46,10 @@ class MainWindow : public QMainWindow {
 
   // Shows the welcome window modally. False when the program is to end
   // (code 0); true when the main window is used (the first load runs when
-  // the notice admitted the user).
-  bool Welcome();
+  // the notice admitted the user). A non-empty `serverFailure` (the
+  // program's own data server did not start) is shown as the failure text
+  // instead of contacting a server.
+  bool Welcome(const QString& serverFailure = {});
 
   // Loads a kind: the kind label, the plan and favourite lists (emptied at
   // once, the kind's own read on a worker within milliseconds), then the

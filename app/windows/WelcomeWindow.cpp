@@ -48,6 +48,15 @@ void WelcomeWindow::showEvent(QShowEvent* event) {
 }
 
 void WelcomeWindow::Connect() {
+  if (!startFailure_.isEmpty()) {
+    // The program's own data server did not start: there is nothing to
+    // connect to, and a retry says so again.
+    NoticeDecision failed;
+    failed.outcome = NoticeOutcome::Failed;
+    failed.text = startFailure_.toStdString();
+    OnDecision(failed);
+    return;
+  }
   const std::string server = server_.toStdString();
   const std::string version = versionCaption_.toStdString();
   connection_.Run<NoticeDecision>(

@@ -30,6 +30,11 @@ class WelcomeWindow : public QDialog {
   WelcomeWindow(QString server, QString versionCaption, QWidget* parent);
   ~WelcomeWindow() override;
 
+  // The program's own data server did not start: instead of contacting a
+  // server, the window (and every retry) shows this text as its failure.
+  // Call before the window is shown.
+  void ShowStartFailure(const QString& text) { startFailure_ = text; }
+
   // What leaving the window means (valid once it has closed).
   Outcome outcome() const { return outcome_; }
 
@@ -48,6 +53,7 @@ class WelcomeWindow : public QDialog {
 
   QString server_;
   QString versionCaption_;
+  QString startFailure_;
   std::unique_ptr<Ui::WelcomeWindow> ui_;
   bool started_ = false;
   bool wasAdmitted_ = false;

@@ -48,5 +48,42 @@ TEST(DrawCsv, MalformedLinesAreNamed) {
   }
 }
 
+TEST(DrawCsv, CheckNamesEveryBadLineAndKeepsTheGoodOnes) {
+  std::istringstream in(
+      "period,date,n1,n2,n3,n4,n5,n6,special\n"
+      "2025134,2025-12-28,7,10,11,19,25,30,45\n"
+      "2025133,2025-12-25,1,2,4,30,41,43,50\n"
+      "\n"
+      "2025132,2025-12-23,1,2,4,30,41,43\n"
+      "2025131,2025-12-21,1,2,4,30,41,43,13\n"
+      "oops\n");
+  const DrawCsvCheck check = CheckDrawCsv(in, 2);
+  ASSERT_EQ(check.draws.size(), 2u);
+  EXPECT_EQ(check.draws[1].period, "2025131");
+  EXPECT_EQ(check.errorCount, 3u);
+  // Only the first two are kept, with the file's own line numbers (the
+  // blank line counts).
+  ASSERT_EQ(check.errors.size(), 2u);
+  EXPECT_EQ(check.errors[0], "line 3: number 7 is not in 1..49");
+  EXPECT_EQ(check.errors[1], "line 5: expected 9 fields, found 8");
+}
+
+TEST(DrawCsv, WrittenDrawsReadBackTheSame) {
+  const std::vector<FeedDraw> draws = {{"2025134", "2025-12-28", {7, 10, 11, 19, 25, 30, 45}},
+                                       {"25001", "2025-01-02", {1, 2, 3, 4, 5, 6, 49}}};
+  std::ostringstream out;
+  WriteDrawCsv(out, draws);
+  EXPECT_EQ(out.str(),
+            "period,date,n1,n2,n3,n4,n5,n6,special\n2025134,2025-12-28,7,10,11,19,25,30,45\n"
+            "25001,2025-01-02,1,2,3,4,5,6,49\n");
+  const auto back = Read(out.str());
+  ASSERT_EQ(back.size(), 2u);
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    EXPECT_EQ(back[i].period, draws[i].period);
+    EXPECT_EQ(back[i].date, draws[i].date);
+    EXPECT_EQ(back[i].numbers, draws[i].numbers);
+  }
+}
+
 }  // namespace
 }  // namespace stellix

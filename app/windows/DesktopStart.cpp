@@ -1,0 +1,84 @@
+#include "app/windows/DesktopStart.h"
+
+#include <QString>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "app/DataFolder.h"
+#include "app/windows/DesktopProgram.h"
+#include "app/EmbeddedServer.h"
+#include "net/DataServer.h"
+#include "storage/Database.h"
+#include "ui/InfoMessage.h"
+
+namespace stellix {
+
+namespace {
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The database's open-failure message, naming the folder that failed.
+void ShowFolderFailure(const QString& folder) {
+  ui::ShowInfoMessage(nullptr, Text(Database::kOpenFailedMessage) + QStringLiteral("\n数据文件夹：") + folder);
+}
+
+bool ServerNamedElsewhere(const DesktopArguments& arguments) {
+  const char* environment = std::getenv("STELLIX_SERVER");
+  return !arguments.server.empty() || (environment != nullptr && environment[0] != '\0');
+}
+
+}  // namespace
+
+int StartDesktopProgram(const DesktopArguments& arguments) {
+  DesktopOptions options;
+  std::filesystem::path folder;
+  if (arguments.useDefaultDataDir) {
+    const std::optional<std::filesystem::path> standard =
+        DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!standard) {
+      ShowFolderFailure(QStringLiteral("$XDG_DATA_HOME/stellix"));
+      return 0;
+    }
+    folder = *standard;
+  } else if (!arguments.dataDir.empty()) {
+    std::error_code ignored;
+    folder = std::filesystem::absolute(arguments.dataDir, ignored);
+  }
+  if (!folder.empty()) {
+    if (!PrepareDataFolder(folder).empty()) {
+      ShowFolderFailure(QString::fromStdString(folder.string()));
+      return 0;
+    }
+    options.databaseFile = folder / Database::kFileName;
+    options.dataFolder = folder;
+  }
+
+  std::unique_ptr<EmbeddedServer> embedded;
+  if (arguments.useDefaultDataDir && !ServerNamedElsewhere(arguments)) {
+    EmbeddedServerSetup setup;
+    setup.program = FindFeedServerBeside(CurrentExecutable());
+    setup.dataFolder = folder;
+    setup.logFile = folder / "stellix-feedd.log";
+    std::string error;
+    if (setup.program.empty()) {
+      error = "stellix-feedd is not installed beside " + CurrentExecutable().string();
+    } else {
+      embedded = EmbeddedServer::Start(setup, error);
+    }
+    if (embedded) {
+      options.server = QString::fromStdString(embedded->Address());
+      options.embeddedServer = embedded.get();
+    } else {
+      const QString program = setup.program.empty() ? QStringLiteral("stellix-feedd") : Text(setup.program.string());
+      options.serverFailure = QStringLiteral("数据服务器 %1 没有启动：%2").arg(program, Text(error));
+    }
+  } else {
+    options.server = QString::fromStdString(ResolveDataServer(arguments.server));
+  }
+  // The server is stopped when `embedded` goes, after the window has closed.
+  return RunDesktopProgram(options);
+}
+
+}  // namespace stellix
