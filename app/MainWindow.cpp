@@ -15,6 +15,7 @@
 #include "plans/ChartPage.h"
 #include "search/FavouritesPage.h"
 #include "search/SearchPage.h"
+#include "stats/windows/StatsTabs.h"
 #include "ui/SponsorPanel.h"
 #include "ui_MainWindow.h"
 
@@ -45,6 +46,10 @@ MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
   aboutPage_ = Place(ui_->关于软件页, new AboutPage(core_, ui_->关于软件页));
   chartPage_ = Place(ui_->泄漏图页, new ChartPage(core_, ui_->泄漏图页));
   searchPage_ = Place(ui_->自定义搜索页, new SearchPage(core_, ui_->自定义搜索页));
+  // The statistics tabs at the end of 选择夹2 follow every load and correction.
+  auto* statsTabs = new StatsTabs(*ui_->选择夹2, core_.history);
+  connect(this, &MainWindow::drawsShown, statsTabs, &StatsTabs::Refresh);
+  connect(drawPage_, &DrawPage::correctionsApplied, statsTabs, &StatsTabs::Refresh);
 
   loadStatus_ = new QLabel(this);
   loadStatus_->setObjectName(QStringLiteral("读入状态"));
