@@ -1,5 +1,7 @@
 #include "stats/windows/TrendGridModel.h"
 
+#include <QColor>
+
 #include "domain/Wave.h"
 #include "stats/ItemStatistics.h"
 #include "stats/StatCsv.h"
