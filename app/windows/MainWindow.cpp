@@ -15,6 +15,7 @@
 #include "plans/windows/ChartPage.h"
 #include "search/windows/FavouritesPage.h"
 #include "search/windows/SearchPage.h"
+#include "stats/windows/StatsTabs.h"
 #include "ui/SponsorPanel.h"
 #include "ui_MainWindow.h"
 
@@ -46,6 +47,10 @@ MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
   aboutPage_ = Place(ui_->关于软件页, new AboutPage(ui_->关于软件页));
   chartPage_ = Place(ui_->泄漏图页, new ChartPage(ChartPageSourcesOf(core_), ui_->泄漏图页));
   searchPage_ = Place(ui_->自定义搜索页, new SearchPage(SearchPageSourcesOf(core_), ui_->自定义搜索页));
+  // The statistics tabs at the end of 选择夹2 follow every load and correction.
+  auto* statsTabs = new StatsTabs(*ui_->选择夹2, core_.history);
+  connect(this, &MainWindow::drawsShown, statsTabs, &StatsTabs::Refresh);
+  connect(drawPage_, &DrawPage::correctionsApplied, statsTabs, &StatsTabs::Refresh);
 
   loadStatus_ = new QLabel(this);
   loadStatus_->setObjectName(QStringLiteral("读入状态"));

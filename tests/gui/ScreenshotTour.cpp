@@ -5,9 +5,11 @@
 //
 // usage: stellix_screenshots SERVER NOTICE_FILE OUT_DIR
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -27,6 +29,8 @@
 #include "gui/ChartTour.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/TourSupport.h"
+#include "stats/windows/StatisticsPage.h"
+#include "stats/windows/TrendPage.h"
 #include "storage/Database.h"
 #include "support/LocalHttpServer.h"
 #include "ui/FontFaces.h"
@@ -138,6 +142,25 @@ int main(int argc, char** argv) {
   right->setCurrentIndex(1);
   Pause(200);
   ok &= Save(window, out.filePath(QStringLiteral("main-自定义搜索.png")));
+  // The statistics of 生肖 over 100 draws and the trend of 特码 over 50.
+  {
+    auto* statistics = window.findChild<StatisticsPage*>(QStringLiteral("号码统计页"));
+    auto* trend = window.findChild<TrendPage*>(QStringLiteral("走势图页"));
+    statistics->findChild<QComboBox*>(QStringLiteral("统计项目组合框"))->setCurrentIndex(2);
+    auto* trendRange = trend->findChild<QLineEdit*>(QStringLiteral("走势期数编辑框"));
+    trendRange->setText(QStringLiteral("50"));
+    emit trendRange->editingFinished();
+    right->setCurrentIndex(2);
+    ok &= WaitFor(
+        [&] { return !statistics->Busy() && statistics->Shown() && statistics->Shown()->kind == StatItemKind::Zodiac; },
+        10000);
+    Pause(300);
+    ok &= Save(window, out.filePath(QStringLiteral("main-号码统计.png")));
+    right->setCurrentIndex(3);
+    ok &= WaitFor([&] { return !trend->Busy() && trend->Shown() && trend->Shown()->RowCount() == 50; }, 10000);
+    Pause(300);
+    ok &= Save(window, out.filePath(QStringLiteral("main-走势图.png")));
+  }
   right->setCurrentIndex(0);
 
   {

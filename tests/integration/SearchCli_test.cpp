@@ -13,6 +13,7 @@
 #include "search/FormulaHistoryView.h"
 #include "search/FormulaVerification.h"
 #include "storage/Database.h"
+#include "support/CliRun.h"
 #include "support/DrawBuilders.h"
 #include "support/FeeddProcess.h"
 #include "support/Table2024.h"
@@ -45,12 +46,7 @@ CliRun RunCli(const std::string& arguments, const std::string& input = {}) {
   return run;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> Lines(const std::string& text) { return test::OutputLines(text); }
 
 class SearchCli : public ::testing::Test {
  protected:

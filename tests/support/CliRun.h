@@ -31,6 +31,14 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+// The lines of a program's output, without their line ends.
+inline std::vector<std::string> OutputLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 inline CliResult RunCli(const std::vector<std::string>& arguments, const std::string& input = {}) {
   static int serial = 0;
   const auto dir = std::filesystem::temp_directory_path() /

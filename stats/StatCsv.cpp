@@ -1,0 +1,78 @@
+#include "stats/StatCsv.h"
+
+namespace stellix {
+
+namespace {
+
+void AppendField(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void AppendRow(std::string& out, const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendField(out, fields[i]);
+  }
+  out += "\r\n";
+}
+
+template <typename Value, typename Write>
+std::vector<std::string> SummaryRow(const std::string& caption, const std::vector<Value>& values, Write write) {
+  std::vector<std::string> row{caption};
+  for (const Value& value : values) row.push_back(write(value));
+  return row;
+}
+
+std::string IntText(int value) { return std::to_string(value); }
+
+}  // namespace
+
+std::vector<std::string> StatisticsHeaders(StatItemKind kind) {
+  return {std::string(StatItemCaption(kind)), "出现次数", "出现率%", "理论%", "当前遗漏", "最大遗漏"};
+}
+
+const std::vector<std::string>& TrendSummaryCaptions() {
+  static const std::vector<std::string> captions = {"出现次数", "平均遗漏", "最大遗漏", "最大连出"};
+  return captions;
+}
+
+std::string StatisticsCsv(const ItemStatistics& statistics) {
+  std::string out(kUtf8ByteOrderMark);
+  AppendRow(out, StatisticsHeaders(statistics.kind));
+  for (const ItemFigures& figures : statistics.items) {
+    AppendRow(out, {figures.item, IntText(figures.count), PercentText(figures.percent),
+                    PercentText(figures.expectedPercent), IntText(figures.omission), IntText(figures.maxOmission)});
+  }
+  return out;
+}
+
+std::string TrendCsv(const TrendGrid& grid) {
+  std::string out(kUtf8ByteOrderMark);
+  std::vector<std::string> row{"期号"};
+  for (const std::string& label : grid.Labels()) row.push_back(label);
+  AppendRow(out, row);
+  for (std::size_t r = 0; r < grid.RowCount(); ++r) {
+    row.assign(1, grid.Period(r));
+    for (std::size_t item = 0; item < grid.ItemCount(); ++item)
+      row.push_back(grid.CameOut(r, item) ? grid.Labels()[item] : IntText(grid.Omission(r, item)));
+    AppendRow(out, row);
+  }
+  const TrendSummary& summary = grid.Summary();
+  const std::vector<std::string>& captions = TrendSummaryCaptions();
+  AppendRow(out, SummaryRow(captions[0], summary.count, IntText));
+  AppendRow(out, SummaryRow(captions[1], summary.meanOmission, PercentText));
+  AppendRow(out, SummaryRow(captions[2], summary.maxOmission, IntText));
+  AppendRow(out, SummaryRow(captions[3], summary.maxRun, IntText));
+  return out;
+}
+
+}  // namespace stellix

@@ -1,0 +1,86 @@
+#include "stats/windows/StatPageInputs.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include <limits>
+
+#include "stats/StatRange.h"
+#include "ui/InfoMessage.h"
+
+namespace stellix {
+
+StatPageInputs::StatPageInputs(QLineEdit& rangeBox, QComboBox& itemBox, QWidget& page)
+    : QObject(&page), rangeBox_(rangeBox), itemBox_(itemBox), page_(page), accepted_(kDefaultStatRangeText) {
+  itemBox_.clear();
+  for (const StatItemKindNames& names : kStatItemKindNames)
+    itemBox_.addItem(QString::fromUtf8(names.caption.data(), static_cast<qsizetype>(names.caption.size())));
+  rangeBox_.setText(QString::fromStdString(accepted_));
+  connect(&itemBox_, &QComboBox::currentIndexChanged, this, &StatPageInputs::changed);
+  connect(&rangeBox_, &QLineEdit::editingFinished, this, &StatPageInputs::OnRangeEdited);
+}
+
+StatItemKind StatPageInputs::Kind() const {
+  const int index = itemBox_.currentIndex();
+  return index < 0 ? StatItemKind::Special : kStatItemKindNames[static_cast<std::size_t>(index)].kind;
+}
+
+std::size_t StatPageInputs::RangeOf(const std::string& rangeText, std::size_t draws) {
+  return ReadStatRange(rangeText, draws).value_or(draws);
+}
+
+QString StatPageInputs::RefusedRangeMessage() { return QStringLiteral("统计期数必须是整数（0为全部期数）"); }
+
+void StatPageInputs::OnRangeEdited() {
+  const std::string text = rangeBox_.text().toStdString();
+  if (text == accepted_) return;
+  if (!ReadStatRange(text, std::numeric_limits<std::size_t>::max())) {
+    // Put back first: the message box takes the focus, which ends the edit again.
+    rangeBox_.setText(QString::fromStdString(accepted_));
+    ui::ShowInfoMessage(&page_, RefusedRangeMessage());
+    return;
+  }
+  accepted_ = text;
+  emit changed();
+}
+
+void FillArea(QWidget& area, QWidget& content) {
+  auto* layout = new QVBoxLayout(&area);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(&content);
+}
+
+void ExportCsvFile(QWidget* parent, const QString& suggestedName, const std::string& csv) {
+  const QString path = AskFileToSave(parent, QStringLiteral("导出CSV"), suggestedName, QStringLiteral("CSV (*.csv)"));
+  if (!path.isEmpty()) WriteFileOrSay(parent, path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+}
+
+QString AskFileToSave(QWidget* parent, const QString& caption, const QString& suggestedName, const QString& filter) {
+  return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
+}
+
+bool WriteFileOrSay(QWidget* parent, const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  if (!written) ui::ShowInfoMessage(parent, QStringLiteral("无法写入文件：%1").arg(path));
+  return written;
+}
+
+bool SavePngOrSay(QWidget* parent, const QString& path, const QImage& image) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) {
+    ui::ShowInfoMessage(parent, QStringLiteral("无法写入文件：%1").arg(path));
+    return false;
+  }
+  return WriteFileOrSay(parent, path, png);
+}
+
+}  // namespace stellix

@@ -1,0 +1,151 @@
+#include "stats/windows/StatisticsPage.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHeaderView>
+#include <QLineSeries>
+#include <QSortFilterProxyModel>
+#include <QValueAxis>
+
+#include <algorithm>
+
+#include "draws/DrawHistory.h"
+#include "stats/StatCsv.h"
+#include "stats/windows/StatPageInputs.h"
+#include "stats/windows/StatisticsTableModel.h"
+#include "ui_StatisticsPage.h"
+
+namespace stellix {
+
+StatisticsPage::StatisticsPage(DrawHistory& history, QWidget* parent)
+    : QWidget(parent), history_(history), ui_(std::make_unique<Ui::StatisticsPage>()) {
+  ui_->setupUi(this);
+  inputs_ = new StatPageInputs(*ui_->统计期数编辑框, *ui_->统计项目组合框, *this);
+  connect(inputs_, &StatPageInputs::changed, this, &StatisticsPage::Refresh);
+
+  model_ = new StatisticsTableModel(this);
+  sorted_ = new QSortFilterProxyModel(this);
+  sorted_->setSourceModel(model_);
+  sorted_->setSortRole(StatisticsTableModel::SortRole);
+  QTableView* table = ui_->号码统计表格;
+  table->setModel(sorted_);
+  table->sortByColumn(0, Qt::AscendingOrder);
+  table->verticalHeader()->setVisible(false);
+  table->verticalHeader()->setDefaultSectionSize(22);
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { SelectBarOfRow(current); });
+
+  chart_ = new QChart;
+  chart_->legend()->setAlignment(Qt::AlignBottom);
+  chartView_ = new QChartView(chart_, ui_->柱状图区);
+  chartView_->setObjectName(QStringLiteral("号码统计柱状图"));
+  chartView_->setRenderHint(QPainter::Antialiasing);
+  FillArea(*ui_->柱状图区, *chartView_);
+
+  connect(ui_->统计导出CSV按钮, &QPushButton::clicked, this, &StatisticsPage::ExportCsv);
+  connect(ui_->统计保存图片按钮, &QPushButton::clicked, this, &StatisticsPage::SaveChartImage);
+}
+
+StatisticsPage::~StatisticsPage() = default;
+
+const ItemStatistics* StatisticsPage::Shown() const { return model_->statistics(); }
+
+void StatisticsPage::Refresh() {
+  const DrawSnapshot draws = history_.Snapshot();
+  const StatItemKind kind = inputs_->Kind();
+  const std::string rangeText = inputs_->RangeText();
+  road_.Run<std::shared_ptr<const ItemStatistics>>(
+      [draws, kind, rangeText](std::stop_token) {
+        const std::size_t range = StatPageInputs::RangeOf(rangeText, draws->size());
+        return std::make_shared<const ItemStatistics>(ComputeItemStatistics(*draws, kind, range,
+                                                                            *TableOfNewestDraw(*draws)));
+      },
+      [this](std::shared_ptr<const ItemStatistics> statistics) { Show(std::move(statistics)); });
+}
+
+void StatisticsPage::Show(std::shared_ptr<const ItemStatistics> statistics) {
+  ShowChart(*statistics);
+  model_->SetStatistics(std::move(statistics));
+  emit refreshed();
+}
+
+void StatisticsPage::ShowChart(const ItemStatistics& statistics) {
+  chart_->removeAllSeries();
+  for (QAbstractAxis* axis : chart_->axes()) {
+    chart_->removeAxis(axis);
+    delete axis;
+  }
+  bars_ = new QBarSet(QStringLiteral("出现次数"));
+  bars_->setSelectedColor(QColor(255, 160, 0));
+  auto* expected = new QLineSeries;
+  expected->setName(QStringLiteral("理论次数"));
+  expected->setPen(QPen(Qt::darkRed, 2));
+  QStringList labels;
+  double top = 1;
+  for (std::size_t i = 0; i < statistics.items.size(); ++i) {
+    const ItemFigures& figures = statistics.items[i];
+    labels << QString::fromStdString(figures.item);
+    *bars_ << figures.count;
+    expected->append(static_cast<double>(i), statistics.ExpectedCount(figures));
+    top = std::max({top, static_cast<double>(figures.count), statistics.ExpectedCount(figures)});
+  }
+  auto* series = new QBarSeries;
+  series->append(bars_);
+  series->setBarWidth(0.7);
+  chart_->addSeries(series);
+  chart_->addSeries(expected);
+
+  auto* categories = new QBarCategoryAxis;
+  categories->append(labels);
+  QFont small = categories->labelsFont();
+  small.setPointSize(8);
+  // The axis cuts labels it thinks too wide to "..." even where one
+  // character fits; the numbers stand upright so that 49 fit side by side.
+  categories->setTruncateLabels(false);
+  if (statistics.items.size() > 12) categories->setLabelsAngle(-90);
+  categories->setLabelsFont(small);
+  auto* counts = new QValueAxis;
+  counts->setRange(0, top * 1.1);
+  counts->setLabelFormat(QStringLiteral("%d"));
+  chart_->addAxis(categories, Qt::AlignBottom);
+  chart_->addAxis(counts, Qt::AlignLeft);
+  for (QAbstractSeries* shown : {static_cast<QAbstractSeries*>(series), static_cast<QAbstractSeries*>(expected)}) {
+    shown->attachAxis(categories);
+    shown->attachAxis(counts);
+  }
+  chart_->setTitle(QStringLiteral("%1 近%2期出现次数")
+                       .arg(QString::fromUtf8(StatItemCaption(statistics.kind).data()))
+                       .arg(statistics.range));
+  connect(bars_, &QBarSet::clicked, this, &StatisticsPage::SelectRowOfBar);
+}
+
+void StatisticsPage::SelectBarOfRow(const QModelIndex& proxyIndex) {
+  if (bars_ == nullptr) return;
+  bars_->deselectAllBars();
+  if (proxyIndex.isValid()) bars_->selectBar(sorted_->mapToSource(proxyIndex).row());
+}
+
+void StatisticsPage::SelectRowOfBar(int item) {
+  const QModelIndex proxyIndex = sorted_->mapFromSource(model_->index(item, 0));
+  if (!proxyIndex.isValid()) return;
+  ui_->号码统计表格->selectRow(proxyIndex.row());
+  ui_->号码统计表格->scrollTo(proxyIndex);
+}
+
+void StatisticsPage::ExportCsv() {
+  if (Shown() == nullptr) return;
+  ExportCsvFile(this, QStringLiteral("号码统计.csv"), StatisticsCsv(*Shown()));
+}
+
+void StatisticsPage::SaveChartImage() {
+  const QString path =
+      AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("号码统计.png"), QStringLiteral("PNG (*.png)"));
+  if (path.isEmpty()) return;
+  SavePngOrSay(this, path, chartView_->grab().toImage());
+}
+
+}  // namespace stellix

@@ -1,0 +1,79 @@
+#include "stats/windows/StatisticsTableModel.h"
+
+#include <QColor>
+
+#include "stats/StatCsv.h"
+
+namespace stellix {
+
+const QColor& StatisticsTableModel::HotColour() {
+  static const QColor colour(Qt::red);
+  return colour;
+}
+
+const QColor& StatisticsTableModel::ColdColour() {
+  static const QColor colour(Qt::blue);
+  return colour;
+}
+
+void StatisticsTableModel::SetStatistics(std::shared_ptr<const ItemStatistics> statistics) {
+  beginResetModel();
+  statistics_ = std::move(statistics);
+  endResetModel();
+}
+
+int StatisticsTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() || !statistics_ ? 0 : static_cast<int>(statistics_->items.size());
+}
+
+int StatisticsTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+
+QVariant StatisticsTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || !statistics_ || index.row() >= rowCount()) return {};
+  const ItemFigures& figures = statistics_->items[static_cast<std::size_t>(index.row())];
+  if (role == Qt::DisplayRole) {
+    switch (index.column()) {
+      case 0:
+        return QString::fromStdString(figures.item);
+      case 1:
+        return figures.count;
+      case 2:
+        return QString::fromStdString(PercentText(figures.percent));
+      case 3:
+        return QString::fromStdString(PercentText(figures.expectedPercent));
+      case 4:
+        return figures.omission;
+      case 5:
+        return figures.maxOmission;
+    }
+  } else if (role == SortRole) {
+    switch (index.column()) {
+      case 0:
+        return index.row();
+      case 1:
+        return figures.count;
+      case 2:
+        return figures.percent;
+      case 3:
+        return figures.expectedPercent;
+      case 4:
+        return figures.omission;
+      case 5:
+        return figures.maxOmission;
+    }
+  } else if (role == Qt::ForegroundRole) {
+    if (figures.heat == ItemHeat::Hot) return HotColour();
+    if (figures.heat == ItemHeat::Cold) return ColdColour();
+  } else if (role == Qt::TextAlignmentRole) {
+    return static_cast<int>(Qt::AlignCenter);
+  }
+  return {};
+}
+
+QVariant StatisticsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns) return {};
+  const StatItemKind kind = statistics_ ? statistics_->kind : StatItemKind::Special;
+  return QString::fromStdString(StatisticsHeaders(kind)[static_cast<std::size_t>(section)]);
+}
+
+}  // namespace stellix

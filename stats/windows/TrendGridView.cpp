@@ -1,0 +1,161 @@
+#include "stats/windows/TrendGridView.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "stats/windows/TrendGridModel.h"
+
+namespace stellix {
+
+namespace {
+
+const QColor kSummaryBackground(255, 248, 220);
+const QColor kOmissionText(150, 150, 150);
+const QColor kGridLine(220, 220, 220);
+
+}  // namespace
+
+void TrendBallDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  painter->save();
+  const QRect cell = option.rect;
+  const bool summary = index.data(TrendGridModel::SummaryRole).toBool();
+  painter->fillRect(cell, summary ? kSummaryBackground : QColor(Qt::white));
+  const QString text = index.data(Qt::DisplayRole).toString();
+  QFont font = option.font;
+  const QVariant ball = index.data(TrendGridModel::BallColourRole);
+  if (ball.isValid()) {
+    const int diameter = std::min(cell.width(), cell.height()) - 3;
+    const QRect circle(cell.center().x() - diameter / 2, cell.center().y() - diameter / 2, diameter, diameter);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(ball.value<QColor>());
+    painter->drawEllipse(circle);
+    font.setBold(true);
+    painter->setFont(font);
+    painter->setPen(Qt::white);
+    painter->drawText(circle, Qt::AlignCenter, text);
+  } else {
+    font.setBold(summary);
+    painter->setFont(font);
+    painter->setPen(summary || index.column() == 0 ? QColor(Qt::black) : kOmissionText);
+    painter->drawText(cell, Qt::AlignCenter, text);
+  }
+  painter->restore();
+}
+
+void PaintTrendLines(QPainter& painter, const TrendGridModel& model, const QAbstractItemDelegate& delegate, int first,
+                     int last, const std::function<QRect(int row, int column)>& cellRect) {
+  const TrendGrid* grid = model.grid();
+  if (grid == nullptr || !IsSingleValued(grid->kind()) || grid->RowCount() == 0) return;
+  first = std::max(first, 0);
+  last = std::min(last, static_cast<int>(grid->RowCount()) - 1);
+  std::vector<std::pair<int, int>> balls;  // (row, column) of the balls the lines reach
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(80, 80, 80), 1.5));
+  int previousRow = -1, previousColumn = -1;
+  for (int row = first; row <= last; ++row) {
+    const int item = grid->SingleItem(static_cast<std::size_t>(row));
+    if (item < 0) continue;
+    const int column = TrendGridModel::ItemColumn(static_cast<std::size_t>(item));
+    if (previousRow >= 0 && previousRow == row - 1) {
+      painter.drawLine(cellRect(previousRow, previousColumn).center(), cellRect(row, column).center());
+    }
+    balls.emplace_back(row, column);
+    previousRow = row;
+    previousColumn = column;
+  }
+  painter.restore();
+  QStyleOptionViewItem option;
+  option.font = painter.font();
+  for (const auto& [row, column] : balls) {
+    option.rect = cellRect(row, column);
+    delegate.paint(&painter, option, model.index(row, column));
+  }
+}
+
+TrendGridView::TrendGridView(QWidget* parent) : QTableView(parent) {
+  setItemDelegate(new TrendBallDelegate(this));
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setGridStyle(Qt::SolidLine);
+  verticalHeader()->setVisible(false);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(kRowHeight);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setDefaultSectionSize(kItemWidth);
+  horizontalHeader()->setMinimumSectionSize(kItemWidth);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+void TrendGridView::LayOut() { setColumnWidth(0, kPeriodWidth); }
+
+void TrendGridView::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  const auto* trend = qobject_cast<const TrendGridModel*>(model());
+  if (trend == nullptr) return;
+  QPainter painter(viewport());
+  painter.setFont(font());
+  // One row beyond each edge, so that lines entering the view are drawn too.
+  const int top = rowAt(0), bottom = rowAt(viewport()->height() - 1);
+  const int first = std::max(0, (top < 0 ? 0 : top) - 1);
+  const int last = bottom < 0 ? trend->rowCount() - 1 : bottom + 1;
+  PaintTrendLines(painter, *trend, *itemDelegate(), first, last,
+                  [this, trend](int row, int column) { return visualRect(trend->index(row, column)); });
+}
+
+std::vector<QImage> RenderTrendGrid(const TrendGridModel& model, const QAbstractItemDelegate& delegate,
+                                    int rowsPerPicture) {
+  std::vector<QImage> pictures;
+  const TrendGrid* grid = model.grid();
+  if (grid == nullptr) return pictures;
+  const int draws = static_cast<int>(grid->RowCount());
+  const int columns = model.columnCount();
+  const int width = TrendGridView::kPeriodWidth + (columns - 1) * TrendGridView::kItemWidth;
+  const auto columnX = [](int column) {
+    return column == 0 ? 0 : TrendGridView::kPeriodWidth + (column - 1) * TrendGridView::kItemWidth;
+  };
+  const auto columnWidth = [](int column) {
+    return column == 0 ? TrendGridView::kPeriodWidth : TrendGridView::kItemWidth;
+  };
+  rowsPerPicture = std::max(rowsPerPicture, 1);
+  for (int first = 0; first < draws || (draws == 0 && pictures.empty()); first += rowsPerPicture) {
+    const int end = std::min(draws, first + rowsPerPicture);
+    const bool lastPart = end == draws;
+    const int rows = (end - first) + (lastPart ? TrendGridModel::kSummaryRows : 0);
+    const int h = TrendGridView::kRowHeight;
+    QImage picture(width, (rows + 1) * h, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    QStyleOptionViewItem option;
+    option.font = painter.font();
+    const auto cellRect = [&](int row, int column) {
+      return QRect(columnX(column), (row - first + 1) * h, columnWidth(column), h);
+    };
+    for (int column = 0; column < columns; ++column) {
+      const QRect header(columnX(column), 0, columnWidth(column), h);
+      painter.fillRect(header, QColor(235, 235, 235));
+      painter.drawText(header, Qt::AlignCenter, model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    }
+    const int lastRow = lastPart ? draws + TrendGridModel::kSummaryRows : end;
+    for (int row = first; row < lastRow; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        option.rect = cellRect(row, column);
+        delegate.paint(&painter, option, model.index(row, column));
+      }
+    }
+    painter.setPen(kGridLine);
+    for (int column = 1; column <= columns; ++column)
+      painter.drawLine(columnX(column) - 1, 0, columnX(column) - 1, picture.height());
+    for (int row = 1; row <= rows + 1; ++row) painter.drawLine(0, row * h - 1, width, row * h - 1);
+    PaintTrendLines(painter, model, delegate, first, end - 1, cellRect);
+    painter.end();
+    pictures.push_back(std::move(picture));
+  }
+  return pictures;
+}
+
+}  // namespace stellix

@@ -1,0 +1,55 @@
+#pragma once
+// How the trend grid is painted: a delegate paints each cell (the ball of an
+// item that came out, an omission, a summary figure), and the lines that join
+// the balls of a single-valued kind from row to row are painted over the
+// cells, then their balls again on top. The view and the saved picture use
+// the same painting, so the picture looks like the grid.
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+class QImage;
+
+namespace stellix {
+
+class TrendGridModel;
+
+class TrendBallDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The lines between the balls of draw rows first..last (model rows) and the
+// balls at their ends; cellRect gives a cell's rectangle in the painter's
+// coordinates. Nothing for 平码, which has six balls a row.
+void PaintTrendLines(QPainter& painter, const TrendGridModel& model, const QAbstractItemDelegate& delegate, int first,
+                     int last, const std::function<QRect(int row, int column)>& cellRect);
+
+class TrendGridView : public QTableView {
+  Q_OBJECT
+ public:
+  static constexpr int kRowHeight = 22;
+  static constexpr int kPeriodWidth = 70;
+  static constexpr int kItemWidth = 26;
+
+  explicit TrendGridView(QWidget* parent = nullptr);
+  // Column widths and row heights for the model's grid; call after a reset.
+  void LayOut();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// The whole grid as pictures: the header row, every draw row and the summary
+// rows, in parts of at most `rowsPerPicture` draw rows each (a picture of
+// every row of a long history at once would take hundreds of megabytes); the
+// summary rows close the last part.
+std::vector<QImage> RenderTrendGrid(const TrendGridModel& model, const QAbstractItemDelegate& delegate,
+                                    int rowsPerPicture);
+
+}  // namespace stellix
