@@ -92,6 +92,40 @@ BacktestResult RunBacktest(std::string_view formula, const DrawRows& draws, cons
   return result;
 }
 
+namespace {
+
+void AppendCsvField(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string BacktestCsv(const BacktestResult& result) {
+  std::string out =
+      "\xEF\xBB\xBF"
+      "期号,预测,开奖,命中,覆盖\r\n";
+  for (const BacktestPeriod& period : result.periods) {
+    AppendCsvField(out, period.period);
+    out += ',';
+    AppendCsvField(out, period.prediction);
+    out += ',';
+    AppendCsvField(out, period.actual);
+    out += period.hit ? ",对," : ",错,";
+    out += std::to_string(period.covered);
+    out += "\r\n";
+  }
+  return out;
+}
+
 std::string BacktestFigureText(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.6g", value);

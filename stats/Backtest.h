@@ -83,6 +83,12 @@ void BacktestPairs(std::string_view formula, const DrawRows& rows, std::size_t p
 BacktestResult RunBacktest(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
                            PredictKind kind, int count, int drawCount, int window);
 
+// The period grid as a CSV file's text: UTF-8 with a byte-order mark (so
+// a spreadsheet reads the Chinese headers), CR LF lines, a header line
+// 期号,预测,开奖,命中,覆盖 and one line per period, oldest first; hit is
+// 对 or 错, a field holding a comma, a quote or a line break is quoted.
+std::string BacktestCsv(const BacktestResult& result);
+
 // A chance level, a rolling chance or a p-value as the back-test shows it:
 // "%.6g" (4.08163, 0.000123457).
 std::string BacktestFigureText(double value);

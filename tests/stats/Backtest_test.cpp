@@ -177,3 +177,20 @@ TEST(Backtest, FormulaProblems) {
 
 }  // namespace
 }  // namespace stellix
+
+namespace stellix {
+namespace {
+
+TEST(Backtest, TheGridExportsAsCsvWithAByteOrderMark) {
+  BacktestResult result;
+  result.periods.push_back({"2024001", "01 02 ", "02", true, 2, {}, {}});
+  result.periods.push_back({"2024002", "a,\"b\"", "龙", false, 0, {}, {}});
+  EXPECT_EQ(BacktestCsv(result),
+            "\xEF\xBB\xBF"
+            "期号,预测,开奖,命中,覆盖\r\n"
+            "2024001,01 02 ,02,对,2\r\n"
+            "2024002,\"a,\"\"b\"\"\",龙,错,0\r\n");
+}
+
+}  // namespace
+}  // namespace stellix
