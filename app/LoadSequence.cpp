@@ -52,11 +52,6 @@ LoadResult LoadLotteryKind(DrawHistory& history, Database* database, const LoadS
   }
   if (stop.stop_requested()) return cancelled();
   report(LoadStage::DrawsReady);
-
-  if (database != nullptr) {
-    result.plans = database->LoadPlanList(kindText);
-    result.favourites = database->ListFavourites(kindText);
-  }
   return result;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The load of one lottery kind, as the kind switch and the first load after
-// the welcome window run it: empty the draw history, read the kind's feed
-// into it (Hong Kong: the marked text; every other kind text: the Macau
-// list), lay the stored corrections over the draws, then read the kind's
-// plan list and favourites. Progress and the end are reported through
+// The draw load of one lottery kind, as the kind switch and the first load
+// after the welcome window run it: empty the draw history, read the kind's
+// feed into it (Hong Kong: the marked text; every other kind text: the Macau
+// list), then lay the stored corrections over the draws. (The kind's plan
+// list and favourites are read apart, at the switch: KindRecords.) Progress and the end are reported through
 // callbacks on the loader's worker thread; the window forwards them to its
 // own thread.
 //
@@ -16,8 +16,7 @@
 // connection, HTTP error, an answer that holds no draw) leaves the history
 // empty, as a failed download always did, and corrections that cannot be
 // read leave the draws uncorrected; either way the result carries
-// failed = true and the cause as text for the status bar. The plan list
-// and the favourites are still read for the new kind.
+// failed = true and the cause as text for the status bar.
 
 #include <cstddef>
 #include <functional>
@@ -50,8 +49,6 @@ struct LoadResult {
   std::string kindText;
   std::size_t draws = 0;  // draws the feed gave
   std::size_t corrections = 0;
-  std::vector<std::string> plans;
-  std::vector<FavouriteFormula> favourites;
   bool cancelled = false;
   // The load failed: the draws could not be downloaded (the history is then
   // empty), the corrections could not be read, or the work itself broke.
@@ -68,7 +65,7 @@ struct LoadCallbacks {
 };
 
 // The whole load on the calling thread. `database` may be null: there are
-// then no corrections, plans or favourites.
+// then no corrections.
 LoadResult LoadLotteryKind(DrawHistory& history, Database* database, const LoadSource& source,
                            const std::string& kindText, std::stop_token stop = {},
                            const std::function<void(LoadStage)>& onProgress = {});

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/AboutPage.h"
+#include "app/KindRecords.h"
 #include "app/ProgramCore.h"
 #include "app/WelcomeWindow.h"
 #include "attributes/AttributePage.h"
@@ -130,8 +131,10 @@ bool MainWindow::Welcome() {
 
 void MainWindow::LoadKind(const QString& kindText) {
   if (shutDown_) return;
-  core_.SetKindText(kindText.toStdString());
+  const std::string kind = kindText.toStdString();
+  core_.SetKindText(kind);
   chartPage_->SetKindCaption(kindText);
+  SwitchKindLists(kind);
   const unsigned generation = ++loadGeneration_;
   drawPage_->ShowLoading();
   loadStatus_->setText(QStringLiteral("正在读入%1开奖记录...").arg(kindText));
@@ -160,6 +163,28 @@ void MainWindow::LoadKind(const QString& kindText) {
   core_.loads.Start(kindText.toStdString(), std::move(callbacks));
 }
 
+void MainWindow::SwitchKindLists(const std::string& kind) {
+  // A running plan search adds to the list of the kind it started on: it
+  // ends and stores that list before the list changes kind.
+  core_.planSearch.Stop();
+  core_.planSearch.Wait();
+  // The lists empty at once and follow the new kind as soon as its table
+  // has been read; until then nothing can be stored into them.
+  core_.plans.BeginKind(kind);
+  core_.favourites.BeginKind(kind);
+  chartPage_->BeginKind();
+  favouritesPage_->Reload();
+  kindLists_.Run<KindRecords>(
+      [database = core_.database(), kind](std::stop_token) { return ReadKindRecords(database, kind); },
+      [this](KindRecords records) {
+        core_.plans.LoadKind(records.kindText, records.plans);
+        core_.favourites.LoadKind(records.kindText, std::move(records.favourites));
+        chartPage_->ReloadPlans();
+        favouritesPage_->Reload();
+        emit kindListsShown();
+      });
+}
+
 void MainWindow::OnDrawsReady(unsigned generation) {
   if (shutDown_ || generation != loadGeneration_) return;
   drawPage_->ShowDraws();
@@ -184,9 +209,6 @@ void MainWindow::OnLoadDone(unsigned generation, const LoadResult& result) {
   } else {
     loadStatus_->setText(QStringLiteral("%1：没有读入开奖记录").arg(kind));
   }
-  core_.plans.Load(result.plans);
-  chartPage_->ReloadPlans();
-  favouritesPage_->Reload();
   searchPage_->SetSearchEnabled(true);
   emit loadFinished();
 }
@@ -197,6 +219,8 @@ void MainWindow::ShutDown(SaveSettings save) {
   if (shutDown_) return;
   shutDown_ = true;
   // Each worker ends within one candidate or one request; nothing is killed.
+  kindLists_.Cancel();
+  kindLists_.Wait();
   core_.StopWorkers();
   if (save == SaveSettings::Yes) WriteSettings();
 }

@@ -14,6 +14,9 @@
 #include <QString>
 
 #include <memory>
+#include <string>
+
+#include "ui/WorkerRoad.h"
 
 class QLabel;
 
@@ -46,9 +49,10 @@ class MainWindow : public QMainWindow {
   // the notice admitted the user).
   bool Welcome();
 
-  // Loads a kind: the kind label, then the draws, corrections, plans and
-  // favourites on the load sequence's worker. A load still running is
-  // cancelled first.
+  // Loads a kind: the kind label, the plan and favourite lists (emptied at
+  // once, the kind's own read on a worker within milliseconds), then the
+  // draws and corrections on the load sequence's worker. A load still
+  // running is cancelled first.
   void LoadKind(const QString& kindText);
 
   enum class SaveSettings { Yes, No };
@@ -64,6 +68,8 @@ class MainWindow : public QMainWindow {
  signals:
   // A load ended and its result is shown (not for cancelled loads).
   void loadFinished();
+  // The plan list and the favourites of the kind last chosen are shown.
+  void kindListsShown();
   // The draws of a load are shown in the grid.
   void drawsShown();
 
@@ -73,6 +79,9 @@ class MainWindow : public QMainWindow {
  private:
   void RestoreSettings();
   void WriteSettings();
+  // Empties the plan and favourite lists, the chart and the verification
+  // grid, and reads the kind's lists on a worker.
+  void SwitchKindLists(const std::string& kind);
   void OnDrawsReady(unsigned generation);
   void OnLoadDone(unsigned generation, const LoadResult& result);
 
@@ -89,6 +98,7 @@ class MainWindow : public QMainWindow {
   QLabel* planStatus_;
   unsigned loadGeneration_ = 0;  // reports of an older load are dropped
   bool shutDown_ = false;
+  WorkerRoad kindLists_{this};  // the read of the kind's plans and favourites
 };
 
 }  // namespace stellix

@@ -16,8 +16,8 @@ ProgramCore::ProgramCore(std::unique_ptr<Database> database, LoadSource source)
           [this] {
             return SearchInputs{history.Snapshot(), history.CurrentTable()};
           },
-          database_ ? StorePlanListIn(*database_, [this] { return KindText(); })
-                    : StorePlanListFn([](const std::vector<std::string>&) { return false; })),
+          database_ ? StorePlanListIn(*database_)
+                    : StorePlanListFn([](const std::string&, const std::vector<std::string>&) { return false; })),
       loads(history, database_.get(), std::move(source)) {}
 
 ProgramCore::~ProgramCore() { StopWorkers(); }

@@ -18,6 +18,7 @@
 #include "plans/PlanList.h"
 #include "plans/PlanSearch.h"
 #include "plans/PlanSearchSettings.h"
+#include "search/FavouriteList.h"
 #include "search/FormulaSearch.h"
 #include "search/SearchSettings.h"
 #include "storage/Database.h"
@@ -48,6 +49,7 @@ class ProgramCore {
   DrawHistory history;
   std::shared_ptr<SearchSettings> searchSettings = std::make_shared<SearchSettings>();
   PlanList plans;
+  FavouriteList favourites;  // window thread only
   PlanSearchSettings planSettings;
 
  private:

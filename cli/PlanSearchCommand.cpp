@@ -47,7 +47,7 @@ void RunPlanSearch(const PlanSearchCliOptions& options) {
       [&loaded] {
         return SearchInputs{loaded.draws, loaded.table};
       },
-      [](const std::vector<std::string>&) { return true; });
+      [](const std::string&, const std::vector<std::string>&) { return true; });
 
   std::promise<PlanSearchEnd> ended;
   std::vector<FoundPlan> found;  // the list starts empty: found[i] is item i

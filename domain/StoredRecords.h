@@ -2,6 +2,7 @@
 // The records a lottery kind's table holds besides its plan list row.
 
 #include <string>
+#include <string_view>
 
 namespace stellix {
 
@@ -19,5 +20,9 @@ struct FavouriteFormula {
   std::string count;     // 参考数: the reference count text as it stood
   friend bool operator==(const FavouriteFormula&, const FavouriteFormula&) = default;
 };
+
+// Plan texts hold "|": a favourite row whose formula holds one is never
+// listed as a favourite.
+inline bool ListedAsFavourite(std::string_view formula) { return formula.find('|') == std::string_view::npos; }
 
 }  // namespace stellix

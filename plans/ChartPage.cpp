@@ -202,6 +202,18 @@ void ChartPage::ReloadPlans() {
     list->clear();
   }
   SyncPlanItems();
+  const bool ready = core_.plans.Ready();
+  list->setEnabled(ready);
+  ui_->重新搜索方案->setEnabled(ready);
+}
+
+void ChartPage::BeginKind() {
+  ++selections_;  // a verification still on its way belongs to the old kind
+  model_->SetVerification(nullptr);
+  ClearChartLabels();
+  ui_->公式编辑框1->clear();
+  ui_->准确标签1->clear();
+  ReloadPlans();
 }
 
 void ChartPage::SyncPlanItems() {
@@ -310,6 +322,8 @@ bool ChartPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChartPage::OpenPlanManager() {
+  // No list to change until the kind's plans have arrived.
+  if (!core_.plans.Ready()) return;
   QTreeWidget* list = ui_->方案列表;
   QTreeWidgetItem* current = list->currentItem();
   const int selected = current && current->isSelected() ? list->indexOfTopLevelItem(current) : -1;

@@ -38,9 +38,13 @@ class ChartPage : public QWidget {
   void SetKindCaption(const QString& kindText);
   // Empties the nine chart labels the verification writes.
   void ClearChartLabels();
-  // Shows core.plans as the list 方案列表 (after a load has put the kind's
-  // plans there). The grid and the chart keep their content.
+  // Shows core.plans as the list 方案列表 (after the kind's plans have
+  // arrived there). The grid and the chart keep their content.
   void ReloadPlans();
+  // A kind switch: the list, the verification grid and the chart are
+  // emptied at once; the list and the plan search stay disabled until
+  // ReloadPlans shows the new kind's plans.
+  void BeginKind();
 
   // 方案期编辑框 and 找方案准确率, for the settings row.
   QString PlanPeriodText() const;

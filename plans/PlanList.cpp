@@ -5,9 +5,9 @@
 
 namespace stellix {
 
-StorePlanListFn StorePlanListIn(Database& database, std::function<std::string()> currentKind) {
-  return [&database, currentKind = std::move(currentKind)](const std::vector<std::string>& planTexts) {
-    return database.StorePlanList(currentKind(), planTexts);
+StorePlanListFn StorePlanListIn(Database& database) {
+  return [&database](const std::string& kind, const std::vector<std::string>& planTexts) {
+    return database.StorePlanList(kind, planTexts);
   };
 }
 
@@ -37,6 +37,35 @@ void PlanList::Load(const std::vector<std::string>& texts) {
   std::lock_guard lock(mutex_);
   items_.clear();
   for (const std::string& text : texts) items_.push_back({PlanName(items_.size() + 1), text});
+  ready_ = true;
+}
+
+void PlanList::BeginKind(std::string kind) {
+  std::lock_guard lock(mutex_);
+  items_.clear();
+  kind_ = std::move(kind);
+  ready_ = false;
+}
+
+bool PlanList::LoadKind(const std::string& kind, const std::vector<std::string>& texts) {
+  {
+    std::lock_guard lock(mutex_);
+    if (kind != kind_ || ready_) return false;
+  }
+  // Only the window thread switches kinds, so the kind cannot change between
+  // the check and the load.
+  Load(texts);
+  return true;
+}
+
+std::string PlanList::Kind() const {
+  std::lock_guard lock(mutex_);
+  return kind_;
+}
+
+bool PlanList::Ready() const {
+  std::lock_guard lock(mutex_);
+  return ready_;
 }
 
 std::size_t PlanList::Append(PlanItem item) {
@@ -66,7 +95,7 @@ void PlanList::Renumber() {
 
 bool PlanList::Store(const StorePlanListFn& store) const {
   std::lock_guard lock(mutex_);
-  return store && store(TextsLocked());
+  return ready_ && store && store(kind_, TextsLocked());
 }
 
 }  // namespace stellix

@@ -56,7 +56,7 @@ void PlanManagerWindow::StoreList() {
   // Nothing is reported: the list on screen stays as changed whatever the
   // database says.
   if (Database* database = core_.database())
-    core_.plans.Store(StorePlanListIn(*database, [this] { return core_.KindText(); }));
+    core_.plans.Store(StorePlanListIn(*database));
 }
 
 void PlanManagerWindow::Add() {

@@ -39,6 +39,9 @@ PlanSearchStart PlanSearch::Start(PlanSearchCallbacks callbacks, PlanSearchOptio
   // even while a stopped search is still finishing.
   if (list_.Count() >= options.planLimit) return PlanSearchStart::TooManyPlans;
   if (active_.load()) return PlanSearchStart::Busy;
+  // Between a kind switch and the arrival of the kind's list there is no
+  // list to add plans to.
+  if (!list_.Ready()) return PlanSearchStart::Busy;
 
   active_.store(true);
   auto shared = std::make_shared<PlanSearchCallbacks>(std::move(callbacks));

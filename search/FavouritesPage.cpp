@@ -47,14 +47,14 @@ std::optional<std::string> FavouritesPage::CategoryOfItem(const QString& item) {
 }
 
 void FavouritesPage::Reload() {
-  Database* database = core_.database();
-  if (database == nullptr) {
-    favourites_->SetFavourites({});
-    return;
-  }
+  const bool ready = core_.favourites.Ready();
   const std::optional<std::string> category = CategoryOfItem(ui_->查看收藏公式分类组合框->currentText());
-  favourites_->SetFavourites(category ? database->ListFavourites(core_.KindText(), *category)
-                                      : database->ListFavourites(core_.KindText()));
+  favourites_->SetFavourites(core_.favourites.Listed(category ? std::optional<std::string_view>(*category)
+                                                             : std::nullopt));
+  // Until the kind's favourites have arrived there is nothing to delete or
+  // recall.
+  ui_->找公式列表框1->setEnabled(ready);
+  ui_->删除选中公式->setEnabled(ready);
 }
 
 void FavouritesPage::SelectCategoryStartingWith(const QString& category) {
@@ -70,11 +70,16 @@ void FavouritesPage::SelectCategoryStartingWith(const QString& category) {
 
 void FavouritesPage::DeleteChecked() {
   Database* database = core_.database();
-  if (database != nullptr) {
-    const std::string kind = core_.KindText();
-    // One stored row per checked row, from the top.
+  if (database != nullptr && core_.favourites.Ready()) {
+    // The rows belong to the kind the list was read for, whatever kind the
+    // program shows by now.
+    const std::string kind = core_.favourites.Kind();
+    // One stored row per checked row, from the top; a row the table keeps
+    // stays listed.
     for (int row = 0; row < favourites_->rowCount(); ++row) {
-      if (favourites_->Checked(row)) database->DeleteFavourite(kind, favourites_->Favourite(row).formula);
+      if (!favourites_->Checked(row)) continue;
+      const std::string formula = favourites_->Favourite(row).formula;
+      if (database->DeleteFavourite(kind, formula)) core_.favourites.Deleted(formula);
     }
   }
   Reload();

@@ -4,8 +4,9 @@
 // a check box on every row, the button that deletes the checked rows, and a
 // left click that asks for a favourite to be recalled on the search tab.
 //
-// The list is a view of the database: every reload reads it afresh, so it
-// always shows what the kind's table holds.
+// The list shows core.favourites, the favourites of the kind it was read for
+// (at the kind switch, on a worker) kept in step with every store and delete
+// since: what the kind's table holds. Deletes go to that kind's table.
 //
 // Places: the layout measures them from the top of the tab control, its
 // 24-pixel tab strip included; a Qt tab page begins below its strip, so
@@ -36,7 +37,8 @@ class FavouritesPage : public QWidget {
   FavouritesPage(ProgramCore& core, QWidget* parent = nullptr);
   ~FavouritesPage() override;
 
-  // Lists the current kind's favourites of the chosen category afresh.
+  // Lists the favourites of the chosen category from core.favourites (none,
+  // and no editing, until the kind's favourites have arrived).
   void Reload();
   // Chooses the first category item whose text begins with `category` and
   // lists that category, as choosing it by hand does; nothing changes when

@@ -360,6 +360,7 @@ void SearchPage::StoreFavourite() {
     ui::ShowInfoMessage(this, QStringLiteral("公式收藏失败"));
     return;
   }
+  core_.favourites.Added(kindText, favourite);
   ui::ShowInfoMessage(this, QStringLiteral("公式已收藏"));
   emit favouriteStored(QString::fromStdString(favourite.category));
 }

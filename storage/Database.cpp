@@ -195,8 +195,7 @@ std::vector<FavouriteFormula> Database::ListFavourites(std::string_view kind,
     Favourites favourites;
     while (select.Step()) {
       FavouriteFormula favourite{select.Text(0), select.Text(1), select.Text(2)};
-      // Plan texts hold "|"; such a row is never a favourite to show.
-      if (favourite.formula.find('|') == std::string::npos) favourites.push_back(std::move(favourite));
+      if (ListedAsFavourite(favourite.formula)) favourites.push_back(std::move(favourite));
     }
     if (!select.ok()) return Favourites{};
     return favourites;

@@ -1,5 +1,6 @@
 // The load of a lottery kind with scripted feeds and a real database in a
 // temporary folder.
+#include "app/KindRecords.h"
 #include "app/LoadSequence.h"
 
 #include <gtest/gtest.h>
@@ -70,13 +71,10 @@ class LoadSequenceTest : public ::testing::Test {
   bool held_ = false;
 };
 
-TEST_F(LoadSequenceTest, HongKongLoadCorrectsThenReadsTheKindsLists) {
+TEST_F(LoadSequenceTest, HongKongLoadReadsTheDrawsAndCorrectsThem) {
   const std::string kind = "香港六合彩";
   ASSERT_TRUE(database_->SaveCorrection(kind, {"2024002", "1,2,3,4,5,6,49"}));
   ASSERT_TRUE(database_->SaveCorrection(kind, {"1999001", "1,2,3,4,5,6,7"}));  // no such row: skipped
-  ASSERT_TRUE(database_->StorePlanList(kind, {"|1+A|2+B|3+C|4+D|5+E"}));
-  ASSERT_TRUE(database_->AddFavourite(kind, {"生肖", "A+B", "6"}));
-  ASSERT_TRUE(database_->AddFavourite("澳门六合彩", {"生肖", "C+D", "6"}));
   history_.AppendDraw("1999999", "1,2,3,4,5,6,7");  // a previous load's row goes away
 
   std::vector<LoadStage> stages;
@@ -95,21 +93,35 @@ TEST_F(LoadSequenceTest, HongKongLoadCorrectsThenReadsTheKindsLists) {
   EXPECT_EQ(history_.Snapshot()->at(1).cells[0], "01");
   EXPECT_EQ(history_.Snapshot()->at(1).cells[6].substr(0, 2), "49");
   EXPECT_EQ(history_.Snapshot()->at(0).cells[0], "01");
-  EXPECT_EQ(result.plans, std::vector<std::string>{"|1+A|2+B|3+C|4+D|5+E"});
-  ASSERT_EQ(result.favourites.size(), 1u);
-  EXPECT_EQ(result.favourites[0].formula, "A+B");
   EXPECT_EQ(reads_, std::vector<std::string>{"http://feeds/zt/6.asp"});
 }
 
-TEST_F(LoadSequenceTest, AnyOtherKindTextTakesTheMacauPathAndFindsNoLists) {
+TEST_F(LoadSequenceTest, AnyOtherKindTextTakesTheMacauPath) {
   const LoadResult result = LoadLotteryKind(history_, database_.get(), source_, "edited kind");
   // One draw this year is too few: the previous year is read as well.
   EXPECT_EQ(reads_, (std::vector<std::string>{"http://feeds/zt/6haomen.asp?a=macaujc/y/2025",
                                               "http://feeds/zt/6haomen.asp?a=macaujc/y/2024"}));
   EXPECT_EQ(result.draws, 1u);
   EXPECT_EQ(Periods(), std::vector<std::string>{"2025120"});
-  EXPECT_TRUE(result.plans.empty());
-  EXPECT_TRUE(result.favourites.empty());
+}
+
+// The lists of a kind come from its own table only; a text that names no
+// kind has none.
+TEST_F(LoadSequenceTest, KindRecordsAreReadFromTheKindsOwnTable) {
+  const std::string kind = "香港六合彩";
+  ASSERT_TRUE(database_->StorePlanList(kind, {"|1+A|2+B|3+C|4+D|5+E"}));
+  ASSERT_TRUE(database_->AddFavourite(kind, {"生肖", "A+B", "6"}));
+  ASSERT_TRUE(database_->AddFavourite("澳门六合彩", {"生肖", "C+D", "6"}));
+  const KindRecords records = ReadKindRecords(database_.get(), kind);
+  EXPECT_EQ(records.kindText, kind);
+  EXPECT_EQ(records.plans, std::vector<std::string>{"|1+A|2+B|3+C|4+D|5+E"});
+  ASSERT_EQ(records.favourites.size(), 1u);
+  EXPECT_EQ(records.favourites[0].formula, "A+B");
+  for (Database* database : {database_.get(), static_cast<Database*>(nullptr)}) {
+    const KindRecords none = ReadKindRecords(database, "edited kind");
+    EXPECT_TRUE(none.plans.empty());
+    EXPECT_TRUE(none.favourites.empty());
+  }
 }
 
 TEST_F(LoadSequenceTest, WithoutDatabaseOnlyTheDrawsLoad) {
@@ -140,9 +152,8 @@ TEST_F(LoadSequenceTest, ASecondLoadCancelsTheFirstAndOnlyItsDrawsRemain) {
   EXPECT_EQ(Periods(), std::vector<std::string>{"2025120"});
 }
 
-TEST_F(LoadSequenceTest, AFailedDownloadFailsTheLoadLeavesNoDrawsAndStillReadsTheLists) {
+TEST_F(LoadSequenceTest, AFailedDownloadFailsTheLoadAndLeavesNoDraws) {
   const std::string kind = "澳门六合彩";
-  ASSERT_TRUE(database_->StorePlanList(kind, {"|1+A|2+B|3+C|4+D|5+E"}));
   history_.AppendDraw("2024009", "1,2,3,4,5,6,7");
   // The current year answers with an error; the previous year would answer.
   bodies_.erase("http://feeds/zt/6haomen.asp?a=macaujc/y/2025");
@@ -157,7 +168,6 @@ TEST_F(LoadSequenceTest, AFailedDownloadFailsTheLoadLeavesNoDrawsAndStillReadsTh
   EXPECT_EQ(result.failure, "HTTP 500 from http://feeds/zt/6haomen.asp?a=macaujc/y/2025");
   EXPECT_EQ(result.draws, 0u);
   EXPECT_EQ(history_.RowCount(), 0u);
-  EXPECT_EQ(result.plans, std::vector<std::string>{"|1+A|2+B|3+C|4+D|5+E"});
 }
 
 TEST_F(LoadSequenceTest, CorrectionsThatCannotBeReadFailTheLoadWithTheDatabasesError) {

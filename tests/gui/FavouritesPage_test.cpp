@@ -81,6 +81,14 @@ class FavouritesPageTest : public QObject {
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, at);
   }
 
+  // The favourites of `kind` as a switch to it reads them.
+  void ShowKind(const std::string& kind) {
+    core_->SetKindText(kind);
+    core_->favourites.BeginKind(kind);
+    if (core_->database() != nullptr) core_->favourites.LoadKind(kind, core_->database()->ListFavourites(kind));
+    favourites_->Reload();
+  }
+
   void MakePages(int draws, bool withDatabase) {
     drawFile_ = (dir_.path() + QStringLiteral("/draws.csv")).toStdString();
     WriteDrawFile(drawFile_, draws);
@@ -89,11 +97,10 @@ class FavouritesPageTest : public QObject {
     // The draws come in after the window's creation sequence, as a load
     // brings them, so the attribute table is the one their loading leaves.
     LoadDrawFile(core_->history, drawFile_);
-    core_->SetKindText("香港六合彩");
     search_ = window_->findChild<SearchPage*>();
     favourites_ = window_->findChild<FavouritesPage*>();
     QVERIFY(search_ != nullptr && favourites_ != nullptr);
-    favourites_->Reload();
+    ShowKind("香港六合彩");
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     window_->activateWindow();
@@ -175,8 +182,7 @@ class FavouritesPageTest : public QObject {
     // What the list shows is what the database holds.
     QCOMPARE(core_->database()->ListFavourites("香港六合彩").size(), std::size_t{2});
     // Another kind's table holds none of them.
-    core_->SetKindText("澳门六合彩");
-    favourites_->Reload();
+    ShowKind("澳门六合彩");
     QCOMPARE(Listed(), QStringList{});
   }
 

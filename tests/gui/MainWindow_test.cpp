@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWebEngineView>
 
@@ -28,6 +29,7 @@
 #include "app/WelcomeWindow.h"
 #include "draws/CorrectionWindow.h"
 #include "draws/YearOfPeriod.h"
+#include "plans/PlanManagerWindow.h"
 #include "gui/GuiTestSupport.h"
 #include "search/SearchPage.h"
 #include "storage/Database.h"
@@ -299,6 +301,82 @@ class MainWindowTest : public QObject {
     QCOMPARE(Find<QTableView>(window, "开奖高级表格")->model()->rowCount(), 0);
     QVERIFY2(window.LoadStatusText().startsWith(QStringLiteral("香港六合彩：读入失败：HTTP 500 from ")),
              qPrintable(window.LoadStatusText()));
+    // The lists show the new kind all the same, ready for changes.
+    QVERIFY(WaitUntil([&] { return core.plans.Ready() && core.favourites.Ready(); }));
+    QCOMPARE(core.plans.Kind(), std::string("香港六合彩"));
+    QCOMPARE(core.favourites.Kind(), std::string("香港六合彩"));
+    QVERIFY(Find<QTreeWidget>(window, "方案列表")->isEnabled());
+  }
+
+  // A switch while the new kind's draws are held back by a slow server: the
+  // plan and favourite lists follow the new kind at once, and a plan added
+  // and a favourite deleted during the load reach the new kind's table only.
+  void KindSwitchDuringASlowLoadKeepsEachKindsStoredLists() {
+    test::FeeddProcess slow({"--delay-ms", "20000", "--delay-path", "/zt/6haomen.asp"});
+    QVERIFY(slow.ok());
+    const std::string hongKong = "香港六合彩", macau = "澳门六合彩";
+    const std::vector<std::string> hongKongPlans = {"|A+B|B+C|C+D|D+E|E+F"};
+    {
+      auto database = OpenDatabase();
+      QVERIFY(database->StorePlanList(hongKong, hongKongPlans));
+      QVERIFY(database->AddFavourite(hongKong, {"搜索特码", "A+B", "20"}));
+      QVERIFY(database->AddFavourite(macau, {"搜索特码", "C+D", "20"}));
+      QVERIFY(database->AddFavourite(macau, {"搜索特码", "A+B", "20"}));
+    }
+    ProgramCore core(OpenDatabase(), Source(slow));
+    MainWindow window(core);
+    window.show();
+    Find<QTabWidget>(window, "选择夹1")->setCurrentIndex(1);  // 公式收藏管理
+    Find<QTabWidget>(window, "选择夹2")->setCurrentIndex(0);  // Stellix泄漏图
+    auto* plans = Find<QTreeWidget>(window, "方案列表");
+    auto* favourites = Find<QTreeView>(window, "找公式列表框1");
+    QSignalSpy lists(&window, &MainWindow::kindListsShown);
+    QVERIFY(LoadByClick(window, "香港六合彩单选框"));
+    QVERIFY(WaitUntil([&] { return lists.count() == 1; }));
+    QCOMPARE(plans->topLevelItemCount(), 1);
+    QCOMPARE(favourites->model()->rowCount(), 1);
+
+    QSignalSpy finished(&window, &MainWindow::loadFinished);
+    QTest::mouseClick(Find<QRadioButton>(window, "澳门六合彩单选框"), Qt::LeftButton);
+    // At once: no Hong Kong item is left to change.
+    QCOMPARE(Find<QLabel>(window, "彩种透明标签")->text(), QStringLiteral("澳门六合彩"));
+    QCOMPARE(plans->topLevelItemCount(), 0);
+    QCOMPARE(favourites->model()->rowCount(), 0);
+    QVERIFY(!plans->isEnabled());
+    QVERIFY(!Find<QPushButton>(window, "删除选中公式")->isEnabled());
+    // The Macau lists arrive while the draws are still held back.
+    QVERIFY(WaitUntil([&] { return lists.count() == 2; }));
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(plans->isEnabled());
+    QCOMPARE(plans->topLevelItemCount(), 0);
+    QCOMPARE(favourites->model()->rowCount(), 2);
+
+    // A plan added in the plan manager during the load.
+    const QPoint empty(20, plans->viewport()->height() - 5);
+    QTest::mouseClick(plans->viewport(), Qt::LeftButton, {}, empty);
+    QTest::mouseDClick(plans->viewport(), Qt::LeftButton, {}, empty);
+    auto* manager = window.findChild<PlanManagerWindow*>();
+    QVERIFY(manager != nullptr);
+    for (int k = 1; k <= 5; ++k) {
+      QTest::keyClicks(manager->findChild<QLineEdit*>(QStringLiteral("编辑框%1").arg(k)), QStringLiteral("G+%1").arg(k));
+    }
+    QTest::mouseClick(manager->findChild<QPushButton*>(QStringLiteral("手动添加按钮")), Qt::LeftButton);
+    QVERIFY(WaitUntil([&] { return window.findChild<PlanManagerWindow*>() == nullptr; }));
+    QCOMPARE(plans->topLevelItemCount(), 1);
+
+    // The Macau favourite "A+B" (the bottom row: the newest is on top) deleted.
+    QCOMPARE(favourites->model()->index(0, 0).data().toString(), QStringLiteral("A+B"));
+    QVERIFY(favourites->model()->setData(favourites->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    QTest::mouseClick(Find<QPushButton>(window, "删除选中公式"), Qt::LeftButton);
+    QCOMPARE(favourites->model()->rowCount(), 1);
+    QCOMPARE(finished.count(), 0);  // all of it while the load ran
+
+    auto stored = OpenDatabase();
+    QCOMPARE(stored->LoadPlanList(hongKong), hongKongPlans);
+    QCOMPARE(stored->LoadPlanList(macau), std::vector<std::string>{"|G+1|G+2|G+3|G+4|G+5"});
+    QCOMPARE(stored->ListFavourites(hongKong), (std::vector<FavouriteFormula>{{"搜索特码", "A+B", "20"}}));
+    QCOMPARE(stored->ListFavourites(macau), (std::vector<FavouriteFormula>{{"搜索特码", "C+D", "20"}}));
+    window.ShutDown(MainWindow::SaveSettings::No);
   }
 
   void KindSwitchWhileLoadRuns() {

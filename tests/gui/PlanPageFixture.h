@@ -36,6 +36,9 @@ class PlanPage {
     if (!opened) qFatal("the test database did not open: %s", opened.error.c_str());
     core_ = std::make_unique<ProgramCore>(std::move(opened.database), LoadSource{});
     core_->SetKindText(kHongKong);
+    // The Hong Kong plan list, empty, as a switch to the kind reads it.
+    core_->plans.BeginKind(kHongKong);
+    core_->plans.LoadKind(kHongKong, {});
     page_ = std::make_unique<ChartPage>(*core_);
     page_->SetKindCaption(QString::fromStdString(kHongKong));
     page_->show();

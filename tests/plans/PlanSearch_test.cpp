@@ -67,7 +67,7 @@ class PlanSearchTest : public ::testing::Test {
                      [this] {
                        return SearchInputs{draws_, Table2024()};
                      },
-                     [this](const std::vector<std::string>& texts) {
+                     [this](const std::string&, const std::vector<std::string>& texts) {
                        stored_.push_back(texts);
                        return true;
                      }};
@@ -288,6 +288,15 @@ TEST_F(PlanSearchTest, AFullListGivesItsMessageEvenWhileASearchIsStopping) {
   EXPECT_FALSE(search_.Active());
 }
 
+// Between a kind switch and the arrival of the kind's list no plan can be
+// added to it.
+TEST_F(PlanSearchTest, AListWaitingForItsKindStartsNoSearch) {
+  list_.BeginKind("澳门六合彩");
+  EXPECT_EQ(search_.Start({}, Options(1)), PlanSearchStart::Busy);
+  EXPECT_FALSE(search_.Active());
+  EXPECT_TRUE(stored_.empty());
+}
+
 TEST_F(PlanSearchTest, DestroyingARunningSearchStopsAndStoresIt) {
   settings_.SetMinimumAccuracy("1000");
   PlanList list;
@@ -301,7 +310,7 @@ TEST_F(PlanSearchTest, DestroyingARunningSearchStopsAndStoresIt) {
           ++candidates;
           return SearchInputs{draws_, Table2024()};
         },
-        [&](const std::vector<std::string>& texts) {
+        [&](const std::string&, const std::vector<std::string>& texts) {
           stored = texts;
           return true;
         });
@@ -318,13 +327,14 @@ TEST_F(PlanSearchTest, TheListReachesThePlanListRowOfTheDatabase) {
   ASSERT_TRUE(opened) << opened.error;
   Database& database = *opened.database;
   const std::string kind = "澳门六合彩";
-  list_.Load(HandMadePlans(8));
+  list_.BeginKind(kind);
+  list_.LoadKind(kind, HandMadePlans(8));
   PlanSearch search(
       list_, settings_,
       [this] {
         return SearchInputs{draws_, Table2024()};
       },
-      StorePlanListIn(database, [&] { return kind; }));
+      StorePlanListIn(database));
   std::promise<void> ended;
   PlanSearchCallbacks callbacks;
   callbacks.onEnd = [&](const PlanSearchEnd& end) {
@@ -349,7 +359,7 @@ std::vector<FoundPlan> SearchRealDraws(const DrawSnapshot& draws, const Attribut
       [&] {
         return SearchInputs{draws, table};
       },
-      [](const std::vector<std::string>&) { return true; });
+      [](const std::string&, const std::vector<std::string>&) { return true; });
   std::vector<FoundPlan> found;
   std::promise<void> ended;
   PlanSearchCallbacks callbacks;

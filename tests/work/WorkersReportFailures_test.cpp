@@ -49,7 +49,7 @@ TEST(PlanSearch, WorkThatThrowsEndsTheSearchWithItsCause) {
   PlanSearchSettings settings;
   PlanSearch search(
       list, settings, []() -> SearchInputs { throw std::runtime_error("inputs unavailable"); },
-      [](const std::vector<std::string>&) { return true; });
+      [](const std::string&, const std::vector<std::string>&) { return true; });
   std::promise<PlanSearchEnd> ended;
   ASSERT_EQ(search.Start({{}, {}, [&ended](const PlanSearchEnd& end) { ended.set_value(end); }}),
             PlanSearchStart::Started);
