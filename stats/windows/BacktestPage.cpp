@@ -63,6 +63,7 @@ QPushButton* Button(const QString& name, const QString& caption, QWidget* parent
 QChart* LineChart(QChartView* view, const QString& xTitle) {
   auto* chart = new QChart;
   chart->legend()->setAlignment(Qt::AlignTop);
+  chart->setMargins(QMargins(2, 2, 2, 2));
   auto* x = new QValueAxis(chart);
   x->setTitleText(xTitle);
   x->setLabelFormat(QStringLiteral("%d"));
@@ -144,19 +145,21 @@ QWidget* BacktestPage::BuildFormulaPart() {
   backtestSummary_->setObjectName(QStringLiteral("公式回测结果标签"));
   backtestSummary_->setWordWrap(true);
 
-  auto* inputs = new QHBoxLayout;
-  inputs->addWidget(new QLabel(QStringLiteral("公式"), part));
-  inputs->addWidget(formulaBox_, 1);
-  inputs->addWidget(new QLabel(QStringLiteral("类别"), part));
-  inputs->addWidget(kindBox_);
-  inputs->addWidget(new QLabel(QStringLiteral("参考数"), part));
-  inputs->addWidget(countBox_);
-  inputs->addWidget(new QLabel(QStringLiteral("最新期数"), part));
-  inputs->addWidget(rangeBox_);
-  inputs->addWidget(new QLabel(QStringLiteral("滚动期数"), part));
-  inputs->addWidget(windowBox_);
-  inputs->addWidget(startBacktest_);
-  inputs->addWidget(exportCsv_);
+  auto* formulaRow = new QHBoxLayout;
+  formulaRow->addWidget(new QLabel(QStringLiteral("公式"), part));
+  formulaRow->addWidget(formulaBox_, 1);
+  formulaRow->addWidget(new QLabel(QStringLiteral("类别"), part));
+  formulaRow->addWidget(kindBox_);
+  formulaRow->addWidget(new QLabel(QStringLiteral("参考数"), part));
+  formulaRow->addWidget(countBox_);
+  auto* rangeRow = new QHBoxLayout;
+  rangeRow->addWidget(new QLabel(QStringLiteral("最新期数（留空为全部）"), part));
+  rangeRow->addWidget(rangeBox_);
+  rangeRow->addWidget(new QLabel(QStringLiteral("滚动期数"), part));
+  rangeRow->addWidget(windowBox_);
+  rangeRow->addStretch(1);
+  rangeRow->addWidget(startBacktest_);
+  rangeRow->addWidget(exportCsv_);
 
   auto* chartView = new QChartView(part);
   chartView->setObjectName(QStringLiteral("公式回测图"));
@@ -170,13 +173,15 @@ QWidget* BacktestPage::BuildFormulaPart() {
   periodGrid_->setModel(periods_);
   periodGrid_->verticalHeader()->setVisible(false);
   periodGrid_->verticalHeader()->setDefaultSectionSize(20);
+  periodGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   periodGrid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
   auto* results = new QHBoxLayout;
-  results->addWidget(chartView, 3);
-  results->addWidget(periodGrid_, 2);
+  results->addWidget(chartView, 1);
+  results->addWidget(periodGrid_, 1);
   auto* layout = new QVBoxLayout(part);
-  layout->addLayout(inputs);
+  layout->addLayout(formulaRow);
+  layout->addLayout(rangeRow);
   layout->addWidget(backtestSummary_);
   layout->addLayout(results, 1);
 
@@ -226,13 +231,13 @@ QWidget* BacktestPage::BuildWalkForwardPart() {
   auto* chartView = new QChartView(part);
   chartView->setObjectName(QStringLiteral("搜索回测图"));
   foldChart_ = LineChart(chartView, QStringLiteral("折"));
-  AddSeries(foldChart_, QStringLiteral("样本内准确率"), QColor(230, 140, 20));
-  AddSeries(foldChart_, QStringLiteral("样本外准确率"), QColor(200, 30, 30));
+  AddSeries(foldChart_, QStringLiteral("样本内"), QColor(230, 140, 20));
+  AddSeries(foldChart_, QStringLiteral("样本外"), QColor(200, 30, 30));
   AddSeries(foldChart_, QStringLiteral("机会水平"), QColor(40, 90, 200));
 
   auto* results = new QHBoxLayout;
-  results->addWidget(foldList_, 1);
-  results->addWidget(chartView, 1);
+  results->addWidget(foldList_, 3);
+  results->addWidget(chartView, 2);
   auto* layout = new QVBoxLayout(part);
   layout->addLayout(inputs);
   layout->addWidget(walkSummary_);
