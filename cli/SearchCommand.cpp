@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <csignal>
 #include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "cli/CommandRegistry.h"
+#include "cli/InterruptFlag.h"
 #include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
 #include "cli/SearchKindName.h"
@@ -35,9 +35,6 @@ struct SearchOptions {
   unsigned threads = 0;
   std::uint64_t candidates = 0;
 };
-
-volatile std::sig_atomic_t g_interrupted = 0;
-extern "C" void OnInterrupt(int) { g_interrupted = 1; }
 
 void RunSearch(const SearchOptions& options) {
   const PredictKind kind = SearchKindFromName(options.kind);
@@ -92,17 +89,15 @@ void RunSearch(const SearchOptions& options) {
   std::promise<void> ended;
   std::future<void> hasEnded = ended.get_future();
   callbacks.onEnd = [&ended](SearchEnd, std::uint64_t) { ended.set_value(); };
-  g_interrupted = 0;
-  auto previousInt = std::signal(SIGINT, OnInterrupt);
-  auto previousTerm = std::signal(SIGTERM, OnInterrupt);
   const auto started = std::chrono::steady_clock::now();
-  search.Start(searchOptions, callbacks);
-  while (hasEnded.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-    if (g_interrupted) search.RequestStop();
+  {
+    const InterruptFlag interrupt;
+    search.Start(searchOptions, callbacks);
+    while (hasEnded.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+      if (interrupt.Raised()) search.RequestStop();
+    }
+    search.Wait();
   }
-  search.Wait();
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const std::uint64_t verified = search.Verified();
 

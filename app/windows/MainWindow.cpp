@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -16,6 +18,7 @@
 #include "search/windows/FavouritesPage.h"
 #include "search/windows/SearchPage.h"
 #include "stats/windows/StatsTabs.h"
+#include "stats/windows/BacktestPage.h"
 #include "ui/SponsorPanel.h"
 #include "ui_MainWindow.h"
 
@@ -92,6 +95,8 @@ MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
     if (ui_->选择夹1->widget(index) == ui_->生肖波色表页) attributePage_->ResetToCurrentYear();
   });
 
+  AddBacktestTab();
+
   // The creation sequence.
   attributePage_->ResetToCurrentYear();
   chartPage_->ClearChartLabels();
@@ -100,6 +105,29 @@ MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
 }
 
 MainWindow::~MainWindow() { ShutDown(); }
+
+void MainWindow::AddBacktestTab() {
+  // 回测 at the end of 选择夹2; its formula box is filled from 公式编辑框.
+  auto* backtest = new BacktestPage(core_.history, core_.searchSettings, [this] {
+    auto* formulaBox = findChild<QLineEdit*>(QStringLiteral("公式编辑框"));
+    return formulaBox != nullptr ? formulaBox->text() : QString();
+  });
+  backtest->setObjectName(QStringLiteral("回测页"));
+  ui_->选择夹2->addTab(backtest, QStringLiteral("回测"));
+  auto* status = new QLabel(this);
+  status->setObjectName(QStringLiteral("回测状态"));
+  ui_->状态栏->addWidget(status, 1);
+  connect(backtest, &BacktestPage::statusChanged, status, &QLabel::setText);
+  connect(this, &MainWindow::loadFinished, backtest, &BacktestPage::DrawsChanged);
+  // The tab is shown first (which fills the box from 公式编辑框), then the
+  // formula sent here replaces it.
+  auto send = [this, backtest](const QString& formula, PredictKind kind, const QString& count) {
+    ui_->选择夹2->setCurrentWidget(backtest);
+    backtest->BacktestFormula(formula, kind, count);
+  };
+  connect(searchPage_, &SearchPage::backtestRequested, backtest, send);
+  connect(favouritesPage_, &FavouritesPage::backtestRequested, backtest, send);
+}
 
 void MainWindow::RestoreSettings() {
   Database* database = core_.database();

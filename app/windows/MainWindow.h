@@ -79,6 +79,8 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The back-test tab (回测), its status section and the formulas sent to it.
+  void AddBacktestTab();
   void RestoreSettings();
   void WriteSettings();
   // Empties the plan and favourite lists, the chart and the verification

@@ -11,6 +11,7 @@
 #include "storage/Database.h"
 #include "domain/PredictKind.h"
 #include "ui/RowCopy.h"
+#include "ui/RowMenu.h"
 #include "ui_FavouritesPage.h"
 
 namespace stellix {
@@ -31,6 +32,11 @@ FavouritesPage::FavouritesPage(FavouriteList& favourites, const DrawHistory& his
     list.header()->resizeSection(column, FavouriteListModel::ColumnWidth(column));
   }
   ui::AddRowCopy(list);
+  ui::AddRowMenuItem(list, QStringLiteral("回测此公式"), [this](int row) {
+    const FavouriteFormula& favourite = favourites_->Favourite(row);
+    emit backtestRequested(QString::fromStdString(favourite.formula), SearchKindOfCategory(favourite.category),
+                           QString::fromStdString(favourite.count));
+  });
   // A left click anywhere on the list, a check box included, recalls the
   // selected row.
   list.viewport()->installEventFilter(this);

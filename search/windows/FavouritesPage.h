@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "domain/PredictKind.h"
 #include "domain/StoredRecords.h"
 
 namespace Ui {
@@ -54,6 +55,9 @@ class FavouritesPage : public QWidget {
  signals:
   // A left click on the list with a row selected and enough draws loaded.
   void recallRequested(const stellix::FavouriteFormula& favourite);
+  // "回测此公式" on a row: the favourite's formula, the kind of its category
+  // and its stored count.
+  void backtestRequested(const QString& formula, stellix::PredictKind kind, const QString& count);
 
  private:
   void DeleteChecked();

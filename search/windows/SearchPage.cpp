@@ -24,6 +24,7 @@
 #include "ui/InfoMessage.h"
 #include "ui/ProjectContacts.h"
 #include "ui/RowCopy.h"
+#include "ui/RowMenu.h"
 #include "ui_SearchPage.h"
 
 namespace stellix {
@@ -53,6 +54,11 @@ SearchPage::SearchPage(SearchPageSources sources, QWidget* parent)
   ui_->找公式列表框->header()->setStretchLastSection(false);
   SetColumnWidths(*ui_->找公式列表框->header(), FoundFormulaModel::kColumnCount, &FoundFormulaModel::ColumnWidth);
   ui::AddRowCopy(*ui_->找公式列表框);
+  ui::AddRowMenuItem(*ui_->找公式列表框, QStringLiteral("回测此公式"), [this](int row) {
+    const SearchSettingsValues values = sources_.searchSettings.Values();
+    emit backtestRequested(QString::fromStdString(found_->Row(row).formula), values.kind,
+                           QString::fromStdString(values.ReferenceCountText(values.kind)));
+  });
   connect(ui_->找公式列表框->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (current.isValid()) OnFoundRowFocused(current.row());

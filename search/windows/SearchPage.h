@@ -96,6 +96,9 @@ class SearchPage : public QWidget {
   void statusChanged(const QString& text);
   // A favourite was stored under this category (公式类).
   void favouriteStored(const QString& category);
+  // "回测此公式" on a listed row: its formula with the kind and count the
+  // search tab shows.
+  void backtestRequested(const QString& formula, stellix::PredictKind kind, const QString& count);
 
  private:
   void WireKinds();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,6 +47,30 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
 
 using test::Pause;
 using test::Save;
+
+// The back-test tab: one formula over the whole history, then a short
+// walk-forward of the search tab's default settings.
+bool SaveBacktestTour(MainWindow& window, QTabWidget& tabs, const QDir& out) {
+  auto* page = window.findChild<QWidget*>(QStringLiteral("回测页"));
+  if (page == nullptr) return false;
+  tabs.setCurrentWidget(page);
+  page->findChild<QLineEdit*>(QStringLiteral("回测公式编辑框"))->setText(QStringLiteral("A3B*2-C"));
+  auto* summary = page->findChild<QLabel*>(QStringLiteral("公式回测结果标签"));
+  page->findChild<QPushButton*>(QStringLiteral("开始公式回测按钮"))->click();
+  bool ok = WaitFor([&] { return !summary->text().isEmpty(); }, 60000);
+  Pause(300);
+  ok &= Save(window, out.filePath(QStringLiteral("main-回测-公式回测.png")));
+
+  page->findChild<QTabWidget*>(QStringLiteral("回测选择夹"))->setCurrentIndex(1);
+  page->findChild<QLineEdit*>(QStringLiteral("回测折数编辑框"))->setText(QStringLiteral("8"));
+  page->findChild<QLineEdit*>(QStringLiteral("每折候选上限编辑框"))->setText(QStringLiteral("300000"));
+  auto* walk = page->findChild<QPushButton*>(QStringLiteral("开始搜索回测按钮"));
+  walk->click();
+  ok &= WaitFor([&] { return walk->text() == QStringLiteral("开始搜索回测"); }, 600000);
+  Pause(300);
+  ok &= Save(window, out.filePath(QStringLiteral("main-回测-搜索回测.png")));
+  return ok;
+}
 
 void WriteNotice(const QString& file, const QString& text) {
   QFile out(file);
@@ -161,6 +186,7 @@ int main(int argc, char** argv) {
     Pause(300);
     ok &= Save(window, out.filePath(QStringLiteral("main-走势图.png")));
   }
+  ok &= SaveBacktestTour(window, *right, out);
   right->setCurrentIndex(0);
 
   {

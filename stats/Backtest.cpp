@@ -1,0 +1,157 @@
+#include "stats/Backtest.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+
+#include "formula/FormulaEvaluator.h"
+#include "search/FormulaVerification.h"
+#include "stats/ChanceLevel.h"
+#include "stats/PoissonBinomial.h"
+
+namespace stellix {
+
+void BacktestTotals::Add(bool hit, int covered) {
+  chances_.push_back(static_cast<double>(covered) / kBallNumbers);
+  coveredSum_ += covered;
+  if (hit) {
+    ++hits_;
+    ++hitRun_;
+    missRun_ = 0;
+  } else {
+    ++misses_;
+    ++missRun_;
+    hitRun_ = 0;
+  }
+  longestHitRun_ = std::max(longestHitRun_, hitRun_);
+  longestMissRun_ = std::max(longestMissRun_, missRun_);
+}
+
+BacktestSummary BacktestTotals::Summary() const {
+  BacktestSummary summary;
+  summary.periods = hits_ + misses_;
+  summary.hits = hits_;
+  summary.misses = misses_;
+  summary.accuracy = AccuracyOf(hits_, misses_);
+  // The covered counts are whole numbers, so their sum is exact and the
+  // figures do not depend on the order of a floating sum.
+  summary.expectedHits = static_cast<double>(coveredSum_) / kBallNumbers;
+  if (summary.periods > 0) summary.chance = 100.0 * summary.expectedHits / summary.periods;
+  summary.pValue = PoissonBinomialAtLeast(chances_, hits_);
+  summary.longestHitRun = longestHitRun_;
+  summary.longestMissRun = longestMissRun_;
+  return summary;
+}
+
+void BacktestPairs(std::string_view formula, const DrawRows& rows, std::size_t pairs, const NumberAttributeTable& table,
+                   PredictKind kind, int count, const BacktestPeriodSink& onPeriod) {
+  std::string prediction;
+  PredictPeriodPairs(formula, rows, pairs, table, kind, count, prediction,
+                     [&](std::size_t r, std::string_view actual, bool hit) {
+                       const DrawRecord& target = rows[r - 1];
+                       onPeriod(target, prediction, actual, hit, CoveredNumbers(prediction, target, kind));
+                       return true;
+                     });
+}
+
+BacktestResult RunBacktest(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
+                           PredictKind kind, int count, int drawCount, int window) {
+  window = std::max(window, 1);
+  BacktestResult result;
+  BacktestTotals totals;
+  const auto pairs = static_cast<std::size_t>(VerifiedPeriods(drawCount, draws));
+  result.periods.reserve(pairs);
+  // The window's hits and covered sum, kept as the window moves.
+  std::deque<std::pair<bool, int>> inWindow;
+  int windowHits = 0;
+  long long windowCovered = 0;
+  BacktestPairs(formula, draws, pairs, table, kind, count,
+                [&](const DrawRecord& target, std::string_view prediction, std::string_view actual, bool hit,
+                    int covered) {
+                  totals.Add(hit, covered);
+                  inWindow.emplace_back(hit, covered);
+                  windowHits += hit ? 1 : 0;
+                  windowCovered += covered;
+                  if (inWindow.size() > static_cast<std::size_t>(window)) {
+                    windowHits -= inWindow.front().first ? 1 : 0;
+                    windowCovered -= inWindow.front().second;
+                    inWindow.pop_front();
+                  }
+                  BacktestPeriod& period = result.periods.emplace_back();
+                  period.period = target.period;
+                  period.prediction = std::string(prediction);
+                  period.actual = std::string(actual);
+                  period.hit = hit;
+                  period.covered = covered;
+                  if (inWindow.size() == static_cast<std::size_t>(window)) {
+                    period.rollingAccuracy = AccuracyOf(windowHits, window - windowHits);
+                    period.rollingChance = 100.0 * static_cast<double>(windowCovered) / (kBallNumbers * window);
+                  }
+                });
+  result.summary = totals.Summary();
+  return result;
+}
+
+namespace {
+
+void AppendCsvField(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string BacktestCsv(const BacktestResult& result) {
+  std::string out =
+      "\xEF\xBB\xBF"
+      "期号,预测,开奖,命中,覆盖\r\n";
+  for (const BacktestPeriod& period : result.periods) {
+    AppendCsvField(out, period.period);
+    out += ',';
+    AppendCsvField(out, period.prediction);
+    out += ',';
+    AppendCsvField(out, period.actual);
+    out += period.hit ? ",对," : ",错,";
+    out += std::to_string(period.covered);
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string BacktestFigureText(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value);
+  return buffer;
+}
+
+std::optional<std::string> BacktestFormulaProblem(std::string_view formula) {
+  if (formula.find_first_not_of(" \t\r\n") == std::string_view::npos) return "the formula is empty";
+  if (formula.size() > kLongestBacktestFormula)
+    return "the formula is longer than " + std::to_string(kLongestBacktestFormula) + " bytes";
+  // The letters stand for two-digit numbers; any will do to see whether the
+  // expression reads.
+  std::string sample(formula);
+  std::string withNumbers;
+  withNumbers.reserve(sample.size() * 2);
+  for (char c : sample) {
+    if ((c >= 'A' && c <= 'G') || (c >= 'a' && c <= 'g')) {
+      withNumbers += "10";
+    } else {
+      withNumbers += c;
+    }
+  }
+  FormulaEvaluator evaluator;
+  evaluator.Evaluate(withNumbers);
+  if (!evaluator.error().empty()) return "the formula is malformed (" + evaluator.error() + ")";
+  return std::nullopt;
+}
+
+}  // namespace stellix

@@ -1,0 +1,158 @@
+#include "stats/WalkForward.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <memory>
+#include <numeric>
+#include <stdexcept>
+
+namespace stellix {
+namespace {
+
+// A fresh settings object holding the values, for one fold's search (the
+// search may rewrite its period count; the caller's values stay as given).
+std::shared_ptr<SearchSettings> SettingsOf(const SearchSettingsValues& values) {
+  auto settings = std::make_shared<SearchSettings>();
+  for (PredictKind kind : kPredictKinds) settings->SetReferenceCount(kind, values.ReferenceCountText(kind));
+  settings->SelectKind(values.kind);
+  settings->SetPeriodCount(values.periodCountText);
+  settings->SetMinimumAccuracy(values.minimumAccuracyText);
+  settings->SetLeastHitRun(values.leastHitRunText);
+  settings->SetLeastMissRun(values.leastMissRunText);
+  // Checking one run limit clears the other, so the checked one goes last.
+  settings->SetHitRunChecked(false);
+  settings->SetMissRunChecked(false);
+  if (values.hitRunChecked) settings->SetHitRunChecked(true);
+  if (values.missRunChecked) settings->SetMissRunChecked(true);
+  return settings;
+}
+
+// The reading the search makes, for the settings' kind, count and period
+// count as typed (not clamped to any number of draws).
+CandidateSettings ReadingOf(const SearchSettingsValues& values) {
+  return SettingsOf(values)->ReadForCandidate(std::numeric_limits<std::size_t>::max());
+}
+
+struct FoldSearch {
+  std::vector<SearchRow> rows;  // in listing order
+  std::uint64_t candidates = 0;
+  bool stopped = false;
+};
+
+FoldSearch SearchBeforeCut(const DrawSnapshot& visible, const AttributeTablePtr& table,
+                           const SearchSettingsValues& values, const WalkForwardOptions& options, int fold,
+                           std::stop_token stop, const WalkForwardCallbacks& callbacks) {
+  FormulaSearch search(SettingsOf(values), [visible, table] { return SearchInputs{visible, table}; });
+  FormulaSearchOptions searchOptions;
+  searchOptions.threads = options.threads;
+  searchOptions.seed = options.seed;
+  searchOptions.candidateLimit = options.candidateCap;
+  searchOptions.rowLimit = options.formulas;
+  searchOptions.lowerWorkerPriority = options.lowerWorkerPriority;
+  FormulaSearchCallbacks searchCallbacks;
+  if (callbacks.onProgress) {
+    searchCallbacks.onCandidate = [&callbacks, fold](const std::string&, std::uint64_t verified) {
+      callbacks.onProgress(fold, verified);
+    };
+  }
+  SearchEnd end = SearchEnd::Stopped;
+  searchCallbacks.onEnd = [&end](SearchEnd how, std::uint64_t) { end = how; };
+  search.Start(searchOptions, searchCallbacks);
+  {
+    std::stop_callback stopSearch(stop, [&search] { search.RequestStop(); });
+    search.Wait();
+  }
+  if (end == SearchEnd::Failed) throw std::runtime_error("the search failed: " + search.Failure());
+  FoldSearch result;
+  result.stopped = end == SearchEnd::Stopped;
+  result.candidates = search.Verified();
+  result.rows = search.Rows();
+  // Rows() gives the newest on top; the fold lists them in listing order.
+  std::sort(result.rows.begin(), result.rows.end(),
+            [](const SearchRow& a, const SearchRow& b) { return a.candidate < b.candidate; });
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string> WalkForwardProblem(std::size_t draws, const SearchSettingsValues& settings,
+                                              const WalkForwardOptions& options) {
+  if (options.holdout < 1) return "the hold-out K must be at least 1";
+  if (options.folds < 1) return "the number of folds F must be at least 1";
+  if (options.formulas < 1) return "the formulas per fold L must be at least 1";
+  if (options.candidateCap < 1) return "the candidate cap must be at least 1";
+  const CandidateSettings reading = ReadingOf(settings);
+  if (reading.period.periods < 3) return "the period count P must be at least 3 (P - 2 periods are verified)";
+  if (reading.count < 1) return "the reference count must be at least 1";
+  const long long hidden = static_cast<long long>(options.holdout) * options.folds;
+  if (hidden >= static_cast<long long>(draws)) {
+    return "K x F = " + std::to_string(hidden) + " draws reach past the history of " + std::to_string(draws) +
+           " draws: at least one draw must stay before the last cut";
+  }
+  return std::nullopt;
+}
+
+WalkForwardResult RunWalkForward(const DrawSnapshot& draws, const AttributeTablePtr& table,
+                                 const SearchSettingsValues& settings, const WalkForwardOptions& options,
+                                 std::stop_token stop, const WalkForwardCallbacks& callbacks) {
+  const DrawRows& rows = *draws;
+  if (const auto problem = WalkForwardProblem(rows.size(), settings, options)) throw std::invalid_argument(*problem);
+  const CandidateSettings reading = ReadingOf(settings);
+  const auto k = static_cast<std::size_t>(options.holdout);
+
+  WalkForwardResult result;
+  BacktestTotals total;
+  for (int f = 1; f <= options.folds && !stop.stop_requested(); ++f) {
+    const std::size_t cut = k * static_cast<std::size_t>(f);  // the newest visible draw's index
+    WalkForwardFold fold;
+    fold.fold = f;
+    fold.cutPeriod = rows[cut].period;
+    const std::size_t visibleCount = rows.size() - cut;
+    if (visibleCount < static_cast<std::size_t>(reading.period.periods)) {
+      fold.skipped = "only " + std::to_string(visibleCount) + " draws before the cut, fewer than the " +
+                     std::to_string(reading.period.periods) + " periods the search verifies";
+      if (callbacks.onFold) callbacks.onFold(fold);
+      result.folds.push_back(std::move(fold));
+      continue;
+    }
+
+    auto visible = std::make_shared<const DrawRows>(rows.begin() + static_cast<std::ptrdiff_t>(cut), rows.end());
+    const auto started = std::chrono::steady_clock::now();
+    FoldSearch found = SearchBeforeCut(visible, table, settings, options, f, stop, callbacks);
+    result.searchSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    result.candidates += found.candidates;
+    if (found.stopped) {
+      result.stopped = true;
+      break;
+    }
+
+    // The hidden periods: rows cut - 1 down to cut - K as targets, each with
+    // the row after it as basis, as pairs K..1 of the rows from cut - K on.
+    const DrawRows hidden(rows.begin() + static_cast<std::ptrdiff_t>(cut - k),
+                          rows.begin() + static_cast<std::ptrdiff_t>(cut + 1));
+    BacktestTotals foldTotals;
+    double inSampleSum = 0;
+    for (const SearchRow& row : found.rows) {
+      inSampleSum += row.accuracy;
+      BacktestPairs(row.formula, hidden, k, *table, reading.predictKind, reading.count,
+                    [&](const DrawRecord&, std::string_view, std::string_view, bool hit, int covered) {
+                      foldTotals.Add(hit, covered);
+                      total.Add(hit, covered);
+                    });
+    }
+    fold.listed = std::move(found.rows);
+    fold.candidates = found.candidates;
+    if (!fold.listed.empty()) fold.inSample = inSampleSum / static_cast<double>(fold.listed.size());
+    fold.outOfSample = foldTotals.Summary();
+    ++result.foldsDone;
+    result.listed += static_cast<int>(fold.listed.size());
+    if (callbacks.onFold) callbacks.onFold(fold);
+    result.folds.push_back(std::move(fold));
+  }
+  if (stop.stop_requested()) result.stopped = true;
+  result.total = total.Summary();
+  return result;
+}
+
+}  // namespace stellix

@@ -1,0 +1,211 @@
+// The back-test tab with real widgets, against the command line on the same
+// draw file: a formula's grid and totals are what `stellix-cli backtest`
+// prints, each fold of the search's walk-forward is what `stellix-cli
+// walk-forward` prints, a stop keeps the folds done, and bad input opens
+// the "信息：" box and starts nothing.
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "SearchTabFixture.h"
+#include "stats/windows/BacktestPage.h"
+
+using namespace stellix;
+using namespace stellix::test;
+
+namespace {
+constexpr int kDraws = 80;
+const QString kStartWalk = QStringLiteral("开始搜索回测");
+}  // namespace
+
+class BacktestPageTest : public QObject {
+  Q_OBJECT
+
+ private:
+  template <typename T>
+  T* Find(const char* name) {
+    T* found = page_->findChild<T*>(QString::fromUtf8(name));
+    if (found == nullptr) qFatal("no control %s", name);
+    return found;
+  }
+  QLineEdit* Box(const char* name) { return Find<QLineEdit>(name); }
+  QLabel* BacktestSummary() { return Find<QLabel>("公式回测结果标签"); }
+  QLabel* WalkSummary() { return Find<QLabel>("搜索回测结果标签"); }
+  QTableView* PeriodGrid() { return Find<QTableView>("公式回测表格"); }
+  QTableWidget* FoldList() { return Find<QTableWidget>("折列表"); }
+  QPushButton* WalkButton() { return Find<QPushButton>("开始搜索回测按钮"); }
+
+  static void SetBox(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    if (text.isEmpty()) box->clear();
+  }
+  QString Cell(int row, int column) { return PeriodGrid()->model()->index(row, column).data().toString(); }
+
+  void SetWalkBoxes(const QString& holdout, const QString& folds, const QString& formulas, const QString& cap) {
+    SetBox(Box("回测保留期数编辑框"), holdout);
+    SetBox(Box("回测折数编辑框"), folds);
+    SetBox(Box("每折公式数编辑框"), formulas);
+    SetBox(Box("回测种子编辑框"), QStringLiteral("11"));
+    SetBox(Box("每折候选上限编辑框"), cap);
+  }
+
+  QTemporaryDir folder_;
+  std::string file_;
+  std::unique_ptr<ProgramCore> core_;
+  std::unique_ptr<BacktestPage> page_;
+
+ private slots:
+  void init() {
+    file_ = (folder_.path() + QStringLiteral("/draws.csv")).toStdString();
+    WriteDrawFile(file_, kDraws);
+    core_ = MakeCore(folder_.path(), file_, false);
+    core_->searchSettings->SetPeriodCount("20");
+    core_->searchSettings->SetMinimumAccuracy("55");
+    page_ =
+        std::make_unique<BacktestPage>(core_->history, core_->searchSettings, [] { return QStringLiteral("A+B*C"); });
+    page_->SetWalkForwardThreads(2);
+    page_->resize(1100, 600);
+    page_->show();
+  }
+  void cleanup() {
+    page_.reset();
+    core_.reset();
+  }
+
+  void showingThePageFillsTheFormulaFromTheFormulaBox() {
+    QCOMPARE(Box("回测公式编辑框")->text(), QStringLiteral("A+B*C"));
+  }
+
+  void formulaBacktestShowsWhatTheCommandLinePrints() {
+    struct Case {
+      int kindItem;
+      const char* kind;
+      const char* count;
+      const char* window;
+      const char* last;
+    };
+    const Case cases[] = {{0, "special", "20", "10", ""}, {1, "zodiac", "4", "5", "40"}, {4, "colour", "1", "20", ""}};
+    for (const Case& c : cases) {
+      auto* kindBox = Find<QComboBox>("回测类别组合框");
+      kindBox->setCurrentIndex(c.kindItem);
+      SetBox(Box("回测参考数编辑框"), QString::fromUtf8(c.count));
+      SetBox(Box("回测滚动期数编辑框"), QString::fromUtf8(c.window));
+      SetBox(Box("回测范围编辑框"), QString::fromUtf8(c.last));
+      BacktestSummary()->clear();
+      QTest::mouseClick(Find<QPushButton>("开始公式回测按钮"), Qt::LeftButton);
+      QVERIFY(WaitUntil([&] { return !BacktestSummary()->text().isEmpty(); }));
+
+      std::vector<std::string> arguments = {"backtest", "--draws", file_,   "--formula", "A+B*C", "--kind",
+                                            c.kind,     "--count", c.count, "--window",  c.window};
+      if (*c.last != '\0') arguments.insert(arguments.end(), {"--last", c.last});
+      const CliResult cli = RunCli(arguments);
+      QCOMPARE(cli.status, 0);
+      const std::vector<QJsonObject> lines = JsonLines(cli.out);
+      QVERIFY(lines.size() > 1);
+      const int periods = static_cast<int>(lines.size()) - 1;
+      QCOMPARE(PeriodGrid()->model()->rowCount(), periods);
+      for (int row = 0; row < periods; ++row) {
+        const QJsonObject& line = lines[static_cast<std::size_t>(row)];
+        QCOMPARE(Cell(row, 0), line["period"].toString());
+        QCOMPARE(Cell(row, 1), line["prediction"].toString());
+        QCOMPARE(Cell(row, 2), line["actual"].toString());
+        QCOMPARE(Cell(row, 3), line["hit"].toBool() ? QStringLiteral("对") : QStringLiteral("错"));
+        QCOMPARE(Cell(row, 4).toInt(), line["covered"].toInt());
+      }
+      const QJsonObject& summary = lines.back();
+      const QString shown = BacktestSummary()->text();
+      QVERIFY2(shown.contains(QStringLiteral("准确率 %1%").arg(summary["accuracy"].toString())), qPrintable(shown));
+      QVERIFY2(shown.contains(QStringLiteral("机会水平 %1%").arg(summary["chance"].toString())), qPrintable(shown));
+      QVERIFY2(shown.contains(QStringLiteral("p 值 %1").arg(summary["p_value"].toString())), qPrintable(shown));
+      // One chart point per period from the window's end on, for each line.
+      auto* chart = Find<QChartView>("公式回测图")->chart();
+      const int windowed = std::max(0, periods - std::stoi(c.window) + 1);
+      QCOMPARE(static_cast<QLineSeries*>(chart->series()[0])->count(), windowed);
+      QCOMPARE(static_cast<QLineSeries*>(chart->series()[1])->count(), windowed);
+    }
+  }
+
+  void walkForwardShowsWhatTheCommandLinePrints() {
+    SetWalkBoxes(QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("1500"));
+    QTest::mouseClick(WalkButton(), Qt::LeftButton);
+    QVERIFY(WaitUntil([&] { return WalkButton()->text() == kStartWalk && !WalkSummary()->text().isEmpty(); }));
+
+    const CliResult cli =
+        RunCli({"walk-forward", "--draws", file_, "--kind", "special", "--periods", "20", "--min", "55", "--holdout",
+                "5", "--folds", "3", "--formulas", "3", "--candidates", "1500", "--seed", "11"});
+    QCOMPARE(cli.status, 0);
+    const std::vector<QJsonObject> lines = JsonLines(cli.out);
+    QCOMPARE(lines.size(), std::size_t{4});
+    QCOMPARE(FoldList()->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+      const QJsonObject& line = lines[static_cast<std::size_t>(row)];
+      QCOMPARE(FoldList()->item(row, 1)->text(), line["cut_period"].toString());
+      QCOMPARE(FoldList()->item(row, 2)->text().toInt(), line["listed"].toInt());
+      const QString outOfSample =
+          line["out_of_sample"].isNull() ? QStringLiteral("-") : line["out_of_sample"].toString() + QStringLiteral("%");
+      QCOMPARE(FoldList()->item(row, 4)->text(), outOfSample);
+      QCOMPARE(FoldList()->item(row, 6)->text().toInt(), line["hits"].toInt());
+      QCOMPARE(FoldList()->item(row, 7)->text().toInt(), line["misses"].toInt());
+    }
+    const QString shown = WalkSummary()->text();
+    QVERIFY2(shown.contains(QStringLiteral("p 值 %1").arg(lines.back()["p_value"].toString())), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("样本外对 %1 期").arg(lines.back()["hits"].toInt())), qPrintable(shown));
+  }
+
+  void aStopKeepsTheFoldsAlreadyDone() {
+    // A minimum few formulas beat: each fold's search runs to its cap.
+    core_->searchSettings->SetMinimumAccuracy("75");
+    SetWalkBoxes(QStringLiteral("2"), QStringLiteral("20"), QStringLiteral("28"), QStringLiteral("40000"));
+    QTest::mouseClick(WalkButton(), Qt::LeftButton);
+    QVERIFY(WaitUntil([&] { return FoldList()->rowCount() >= 1; }, 120000));
+    QTest::mouseClick(WalkButton(), Qt::LeftButton);
+    QVERIFY(WaitUntil([&] { return WalkButton()->text() == kStartWalk && WalkButton()->isEnabled(); }, 120000));
+    const int kept = FoldList()->rowCount();
+    QVERIFY(kept >= 1 && kept < 20);
+    QVERIFY2(WalkSummary()->text().startsWith(QStringLiteral("已停止，已完成 %1 折").arg(kept)),
+             qPrintable(WalkSummary()->text()));
+  }
+
+  void badInputOpensTheInfoBoxAndStartsNothing() {
+    struct Case {
+      const char* box;
+      const char* text;
+      const char* button;
+    };
+    const Case cases[] = {
+        {"回测公式编辑框", "", "开始公式回测按钮"},       {"回测公式编辑框", "A+(B", "开始公式回测按钮"},
+        {"回测参考数编辑框", "many", "开始公式回测按钮"}, {"回测滚动期数编辑框", "0", "开始公式回测按钮"},
+        {"回测范围编辑框", "2", "开始公式回测按钮"},      {"回测保留期数编辑框", "ten", "开始搜索回测按钮"},
+        {"回测折数编辑框", "100", "开始搜索回测按钮"},  // 10 x 100 draws: past the 80 held
+    };
+    for (const Case& c : cases) {
+      QLineEdit* box = Box(c.box);
+      const QString before = box->text();
+      SetBox(box, QString::fromUtf8(c.text));
+      QString title, text;
+      AnswerNextMessage(&title, &text);
+      QTest::mouseClick(Find<QPushButton>(c.button), Qt::LeftButton);
+      QVERIFY2(WaitUntil([&] { return !title.isEmpty(); }), c.box);
+      QCOMPARE(title, QStringLiteral("信息："));
+      QVERIFY(!text.isEmpty());
+      QTest::qWait(50);
+      QCOMPARE(PeriodGrid()->model()->rowCount(), 0);
+      QCOMPARE(FoldList()->rowCount(), 0);
+      QCOMPARE(WalkButton()->text(), kStartWalk);
+      SetBox(box, before);
+    }
+  }
+};
+
+STELLIX_GUI_TEST_MAIN(BacktestPageTest)
+#include "BacktestPage_test.moc"

@@ -1,0 +1,221 @@
+#include "stats/WalkForward.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/DrawFiles.h"
+#include "support/Table2024.h"
+
+namespace stellix {
+namespace {
+
+using test::Table2024;
+
+// The 468 sample draws, decorated as a load leaves them.
+const DrawSnapshot& SampleDraws() {
+  static const DrawSnapshot draws = test::LoadDrawFile(test::SampleDrawFile(), test::MidJune2024);
+  return draws;
+}
+
+// The search tab at P = 20, special numbers, count 20, minimum 55: formulas
+// qualify now and then, so a small cap lists a few per fold.
+SearchSettingsValues SmallSearch() {
+  SearchSettingsValues settings;
+  settings.kind = PredictKind::Numbers;
+  settings.periodCountText = "20";
+  settings.minimumAccuracyText = "55";
+  return settings;
+}
+
+WalkForwardOptions SmallWalk(unsigned threads) {
+  WalkForwardOptions options;
+  options.holdout = 5;
+  options.folds = 4;
+  options.formulas = 3;
+  options.seed = 11;
+  options.candidateCap = 1500;
+  options.threads = threads;
+  return options;
+}
+
+// Each fold lists what the search lists on a grid of the draws before its
+// cut, and its out-of-sample figures are the back-tests of those formulas
+// over the K periods after the cut.
+TEST(WalkForward, EachFoldIsTheSearchBeforeItsCutThenTheBacktestOfItsListAfterIt) {
+  const DrawSnapshot& draws = SampleDraws();
+  const WalkForwardOptions options = SmallWalk(2);
+  const WalkForwardResult result = RunWalkForward(draws, Table2024(), SmallSearch(), options);
+  ASSERT_EQ(result.folds.size(), 4u);
+  ASSERT_GT(result.listed, 0) << "the settings should list some formulas";
+  BacktestTotals total;
+  for (const WalkForwardFold& fold : result.folds) {
+    SCOPED_TRACE(fold.fold);
+    ASSERT_FALSE(fold.skipped.has_value());
+    const std::size_t cut = 5u * static_cast<std::size_t>(fold.fold);
+    EXPECT_EQ(fold.cutPeriod, (*draws)[cut].period);
+
+    auto visible = std::make_shared<const DrawRows>(draws->begin() + static_cast<std::ptrdiff_t>(cut), draws->end());
+    auto settings = std::make_shared<SearchSettings>();
+    settings->SetPeriodCount("20");
+    settings->SetMinimumAccuracy("55");
+    FormulaSearch search(settings, [&] { return SearchInputs{visible, Table2024()}; });
+    search.Start({.threads = 1, .seed = options.seed, .candidateLimit = options.candidateCap, .rowLimit = 3}, {});
+    search.Wait();
+    std::vector<SearchRow> expected = search.Rows();
+    std::reverse(expected.begin(), expected.end());
+    ASSERT_EQ(fold.listed.size(), expected.size());
+
+    const DrawRows afterCut(draws->begin() + static_cast<std::ptrdiff_t>(cut - 5), draws->end());
+    int hits = 0, misses = 0;
+    double expectedHits = 0, inSample = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(fold.listed[i].formula, expected[i].formula);
+      inSample += expected[i].accuracy;
+      // P = K + 2 draws from the oldest hidden target's basis on: K periods.
+      const BacktestResult backtest =
+          RunBacktest(expected[i].formula, afterCut, *Table2024(), PredictKind::Numbers, 20, 5 + 2, 20);
+      ASSERT_EQ(backtest.summary.periods, 5);
+      EXPECT_EQ(backtest.periods.front().period, (*draws)[cut - 1].period);
+      EXPECT_EQ(backtest.periods.back().period, (*draws)[cut - 5].period);
+      hits += backtest.summary.hits;
+      misses += backtest.summary.misses;
+      expectedHits += backtest.summary.expectedHits;
+      for (const BacktestPeriod& period : backtest.periods) total.Add(period.hit, period.covered);
+    }
+    EXPECT_EQ(fold.outOfSample.hits, hits);
+    EXPECT_EQ(fold.outOfSample.misses, misses);
+    EXPECT_NEAR(fold.outOfSample.expectedHits, expectedHits, 1e-9);
+    if (!expected.empty()) {
+      EXPECT_NEAR(*fold.inSample, inSample / static_cast<double>(expected.size()), 1e-9);
+    }
+  }
+  const BacktestSummary totals = total.Summary();
+  EXPECT_EQ(result.total.hits, totals.hits);
+  EXPECT_EQ(result.total.misses, totals.misses);
+  EXPECT_EQ(result.total.chance, totals.chance);
+  EXPECT_DOUBLE_EQ(result.total.pValue, totals.pValue);
+}
+
+bool SameFolds(const WalkForwardResult& a, const WalkForwardResult& b) {
+  if (a.folds.size() != b.folds.size()) return false;
+  for (std::size_t f = 0; f < a.folds.size(); ++f) {
+    const WalkForwardFold &x = a.folds[f], &y = b.folds[f];
+    if (x.listed.size() != y.listed.size() || x.outOfSample.hits != y.outOfSample.hits ||
+        x.outOfSample.expectedHits != y.outOfSample.expectedHits)
+      return false;
+    for (std::size_t i = 0; i < x.listed.size(); ++i)
+      if (x.listed[i].formula != y.listed[i].formula) return false;
+  }
+  return a.total.pValue == b.total.pValue;
+}
+
+TEST(WalkForward, ASeededRunIsTheSameOnOneAndTwoWorkers) {
+  const WalkForwardResult one = RunWalkForward(SampleDraws(), Table2024(), SmallSearch(), SmallWalk(1));
+  const WalkForwardResult two = RunWalkForward(SampleDraws(), Table2024(), SmallSearch(), SmallWalk(2));
+  EXPECT_TRUE(SameFolds(one, two));
+}
+
+// 40 draws, K = 5, P = 25: folds 1 to 3 keep 35, 30 and 25 draws before
+// their cuts; fold 4 keeps 20, too few for the period count.
+TEST(WalkForward, AFoldWithTooFewDrawsBeforeItsCutIsSkippedWithANote) {
+  const auto draws = std::make_shared<const DrawRows>(SampleDraws()->begin(), SampleDraws()->begin() + 40);
+  SearchSettingsValues settings = SmallSearch();
+  settings.periodCountText = "25";
+  WalkForwardOptions options = SmallWalk(2);
+  options.candidateCap = 200;
+  const WalkForwardResult result = RunWalkForward(draws, Table2024(), settings, options);
+  ASSERT_EQ(result.folds.size(), 4u);
+  for (int f = 0; f < 3; ++f) EXPECT_FALSE(result.folds[static_cast<std::size_t>(f)].skipped.has_value()) << f;
+  ASSERT_TRUE(result.folds[3].skipped.has_value());
+  EXPECT_NE(result.folds[3].skipped->find("only 20 draws"), std::string::npos) << *result.folds[3].skipped;
+  EXPECT_TRUE(result.folds[3].listed.empty());
+  EXPECT_EQ(result.foldsDone, 3);
+}
+
+TEST(WalkForward, AStopKeepsTheFoldsAlreadyDone) {
+  std::stop_source stop;
+  WalkForwardCallbacks callbacks;
+  int reported = 0;
+  callbacks.onFold = [&](const WalkForwardFold&) {
+    if (++reported == 2) stop.request_stop();
+  };
+  const WalkForwardResult result =
+      RunWalkForward(SampleDraws(), Table2024(), SmallSearch(), SmallWalk(2), stop.get_token(), callbacks);
+  EXPECT_TRUE(result.stopped);
+  ASSERT_EQ(result.folds.size(), 2u);
+  EXPECT_EQ(result.foldsDone, 2);
+  EXPECT_EQ(result.total.periods, 5 * result.listed);
+}
+
+// The stop arrives while a fold's search runs (a minimum nothing beats and
+// no cap to speak of): the unfinished fold is dropped, the run ends.
+TEST(WalkForward, AStopDuringASearchDropsOnlyTheUnfinishedFold) {
+  SearchSettingsValues settings = SmallSearch();
+  settings.minimumAccuracyText = "100";
+  WalkForwardOptions options = SmallWalk(2);
+  options.candidateCap = 1'000'000'000;
+  std::stop_source stop;
+  WalkForwardCallbacks callbacks;
+  callbacks.onProgress = [&](int, std::uint64_t verified) {
+    if (verified > 0) stop.request_stop();
+  };
+  const WalkForwardResult result =
+      RunWalkForward(SampleDraws(), Table2024(), settings, options, stop.get_token(), callbacks);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_TRUE(result.folds.empty());
+}
+
+TEST(WalkForward, SettingsThatCannotBeWalkedForwardAreRefusedBeforeAnythingRuns) {
+  struct Case {
+    const char* name;
+    int holdout, folds;
+    std::size_t formulas;
+    std::uint64_t cap;
+    const char* periods;
+    const char* count;
+    const char* message;  // part of the refusal; nullptr: accepted
+  };
+  const Case cases[] = {
+      {"defaults", 10, 20, 28, 2'000'000, "20", "20", nullptr},
+      {"K x F one short of the draws", 467, 1, 28, 1, "20", "20", nullptr},
+      {"K x F at the draws", 468, 1, 28, 1, "20", "20", "K x F = 468"},
+      {"K x F past the draws", 50, 10, 28, 1, "20", "20", "K x F = 500"},
+      {"no hold-out", 0, 20, 28, 1, "20", "20", "hold-out"},
+      {"no folds", 10, 0, 28, 1, "20", "20", "folds"},
+      {"no formulas", 10, 20, 0, 1, "20", "20", "formulas"},
+      {"no candidates", 10, 20, 28, 0, "20", "20", "candidate cap"},
+      {"two periods", 10, 20, 28, 1, "2", "20", "period count"},
+      {"period count not a number", 10, 20, 28, 1, "abc", "20", "period count"},
+      {"count not a number", 10, 20, 28, 1, "20", "x", "reference count"},
+  };
+  for (const Case& c : cases) {
+    SearchSettingsValues settings = SmallSearch();
+    settings.periodCountText = c.periods;
+    settings.referenceCountTexts[0] = c.count;
+    WalkForwardOptions options;
+    options.holdout = c.holdout;
+    options.folds = c.folds;
+    options.formulas = c.formulas;
+    options.candidateCap = c.cap;
+    const auto problem = WalkForwardProblem(SampleDraws()->size(), settings, options);
+    if (c.message == nullptr) {
+      EXPECT_FALSE(problem.has_value()) << c.name << ": " << problem.value_or("");
+    } else {
+      ASSERT_TRUE(problem.has_value()) << c.name;
+      EXPECT_NE(problem->find(c.message), std::string::npos) << c.name << ": " << *problem;
+    }
+  }
+  SearchSettingsValues settings = SmallSearch();
+  WalkForwardOptions options;
+  options.holdout = 50;
+  options.folds = 10;
+  bool reported = false;
+  WalkForwardCallbacks callbacks;
+  callbacks.onFold = [&](const WalkForwardFold&) { reported = true; };
+  EXPECT_THROW(RunWalkForward(SampleDraws(), Table2024(), settings, options, {}, callbacks), std::invalid_argument);
+  EXPECT_FALSE(reported);
+}
+
+}  // namespace
+}  // namespace stellix
