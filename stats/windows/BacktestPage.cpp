@@ -289,7 +289,8 @@ void BacktestPage::StartFormulaBacktest() {
   const std::optional<long long> count = WholeNumber(*countBox_);
   const std::optional<long long> window = WholeNumber(*windowBox_);
   const bool allDraws = rangeBox_->text().trimmed().isEmpty();
-  const std::optional<long long> range = allDraws ? std::nullopt : WholeNumber(*rangeBox_);
+  // 0 when the box is empty (all draws) or holds no whole number.
+  const long long range = allDraws ? 0 : WholeNumber(*rangeBox_).value_or(0);
   const DrawSnapshot draws = history_.Snapshot();
   const AttributeTablePtr table = history_.CurrentTable();
   QString problem;
@@ -300,7 +301,7 @@ void BacktestPage::StartFormulaBacktest() {
     problem = QStringLiteral("参考数须为 1 到 10000 的整数");
   } else if (!window || *window < 1 || *window > 100000) {
     problem = QStringLiteral("滚动期数须为正整数");
-  } else if (!allDraws && (!range || *range < 3 || *range > 1000000)) {
+  } else if (!allDraws && (range < 3 || range > 1000000)) {
     problem = QStringLiteral("最新期数须为不小于 3 的整数，或留空回测全部开奖记录");
   } else if (!draws || draws->size() < 3 || !table) {
     problem = QStringLiteral("开奖记录不足，无法回测");
@@ -309,7 +310,7 @@ void BacktestPage::StartFormulaBacktest() {
     ui::ShowInfoMessage(this, problem);
     return;
   }
-  const int drawCount = allDraws ? static_cast<int>(draws->size()) : static_cast<int>(*range);
+  const int drawCount = allDraws ? static_cast<int>(draws->size()) : static_cast<int>(range);
   const int countValue = static_cast<int>(*count);
   const int windowValue = static_cast<int>(*window);
   emit statusChanged(QStringLiteral("公式回测中..."));

@@ -9,6 +9,7 @@
 #include "stats/windows/StatPageInputs.h"
 #include "stats/windows/TrendGridModel.h"
 #include "stats/windows/TrendGridView.h"
+#include "ui/InfoMessage.h"
 #include "ui_TrendPage.h"
 
 namespace stellix {
@@ -68,6 +69,11 @@ void TrendPage::SaveGridImage() {
       AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("走势图.png"), QStringLiteral("PNG (*.png)"));
   if (path.isEmpty()) return;
   const std::vector<QImage> pictures = RenderTrendGrid(*model_, *view_->itemDelegate(), kRowsPerPicture);
+  if (pictures.empty()) {
+    // The grid was being computed afresh while the file was chosen.
+    ui::ShowInfoMessage(this, QStringLiteral("走势图正在更新，请稍后再保存图片"));
+    return;
+  }
   if (pictures.size() == 1) {
     SavePngOrSay(this, path, pictures.front());
     return;

@@ -137,8 +137,7 @@ class DesktopStartTest : public QObject {
   }
 
   void theAboutPageShowsTheVersion() {
-    ProgramCore core(nullptr, LoadSource{});
-    AboutPage page(core, nullptr);
+    AboutPage page(nullptr);
     auto* release = page.findChild<QLabel*>(QStringLiteral("程序版本标签"));
     QVERIFY(release != nullptr);
     QCOMPARE(release->text(), QStringLiteral("Stellix ") + QString::fromUtf8(kProgramVersion.data()));

@@ -21,7 +21,7 @@
 
 #include <filesystem>
 
-#include "app/MainWindow.h"
+#include "app/windows/MainWindow.h"
 #include "app/ProgramCore.h"
 #include "gui/GuiTestSupport.h"
 #include "stats/windows/StatPageInputs.h"
@@ -141,10 +141,11 @@ class StatsPagesTest : public QObject {
 
   void TabsCloseTheSecondTabWidget() {
     auto* tabs = Find<QTabWidget>(*window_, "选择夹2");
-    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->count(), 5);
     QCOMPARE(tabs->tabText(0), QStringLiteral("Stellix泄漏图"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("号码统计"));
     QCOMPARE(tabs->tabText(3), QStringLiteral("走势图"));
+    QCOMPARE(tabs->tabText(4), QStringLiteral("回测"));
     QCOMPARE(Find<QLineEdit>(Statistics(), "统计期数编辑框")->text(), QStringLiteral("100"));
     QCOMPARE(Find<QComboBox>(Trend(), "走势项目组合框")->currentText(), QStringLiteral("特码"));
   }
