@@ -1,5 +1,7 @@
 #include "formula/CompiledFormula.h"
 
+#include <cstring>
+
 #include "formula/PlainFormula.h"
 #include "formula/PredictFromDraw.h"
 #include "text/AsciiDigit.h"
@@ -12,14 +14,16 @@ namespace {
 // Reading a run of more digits than this as an integer could overflow 64 bits.
 constexpr int kMostRunDigits = 19;
 
-// The digits of a mixing text in order of first occurrence.
+// The digits of a mixing text in order of first occurrence. Adding a digit
+// always writes it at the end and only counts it when it is new, so that the
+// unpredictable "seen before?" decides no branch.
 class DigitOrder {
  public:
   void Add(unsigned digit) {
     const unsigned bit = 1u << digit;
-    if (seen_ & bit) return;
+    digits_[static_cast<std::size_t>(count_)] = static_cast<unsigned char>('0' + digit);
+    count_ += (seen_ & bit) == 0 ? 1 : 0;
     seen_ |= bit;
-    digits_[count_++] = static_cast<unsigned char>('0' + digit);
   }
   // The digits of a text; other bytes are skipped.
   void AddText(std::string_view text) {
@@ -29,15 +33,17 @@ class DigitOrder {
     }
   }
   bool HasAll() const { return seen_ == 0x3FFu; }
-  // Makes keys the key characters of the digits gathered (keys fresh).
+  // Makes fresh keys the key characters of the digits gathered.
   void CopyTo(KeyChars& keys) const {
-    for (int i = 0; i < count_; ++i) keys.AddDigit(digits_[static_cast<std::size_t>(i)]);
+    std::memcpy(keys.bytes.data(), digits_.data(), static_cast<std::size_t>(count_));
+    keys.count = count_;
+    keys.seen['0' >> 6] |= static_cast<std::uint64_t>(seen_) << ('0' & 63);
   }
 
  private:
   unsigned seen_ = 0;
   int count_ = 0;
-  std::array<unsigned char, 10> digits_{};
+  std::array<unsigned char, 11> digits_;  // one more than ten: a repeat is written past the end
 };
 
 }  // namespace
