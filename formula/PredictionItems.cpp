@@ -41,21 +41,26 @@ void InsertAt(SignOrder& order, int position, int sign) {
 }
 
 void BuildSignOrder(const KeyChars& keys, const NumberAttributeTable& table, SignOrder& order) {
-  order.count = 0;
-  std::array<bool, 12> picked{};
-  for (int i = 1; i <= keys.count; ++i) {
-    int column = table.zodiacCursor + keys.Value(i) + 1;
+  // Counts are kept in locals: the order's ints could alias the keys' count
+  // and would otherwise be stored and read back on every step.
+  const int keyCount = keys.count;
+  const int cursor = table.zodiacCursor;
+  int placed = 0;
+  unsigned picked = 0;  // bit s: sign s is in the order
+  for (int i = 1; i <= keyCount; ++i) {
+    int column = cursor + keys.Value(i) + 1;
     if (column > 12) column -= 12;
     const int sign = column >= 1 && column <= 12 ? table.signIndexOfColumn[static_cast<std::size_t>(column)] : -1;
-    order.signs[static_cast<std::size_t>(order.count++)] = sign;
-    if (sign >= 0) picked[static_cast<std::size_t>(sign)] = true;
+    order.signs[static_cast<std::size_t>(placed++)] = sign;
+    if (sign >= 0) picked |= 1u << sign;
   }
+  order.count = placed;
   // The first two signs left unpicked go in at the places key positions 2 and
   // 3 name.
   int remaining[2];
   int remainingCount = 0;
   for (int s = 0; s < 12 && remainingCount < 2; ++s)
-    if (!picked[static_cast<std::size_t>(s)]) remaining[remainingCount++] = s;
+    if ((picked & (1u << s)) == 0) remaining[remainingCount++] = s;
   if (remainingCount >= 1) InsertAt(order, keys.Value(2) + 1, remaining[0]);
   if (remainingCount >= 2) InsertAt(order, keys.Value(3) + 1, remaining[1]);
   order.count = std::min(order.count, 12);
