@@ -1,5 +1,7 @@
 #include "formula/CompiledFormula.h"
 
+#include <cstring>
+
 #include "formula/PlainFormula.h"
 #include "formula/PredictFromDraw.h"
 #include "text/AsciiDigit.h"
@@ -11,6 +13,38 @@ namespace {
 
 // Reading a run of more digits than this as an integer could overflow 64 bits.
 constexpr int kMostRunDigits = 19;
+
+// The digits of a mixing text in order of first occurrence. Adding a digit
+// always writes it at the end and only counts it when it is new, so that the
+// unpredictable "seen before?" decides no branch.
+class DigitOrder {
+ public:
+  void Add(unsigned digit) {
+    const unsigned bit = 1u << digit;
+    digits_[static_cast<std::size_t>(count_)] = static_cast<unsigned char>('0' + digit);
+    count_ += (seen_ & bit) == 0 ? 1 : 0;
+    seen_ |= bit;
+  }
+  // The digits of a text; other bytes are skipped.
+  void AddText(std::string_view text) {
+    for (char c : text) {
+      if (HasAll()) return;
+      if (IsAsciiDigit(c)) Add(static_cast<unsigned>(c - '0'));
+    }
+  }
+  bool HasAll() const { return seen_ == 0x3FFu; }
+  // Makes fresh keys the key characters of the digits gathered.
+  void CopyTo(KeyChars& keys) const {
+    std::memcpy(keys.bytes.data(), digits_.data(), static_cast<std::size_t>(count_));
+    keys.count = count_;
+    keys.seen['0' >> 6] |= static_cast<std::uint64_t>(seen_) << ('0' & 63);
+  }
+
+ private:
+  unsigned seen_ = 0;
+  int count_ = 0;
+  std::array<unsigned char, 11> digits_;  // one more than ten: a repeat is written past the end
+};
 
 }  // namespace
 
@@ -77,7 +111,7 @@ double CompiledFormula::RunValue(std::size_t run, const DrawNumbers& draw) const
 }
 
 bool CompiledFormula::Predict(const DrawNumbers& draw, int count, PredictKind kind, const NumberAttributeTable& table,
-                              PredictionItems& items) const {
+                              PredictionItems& items, int stopOnceTaken) const {
   if (runCount_ == 0) return false;
   PlainEvaluation evaluation;
   evaluation.Begin(RunValue(0, draw));
@@ -87,22 +121,26 @@ bool CompiledFormula::Predict(const DrawNumbers& draw, int count, PredictKind ki
   if (!evaluation.Finish(value, length)) return false;
 
   // The mixing text: the value, "0", the formula with the draw's numbers in
-  // place (its digits only count), then the element digits.
-  KeyChars keys;
-  keys.AddDigits(std::string_view(value, length));
-  keys.AddDigits("0");
+  // place (its digits only count), then the element digits. Only digits
+  // reach the key characters here, so their order of first occurrence is
+  // gathered in locals (kept in registers) and handed over once.
+  DigitOrder order;
+  order.AddText(std::string_view(value, length));
+  order.Add(0);
   const std::size_t end = runEnd_[runCount_ - 1];
-  for (std::size_t t = 0; t < end && !keys.HasAllDigits(); ++t) {
+  for (std::size_t t = 0; t < end && !order.HasAll(); ++t) {
     const std::uint8_t token = tokens_[t];
     if (token < kLetters) {
-      keys.AddDigit(static_cast<unsigned char>('0' + draw.tens[token]));
-      keys.AddDigit(static_cast<unsigned char>('0' + draw.ones[token]));
+      order.Add(draw.tens[token]);
+      order.Add(draw.ones[token]);
     } else {
-      keys.AddDigit(token);
+      order.Add(token - '0');
     }
   }
-  keys.AddDigits(table.elementDigitOrder);
-  ChoosePredictionItems(keys, kind, count, table, items);
+  order.AddText(table.elementDigitOrder);
+  KeyChars keys;
+  order.CopyTo(keys);
+  ChoosePredictionItems(keys, kind, count, table, items, stopOnceTaken);
   return true;
 }
 

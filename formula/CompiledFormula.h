@@ -48,9 +48,10 @@ class CompiledFormula {
   bool Compiled() const { return runCount_ > 0; }
 
   // The prediction's items for a draw; false when the value is not finite
-  // (the full evaluator decides then). Allocates nothing.
+  // (the full evaluator decides then). Allocates nothing. stopOnceTaken is
+  // ChoosePredictionItems' (items fit only for that number's hit test).
   bool Predict(const DrawNumbers& draw, int count, PredictKind kind, const NumberAttributeTable& table,
-               PredictionItems& items) const;
+               PredictionItems& items, int stopOnceTaken = -1) const;
 
  private:
   // A token is a literal digit '0'..'9' or a letter's index 0..6.

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text/AsciiDigit.h"
 #include "text/NumberMargin.h"
@@ -35,21 +41,26 @@ void InsertAt(SignOrder& order, int position, int sign) {
 }
 
 void BuildSignOrder(const KeyChars& keys, const NumberAttributeTable& table, SignOrder& order) {
-  order.count = 0;
-  std::array<bool, 12> picked{};
-  for (int i = 1; i <= keys.count; ++i) {
-    int column = table.zodiacCursor + keys.Value(i) + 1;
+  // Counts are kept in locals: the order's ints could alias the keys' count
+  // and would otherwise be stored and read back on every step.
+  const int keyCount = keys.count;
+  const int cursor = table.zodiacCursor;
+  int placed = 0;
+  unsigned picked = 0;  // bit s: sign s is in the order
+  for (int i = 1; i <= keyCount; ++i) {
+    int column = cursor + keys.Value(i) + 1;
     if (column > 12) column -= 12;
     const int sign = column >= 1 && column <= 12 ? table.signIndexOfColumn[static_cast<std::size_t>(column)] : -1;
-    order.signs[static_cast<std::size_t>(order.count++)] = sign;
-    if (sign >= 0) picked[static_cast<std::size_t>(sign)] = true;
+    order.signs[static_cast<std::size_t>(placed++)] = sign;
+    if (sign >= 0) picked |= 1u << sign;
   }
+  order.count = placed;
   // The first two signs left unpicked go in at the places key positions 2 and
   // 3 name.
   int remaining[2];
   int remainingCount = 0;
   for (int s = 0; s < 12 && remainingCount < 2; ++s)
-    if (!picked[static_cast<std::size_t>(s)]) remaining[remainingCount++] = s;
+    if ((picked & (1u << s)) == 0) remaining[remainingCount++] = s;
   if (remainingCount >= 1) InsertAt(order, keys.Value(2) + 1, remaining[0]);
   if (remainingCount >= 2) InsertAt(order, keys.Value(3) + 1, remaining[1]);
   order.count = std::min(order.count, 12);
@@ -95,19 +106,77 @@ void ChooseColours(const KeyChars& keys, int count, PredictionItems& items) {
   }
 }
 
+// The first sixteen numbers left of the pool, which is all a take can reach
+// (a key digit is at most 9): taking one closes its gap and the next number
+// of the pool moves in at the end. With SSE2 the sixteen numbers stay in one
+// register; without it the numbers before the gap move up one place in the
+// pool itself. The pool must be padded with 32 zero bytes after its end.
+class TakeWindow {
+ public:
+  explicit TakeWindow(std::uint8_t* pool) : pool_(pool) {
+#if defined(__SSE2__)
+    window_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pool));
+    next_ = 16;
+#else
+    left_ = 0;
+#endif
+  }
+
+  // Takes the number at `at` (0-based, at most 15) of the numbers left.
+  std::uint8_t Take(int at) {
+#if defined(__SSE2__)
+    static constexpr auto kBelow = [] {
+      std::array<std::array<std::uint8_t, 16>, 16> masks{};
+      for (std::size_t n = 0; n < 16; ++n)
+        for (std::size_t i = 0; i < n; ++i) masks[n][i] = 0xFF;
+      return masks;
+    }();
+    alignas(16) std::uint8_t bytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes), window_);
+    const std::uint8_t number = bytes[at];
+    const __m128i below = _mm_load_si128(reinterpret_cast<const __m128i*>(kBelow[static_cast<std::size_t>(at)].data()));
+    const __m128i later = _mm_srli_si128(window_, 1);
+    const __m128i incoming = _mm_slli_si128(_mm_cvtsi32_si128(pool_[next_++]), 15);
+    window_ = _mm_or_si128(_mm_or_si128(_mm_and_si128(below, window_), _mm_andnot_si128(below, later)), incoming);
+    return number;
+#else
+    std::uint8_t* left = pool_ + left_;
+    const std::uint8_t number = left[at];
+    for (int i = at; i > 0; --i) left[i] = left[i - 1];
+    ++left_;
+    return number;
+#endif
+  }
+
+ private:
+#if defined(__SSE2__)
+  const std::uint8_t* pool_;
+  __m128i window_;
+  std::size_t next_;
+#else
+  std::uint8_t* pool_;
+  std::size_t left_;
+#endif
+};
+
 void ChooseNumbers(const KeyChars& keys, const SignOrder& order, int count, const NumberAttributeTable& table,
-                   PredictionItems& items) {
+                   int stopOnceTaken, PredictionItems& items) {
   // The pool: the zodiac lists of the sign order joined; a sign that is not
-  // one of 鼠 .. 狗 takes the list of 猪.
-  std::array<std::uint8_t, 12 * 49> pool;
+  // one of 鼠 .. 狗 takes the list of 猪. Each list is copied whole (a fixed
+  // size copies without branching on its length) and then cut to its count;
+  // the zero padding after the pool is what moves into the take window
+  // once the pool runs out.
+  constexpr std::size_t kListSize = std::tuple_size_v<std::decay_t<decltype(table.zodiacNumbers[0])>>;
+  constexpr std::size_t kPadding = 32;
+  std::array<std::uint8_t, 12 * kListSize + kPadding> pool;
   int size = 0;
   for (int i = 0; i < order.count; ++i) {
     int sign = order.signs[static_cast<std::size_t>(i)];
     if (sign < 0 || sign > 10) sign = 11;
-    const auto& numbers = table.zodiacNumbers[static_cast<std::size_t>(sign)];
-    for (int k = 0; k < table.zodiacNumberCount[static_cast<std::size_t>(sign)]; ++k)
-      pool[static_cast<std::size_t>(size++)] = numbers[static_cast<std::size_t>(k)];
+    std::memcpy(pool.data() + size, table.zodiacNumbers[static_cast<std::size_t>(sign)].data(), kListSize);
+    size += std::min<int>(table.zodiacNumberCount[static_cast<std::size_t>(sign)], static_cast<int>(kListSize));
   }
+  std::memset(pool.data() + size, 0, kPadding);
   // Take numbers until 49 - count are left, cycling through key positions
   // 1..10 and 0 (position 0 always takes the first number left). A count
   // above 49 takes the whole pool; a pool already at or below its target
@@ -115,25 +184,17 @@ void ChooseNumbers(const KeyChars& keys, const SignOrder& order, int count, cons
   // Worked out in 64 bits: 49 - count overflows an int for the lowest counts.
   const long long target = std::max(0LL, 49LL - count);
   if (size <= target) return;
-  // A key digit is at most 9, so only the first ten numbers left can ever be
-  // taken: they are held as the bytes of one 128-bit window (byte i is
-  // number i + 1 left), refilled from the pool as numbers leave it; the rest
-  // of the pool never moves.
-  using Window = unsigned __int128;
-  constexpr int kReach = 10;
-  Window window = 0;
-  int inWindow = std::min(size, kReach);
-  for (int i = 0; i < inWindow; ++i) window |= static_cast<Window>(pool[static_cast<std::size_t>(i)]) << (8 * i);
-  int next = inWindow;        // the first pool number not yet in the window
-  std::array<int, 11> reach;  // the pool position each key position takes, 1-based
+  // A key digit is at most 9, so a take reaches one of the first ten numbers
+  // left: the take window holds them.
+  std::array<int, 11> reach;  // the place each key position takes, 1-based
   for (int j = 0; j <= 10; ++j) reach[static_cast<std::size_t>(j)] = keys.Value(j) + 1;
+  TakeWindow window(pool.data());
   int j = 0;
   while (size > target) {
     if (++j == 11) j = 0;
     const int k = reach[static_cast<std::size_t>(j)];
-    if (k <= size) {  // then k <= inWindow: the window holds min(10, size) numbers
-      const int shift = 8 * (k - 1);
-      const auto number = static_cast<std::uint8_t>(window >> shift);
+    if (k <= size) {
+      const std::uint8_t number = window.Take(k - 1);
       const std::uint64_t bit = 1ULL << number;
       if (items.chosen & bit) {
         if (!items.repeated) items.again.fill(0);
@@ -141,14 +202,8 @@ void ChooseNumbers(const KeyChars& keys, const SignOrder& order, int count, cons
         items.repeated = true;
       }
       items.chosen |= bit;
-      const Window below = window & ((static_cast<Window>(1) << shift) - 1);
-      window = below | ((window >> (shift + 8)) << shift);
-      --inWindow;
+      if (number == stopOnceTaken) return;
       --size;
-      if (inWindow < size) {  // numbers left beyond the window: the next one moves in
-        window |= static_cast<Window>(pool[static_cast<std::size_t>(next++)]) << (8 * inWindow);
-        ++inWindow;
-      }
     }
   }
 }
@@ -184,7 +239,7 @@ int KeyChars::Value(int position) const {
 }
 
 void ChoosePredictionItems(const KeyChars& keys, PredictKind kind, int count, const NumberAttributeTable& table,
-                           PredictionItems& items) {
+                           PredictionItems& items, int stopOnceTaken) {
   // Only what a kind reads is reset: the lists are read up to their count,
   // and the repeat counts of the special numbers only once a number repeats.
   items.kind = kind;
@@ -209,7 +264,7 @@ void ChoosePredictionItems(const KeyChars& keys, PredictKind kind, int count, co
       return;
     case PredictKind::Numbers:
       BuildSignOrder(keys, table, order);
-      ChooseNumbers(keys, order, count, table, items);
+      ChooseNumbers(keys, order, count, table, stopOnceTaken, items);
       return;
   }
 }

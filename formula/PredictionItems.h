@@ -76,9 +76,12 @@ struct PredictionItems {
   std::array<std::uint8_t, 64> again{};
 };
 
-// Chooses the items of a prediction from its key characters.
+// Chooses the items of a prediction from its key characters. stopOnceTaken,
+// when it is a number (special numbers only), ends the choosing as soon as
+// that number is taken: the items then hold it but may lack later ones, which
+// is enough for the hit test of that number and for nothing else.
 void ChoosePredictionItems(const KeyChars& keys, PredictKind kind, int count, const NumberAttributeTable& table,
-                           PredictionItems& items);
+                           PredictionItems& items, int stopOnceTaken = -1);
 
 // Appends the prediction text: every item followed by one blank.
 void AppendPredictionText(const PredictionItems& items, std::string& out);

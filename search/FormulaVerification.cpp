@@ -4,13 +4,22 @@
 #include <cmath>
 #include <cstdio>
 
+#include "text/AsciiDigit.h"
+
 namespace stellix {
 
 bool PredictPair(const CompiledFormula& compiled, std::string_view formula, const DrawRecord& basis,
                  std::string_view actual, const NumberAttributeTable& table, PredictKind kind, int count,
                  PredictionItems& items, std::string& prediction, PredictionText text) {
+  // Only the hit matters and the actual value is a special number: choosing
+  // may stop as soon as that number is taken.
+  int stopOnceTaken = -1;
+  if (text == PredictionText::OnlyForHits && kind == PredictKind::Numbers && actual.size() == 2 &&
+      IsAsciiDigit(actual[0]) && IsAsciiDigit(actual[1]))
+    stopOnceTaken = (actual[0] - '0') * 10 + (actual[1] - '0');
   DrawNumbers numbers;
-  if (compiled.Compiled() && ReadDrawNumbers(basis, numbers) && compiled.Predict(numbers, count, kind, table, items)) {
+  if (compiled.Compiled() && ReadDrawNumbers(basis, numbers) &&
+      compiled.Predict(numbers, count, kind, table, items, stopOnceTaken)) {
     const std::optional<bool> hit = ItemsHit(items, actual);
     if (hit && text == PredictionText::OnlyForHits) return *hit;
     prediction.clear();

@@ -17,11 +17,19 @@ constexpr std::uint64_t kHigh = 10000000000000ULL;  // 10^13
 constexpr int kMinExponent = -10;
 constexpr int kMaxExponent = 34;
 
-u128 PowerOfTen(int n) {
+// 10^0 .. 10^22 as 128-bit integers, looked up rather than multiplied out on
+// every rounding.
+constexpr auto kPowersOfTen = [] {
+  std::array<u128, 23> powers{};
   u128 p = 1;
-  for (int i = 0; i < n; ++i) p *= 10;
-  return p;
-}
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+u128 PowerOfTen(int n) { return kPowersOfTen[static_cast<std::size_t>(n)]; }
 
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
