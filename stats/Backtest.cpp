@@ -8,6 +8,7 @@
 #include "search/FormulaVerification.h"
 #include "stats/ChanceLevel.h"
 #include "stats/PoissonBinomial.h"
+#include "stats/StatCsv.h"
 
 namespace stellix {
 
@@ -92,27 +93,9 @@ BacktestResult RunBacktest(std::string_view formula, const DrawRows& draws, cons
   return result;
 }
 
-namespace {
-
-void AppendCsvField(std::string& out, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += field;
-    return;
-  }
-  out += '"';
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
-}  // namespace
-
 std::string BacktestCsv(const BacktestResult& result) {
-  std::string out =
-      "\xEF\xBB\xBF"
-      "期号,预测,开奖,命中,覆盖\r\n";
+  std::string out(kUtf8ByteOrderMark);
+  out += "期号,预测,开奖,命中,覆盖\r\n";
   for (const BacktestPeriod& period : result.periods) {
     AppendCsvField(out, period.period);
     out += ',';

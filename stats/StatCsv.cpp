@@ -2,9 +2,7 @@
 
 namespace stellix {
 
-namespace {
-
-void AppendField(std::string& out, std::string_view field) {
+void AppendCsvField(std::string& out, std::string_view field) {
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
     out += field;
     return;
@@ -17,10 +15,12 @@ void AppendField(std::string& out, std::string_view field) {
   out += '"';
 }
 
+namespace {
+
 void AppendRow(std::string& out, const std::vector<std::string>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += ',';
-    AppendField(out, fields[i]);
+    AppendCsvField(out, fields[i]);
   }
   out += "\r\n";
 }

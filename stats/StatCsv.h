@@ -5,6 +5,7 @@
 // pages' 导出CSV and `stellix-cli ... --csv` write these same texts.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stats/ItemStatistics.h"
@@ -13,6 +14,10 @@
 namespace stellix {
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Appends one field, quoted (its quotes doubled) when it holds a comma, a
+// quote or a line break: the rule of every CSV file the program writes.
+void AppendCsvField(std::string& out, std::string_view field);
 
 // The column headers of the statistics table: the kind's caption (特码,
 // 生肖 ...), 出现次数, 出现率%, 理论%, 当前遗漏, 最大遗漏.
