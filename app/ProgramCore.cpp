@@ -22,6 +22,19 @@ ProgramCore::ProgramCore(std::unique_ptr<Database> database, LoadSource source)
 
 ProgramCore::~ProgramCore() { StopWorkers(); }
 
+void ProgramCore::BeginKind(const std::string& kindText) {
+  SetKindText(kindText);
+  planSearch.Stop();
+  planSearch.Wait();
+  plans.BeginKind(kindText);
+  favourites.BeginKind(kindText);
+}
+
+void ProgramCore::TakeKindRecords(KindRecords records) {
+  plans.LoadKind(records.kindText, records.plans);
+  favourites.LoadKind(records.kindText, std::move(records.favourites));
+}
+
 SettingsRow ProgramCore::MakeSettingsRow() const {
   DisplaySettings display;
   display.textColour = historyColours.text;

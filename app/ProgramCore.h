@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/KindRecords.h"
 #include "app/LoadSequence.h"
 #include "domain/CurrentKind.h"
 #include "draws/DrawHistory.h"
@@ -45,6 +46,15 @@ class ProgramCore {
   // Asks the load, the formula search and the plan search to stop and waits
   // for each of them.
   void StopWorkers();
+
+  // A kind switch: the kind shown changes, a running plan search ends and
+  // stores its list in the kind it ran on, and the plan and favourite lists
+  // empty and wait for the new kind's records (nothing can be stored into
+  // them until then).
+  void BeginKind(const std::string& kindText);
+  // The records read for a kind: the lists take them if they still wait for
+  // that kind (a late read of an earlier kind changes nothing).
+  void TakeKindRecords(KindRecords records);
 
   // The settings row as the program stands: the kind shown, the history
   // box's colours, 按农历选择波色图 and the plan search's two boxes.

@@ -160,7 +160,6 @@ bool MainWindow::Welcome(const QString& serverFailure) {
 void MainWindow::LoadKind(const QString& kindText) {
   if (shutDown_) return;
   const std::string kind = kindText.toStdString();
-  core_.SetKindText(kind);
   chartPage_->SetKindCaption(kindText);
   SwitchKindLists(kind);
   drawPage_->ShowLoading();
@@ -182,21 +181,15 @@ void MainWindow::LoadKind(const QString& kindText) {
 }
 
 void MainWindow::SwitchKindLists(const std::string& kind) {
-  // A running plan search adds to the list of the kind it started on: it
-  // ends and stores that list before the list changes kind.
-  core_.planSearch.Stop();
-  core_.planSearch.Wait();
   // The lists empty at once and follow the new kind as soon as its table
   // has been read; until then nothing can be stored into them.
-  core_.plans.BeginKind(kind);
-  core_.favourites.BeginKind(kind);
+  core_.BeginKind(kind);
   chartPage_->BeginKind();
   favouritesPage_->Reload();
   kindLists_.Run<KindRecords>(
       [database = core_.database(), kind](std::stop_token) { return ReadKindRecords(database, kind); },
       [this](KindRecords records) {
-        core_.plans.LoadKind(records.kindText, records.plans);
-        core_.favourites.LoadKind(records.kindText, std::move(records.favourites));
+        core_.TakeKindRecords(std::move(records));
         chartPage_->ReloadPlans();
         favouritesPage_->Reload();
         emit kindListsShown();

@@ -4,7 +4,6 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,6 +24,7 @@
 #include "search/FormulaVerification.h"
 #include "stats/windows/BacktestPeriodModel.h"
 #include "ui/InfoMessage.h"
+#include "ui/SaveQuestion.h"
 #include "ui/WorkerRoad.h"
 
 namespace stellix {
@@ -357,8 +357,8 @@ void BacktestPage::ShowBacktest(const BacktestResult& result) {
 
 void BacktestPage::ExportCsv() {
   if (!shown_) return;
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出回测"), QStringLiteral("回测.csv"),
-                                                    QStringLiteral("CSV (*.csv)"));
+  const QString path =
+      ui::AskFileToSave(this, QStringLiteral("导出回测"), QStringLiteral("回测.csv"), QStringLiteral("CSV (*.csv)"));
   if (path.isEmpty()) return;
   const std::string text = BacktestCsv(*shown_);
   QFile file(path);

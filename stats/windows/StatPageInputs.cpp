@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QSaveFile>
@@ -13,6 +12,7 @@
 
 #include "stats/StatRange.h"
 #include "ui/InfoMessage.h"
+#include "ui/SaveQuestion.h"
 
 namespace stellix {
 
@@ -57,12 +57,8 @@ void FillArea(QWidget& area, QWidget& content) {
 }
 
 void ExportCsvFile(QWidget* parent, const QString& suggestedName, const std::string& csv) {
-  const QString path = AskFileToSave(parent, QStringLiteral("导出CSV"), suggestedName, QStringLiteral("CSV (*.csv)"));
+  const QString path = ui::AskFileToSave(parent, QStringLiteral("导出CSV"), suggestedName, QStringLiteral("CSV (*.csv)"));
   if (!path.isEmpty()) WriteFileOrSay(parent, path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
-}
-
-QString AskFileToSave(QWidget* parent, const QString& caption, const QString& suggestedName, const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
 }
 
 bool WriteFileOrSay(QWidget* parent, const QString& path, const QByteArray& bytes) {

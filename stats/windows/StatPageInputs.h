@@ -53,8 +53,6 @@ void FillArea(QWidget& area, QWidget& content);
 // Asks for a file with the platform's save dialog and writes `csv` to it.
 void ExportCsvFile(QWidget* parent, const QString& suggestedName, const std::string& csv);
 
-// The platform's save dialog; an empty text when the user cancelled.
-QString AskFileToSave(QWidget* parent, const QString& caption, const QString& suggestedName, const QString& filter);
 
 // Writes the file whole or not at all; a file that cannot be written says
 // so in a message box titled "信息：" and false is returned.

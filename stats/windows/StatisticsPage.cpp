@@ -16,6 +16,7 @@
 #include "stats/StatCsv.h"
 #include "stats/windows/StatPageInputs.h"
 #include "stats/windows/StatisticsTableModel.h"
+#include "ui/SaveQuestion.h"
 #include "ui_StatisticsPage.h"
 
 namespace stellix {
@@ -143,7 +144,7 @@ void StatisticsPage::ExportCsv() {
 
 void StatisticsPage::SaveChartImage() {
   const QString path =
-      AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("号码统计.png"), QStringLiteral("PNG (*.png)"));
+      ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("号码统计.png"), QStringLiteral("PNG (*.png)"));
   if (path.isEmpty()) return;
   SavePngOrSay(this, path, chartView_->grab().toImage());
 }

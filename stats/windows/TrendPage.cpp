@@ -10,6 +10,7 @@
 #include "stats/windows/TrendGridModel.h"
 #include "stats/windows/TrendGridView.h"
 #include "ui/InfoMessage.h"
+#include "ui/SaveQuestion.h"
 #include "ui_TrendPage.h"
 
 namespace stellix {
@@ -66,7 +67,7 @@ void TrendPage::ExportCsv() {
 void TrendPage::SaveGridImage() {
   if (Shown() == nullptr) return;
   const QString path =
-      AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("走势图.png"), QStringLiteral("PNG (*.png)"));
+      ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("走势图.png"), QStringLiteral("PNG (*.png)"));
   if (path.isEmpty()) return;
   const std::vector<QImage> pictures = RenderTrendGrid(*model_, *view_->itemDelegate(), kRowsPerPicture);
   if (pictures.empty()) {

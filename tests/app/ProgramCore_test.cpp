@@ -73,5 +73,24 @@ TEST_F(ProgramCoreTest, StoredCorrectionsAreLaidOverTheDrawsOrTheirFailureSaid) 
   EXPECT_EQ(history.Snapshot()->at(0).DrawText(), "01020304050607");  // no row changed
 }
 
+// A switch empties both lists at once; a late read of the earlier kind
+// changes nothing, the new kind's read fills them.
+TEST_F(ProgramCoreTest, AKindSwitchTakesOnlyTheNewKindsRecords) {
+  ProgramCore core(nullptr, LoadSource{});
+  core.BeginKind("香港六合彩");
+  core.TakeKindRecords({"香港六合彩", {"|A|B|C|D|E"}, {{"生肖", "A+B", "6"}}});
+  core.BeginKind("澳门六合彩");
+  EXPECT_EQ(core.KindText(), "澳门六合彩");
+  EXPECT_EQ(core.plans.Count(), 0u);
+  EXPECT_FALSE(core.plans.Ready());
+  EXPECT_FALSE(core.favourites.Ready());
+  core.TakeKindRecords({"香港六合彩", {"|A|B|C|D|E"}, {{"生肖", "A+B", "6"}}});
+  EXPECT_FALSE(core.plans.Ready());
+  EXPECT_TRUE(core.favourites.Listed().empty());
+  core.TakeKindRecords({"澳门六合彩", {"|1|2|3|4|5"}, {}});
+  EXPECT_EQ(core.plans.Texts(), std::vector<std::string>{"|1|2|3|4|5"});
+  EXPECT_TRUE(core.favourites.Ready());
+}
+
 }  // namespace
 }  // namespace stellix

@@ -85,12 +85,9 @@ int StoreThenWait(const QString& store) {
     return 3;
   }
   ProgramCore core(std::move(opened.database), LoadSource{});
-  core.SetKindText(kKind);
   // The kind's lists as a switch to it reads them.
-  core.plans.BeginKind(kKind);
-  core.plans.LoadKind(kKind, core.database()->LoadPlanList(kKind));
-  core.favourites.BeginKind(kKind);
-  core.favourites.LoadKind(kKind, core.database()->ListFavourites(kKind));
+  core.BeginKind(kKind);
+  core.TakeKindRecords(ReadKindRecords(core.database(), kKind));
   MainWindow window(core);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window) || !StoreThroughTheWindow(window, core, store)) return 4;

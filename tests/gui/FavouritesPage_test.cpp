@@ -81,9 +81,8 @@ class FavouritesPageTest : public QObject {
 
   // The favourites of `kind` as a switch to it reads them.
   void ShowKind(const std::string& kind) {
-    core_->SetKindText(kind);
-    core_->favourites.BeginKind(kind);
-    if (core_->database() != nullptr) core_->favourites.LoadKind(kind, core_->database()->ListFavourites(kind));
+    core_->BeginKind(kind);
+    core_->TakeKindRecords(ReadKindRecords(core_->database(), kind));
     favourites_->Reload();
   }
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "ui/FontFaces.h"
+#include "ui/SaveQuestion.h"
 #include "ui/SponsorPanel.h"
 
 namespace stellix::test {
@@ -120,6 +121,9 @@ class ModalCatcher {
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
+
+// The next question for a file to write is answered with `path`.
+inline void AnswerFileDialog(const QString& path) { ui::AnswerNextSaveQuestion(path); }
 
 // What a modal message box showed.
 struct ShownMessage {

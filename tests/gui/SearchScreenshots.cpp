@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
   ProgramCore core(std::move(opened.database), LoadSource{});
   MainWindow window(core);
   test::LoadDrawFile(core.history, drawFile);  // as a load brings them, after the creation sequence
-  core.SetKindText("香港六合彩");
+  // The kind's lists as a switch to it reads them.
+  core.BeginKind("香港六合彩");
+  core.TakeKindRecords(ReadKindRecords(core.database(), "香港六合彩"));
   window.show();
   auto* search = window.findChild<SearchPage*>();
   auto* favourites = window.findChild<FavouritesPage*>();

@@ -70,14 +70,6 @@ QStringList CsvLines(const std::string& csv) {
   return lines;
 }
 
-// Answers the next save dialog with `path`.
-void AnswerSaveDialog(const QString& path) {
-  test::WhenModalShown<QFileDialog>([path](QFileDialog* dialog) {
-    dialog->selectFile(path);
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which checks the name
-  });
-}
-
 }  // namespace
 
 class StatsPagesTest : public QObject {
@@ -181,21 +173,21 @@ class StatsPagesTest : public QObject {
     const QString trendCsv = folder_->filePath(QStringLiteral("trend.csv"));
     const QString chartPng = folder_->filePath(QStringLiteral("chart.png"));
     const QString gridPng = folder_->filePath(QStringLiteral("grid.png"));
-    AnswerSaveDialog(statsCsv);
+    test::AnswerFileDialog(statsCsv);
     QTest::mouseClick(Find<QPushButton>(Statistics(), "统计导出CSV按钮"), Qt::LeftButton);
-    AnswerSaveDialog(trendCsv);
+    test::AnswerFileDialog(trendCsv);
     QTest::mouseClick(Find<QPushButton>(Trend(), "走势导出CSV按钮"), Qt::LeftButton);
     QCOMPARE(test::ReadWholeFile(statsCsv.toStdString()), Cli("stats", "zodiac", "100").out);
     QCOMPARE(test::ReadWholeFile(trendCsv.toStdString()), Cli("trend", "special", "50").out);
 
-    AnswerSaveDialog(chartPng);
+    test::AnswerFileDialog(chartPng);
     QTest::mouseClick(Find<QPushButton>(Statistics(), "统计保存图片按钮"), Qt::LeftButton);
     const QImage chart(chartPng);
     QVERIFY(!chart.isNull());
     QCOMPARE(chart.size(), Find<QChartView>(Statistics(), "号码统计柱状图")->size());
     // Every row of the range and the four summary rows under the header row,
     // not only the rows in view.
-    AnswerSaveDialog(gridPng);
+    test::AnswerFileDialog(gridPng);
     QTest::mouseClick(Find<QPushButton>(Trend(), "走势保存图片按钮"), Qt::LeftButton);
     const QImage grid(gridPng);
     QCOMPARE(grid.height(), (1 + 50 + TrendGridModel::kSummaryRows) * TrendGridView::kRowHeight);
@@ -216,7 +208,7 @@ class StatsPagesTest : public QObject {
     const ItemStatistics* shown = Statistics().Shown();
     const QString path = folder_->filePath(QStringLiteral("no-such-folder/stats.csv"));
     QString title, text;
-    AnswerSaveDialog(path);
+    test::AnswerFileDialog(path);
     test::AnswerNextMessage(&title, &text);  // waits past the dialog for the message box
     QTest::mouseClick(Find<QPushButton>(Statistics(), "统计导出CSV按钮"), Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("信息："));
