@@ -14,6 +14,16 @@ namespace {
 // Reading a run of more digits than this as an integer could overflow 64 bits.
 constexpr int kMostRunDigits = 19;
 
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, kMostRunDigits> powers{};
+  std::uint64_t p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
 // The digits of a mixing text in order of first occurrence. Adding a digit
 // always writes it at the end and only counts it when it is new, so that the
 // unpredictable "seen before?" decides no branch.
@@ -33,11 +43,12 @@ class DigitOrder {
     }
   }
   bool HasAll() const { return seen_ == 0x3FFu; }
-  // Makes fresh keys the key characters of the digits gathered.
+  // Makes keys the key characters of the digits gathered.
   void CopyTo(KeyChars& keys) const {
     std::memcpy(keys.bytes.data(), digits_.data(), static_cast<std::size_t>(count_));
     keys.count = count_;
-    keys.seen['0' >> 6] |= static_cast<std::uint64_t>(seen_) << ('0' & 63);
+    keys.seen = {};
+    keys.seen['0' >> 6] = static_cast<std::uint64_t>(seen_) << ('0' & 63);
   }
 
  private:
@@ -55,6 +66,7 @@ bool ReadDrawNumbers(const DrawRecord& draw, DrawNumbers& out) {
     if (!IsAsciiDigit(cell[0]) || !IsAsciiDigit(cell[1])) return false;
     out.tens[i] = static_cast<std::uint8_t>(cell[0] - '0');
     out.ones[i] = static_cast<std::uint8_t>(cell[1] - '0');
+    out.values[i] = static_cast<std::uint8_t>(out.tens[i] * 10 + out.ones[i]);
   }
   return true;
 }
@@ -92,26 +104,44 @@ bool CompiledFormula::Compile(std::string_view formula) {
   runEnd_[runs] = static_cast<std::uint8_t>(tokens);
   runOp_[runs] = pendingOp;
   runCount_ = runs + 1;
+  // Each run's digits' part and letter slots, read from its last token.
+  std::size_t slots = 0;
+  for (std::size_t r = 0; r < runCount_; ++r) {
+    std::uint64_t digits = 0;
+    int power = 0;
+    for (std::size_t t = runEnd_[r]; t > (r == 0 ? 0 : runEnd_[r - 1]); --t) {
+      const std::uint8_t token = tokens_[t - 1];
+      if (token < kLetters) {
+        slotLetter_[slots] = token;
+        slotPower_[slots++] = static_cast<std::uint8_t>(power);
+        power += 2;
+      } else {
+        digits += static_cast<std::uint64_t>(token - '0') * kPowersOfTen[static_cast<std::size_t>(power)];
+        power += 1;
+      }
+    }
+    runDigits_[r] = digits;
+    runSlotEnd_[r] = static_cast<std::uint8_t>(slots);
+  }
   return true;
 }
 
 double CompiledFormula::RunValue(std::size_t run, const DrawNumbers& draw) const {
-  std::size_t t = run == 0 ? 0 : runEnd_[run - 1];
-  const std::size_t end = runEnd_[run];
-  std::uint64_t n = 0;
-  for (; t < end; ++t) {
-    const std::uint8_t token = tokens_[t];
-    if (token < kLetters) {
-      n = n * 100 + draw.tens[token] * 10u + draw.ones[token];
-    } else {
-      n = n * 10 + static_cast<std::uint64_t>(token - '0');
-    }
-  }
+  std::uint64_t n = runDigits_[run];
+  for (std::size_t slot = run == 0 ? 0 : runSlotEnd_[run - 1]; slot < runSlotEnd_[run]; ++slot)
+    n += draw.values[slotLetter_[slot]] * kPowersOfTen[slotPower_[slot]];
   return static_cast<double>(n);  // as ReadDigitRun reads the run's text
 }
 
 bool CompiledFormula::Predict(const DrawNumbers& draw, int count, PredictKind kind, const NumberAttributeTable& table,
                               PredictionItems& items, int stopOnceTaken) const {
+  KeyChars keys;
+  if (!Mix(draw, table, keys)) return false;
+  ChoosePredictionItems(keys, kind, count, table, items, stopOnceTaken);
+  return true;
+}
+
+bool CompiledFormula::Mix(const DrawNumbers& draw, const NumberAttributeTable& table, KeyChars& keys) const {
   if (runCount_ == 0) return false;
   PlainEvaluation evaluation;
   evaluation.Begin(RunValue(0, draw));
@@ -138,9 +168,7 @@ bool CompiledFormula::Predict(const DrawNumbers& draw, int count, PredictKind ki
     }
   }
   order.AddText(table.elementDigitOrder);
-  KeyChars keys;
   order.CopyTo(keys);
-  ChoosePredictionItems(keys, kind, count, table, items, stopOnceTaken);
   return true;
 }
 

@@ -30,6 +30,7 @@ namespace stellix {
 struct DrawNumbers {
   std::array<std::uint8_t, 7> tens{};
   std::array<std::uint8_t, 7> ones{};
+  std::array<std::uint8_t, 7> values{};  // tens * 10 + ones
 };
 
 // Reads the numbers the letters A..G stand for: false unless cells 1..6 are
@@ -39,21 +40,28 @@ bool ReadDrawNumbers(const DrawRecord& draw, DrawNumbers& out);
 
 class CompiledFormula {
  public:
-  // The longest formula compiled; longer ones are left to PredictFromDraw.
-  static constexpr std::size_t kMaxLength = 128;
+  // The longest formula compiled (generated ones have at most 66
+  // characters); longer ones are left to PredictFromDraw.
+  static constexpr std::size_t kMaxLength = 80;
 
   // Compiles a formula, replacing what was compiled before; false (and
   // Compiled() false) when the formula is not of the compiled shape.
   bool Compile(std::string_view formula);
   bool Compiled() const { return runCount_ > 0; }
 
-  // The prediction's items for a draw; false when the value is not finite
-  // (the full evaluator decides then). Allocates nothing. stopOnceTaken is
-  // ChoosePredictionItems' (items fit only for that number's hit test).
+  // The key characters that the formula's value for a draw mixes into;
+  // false when the value is not finite (the full evaluator decides then).
+  // Allocates nothing.
+  bool Mix(const DrawNumbers& draw, const NumberAttributeTable& table, KeyChars& keys) const;
+
+  // The prediction's items for a draw, chosen from Mix's keys; false when
+  // Mix is. stopOnceTaken is ChoosePredictionItems' (items fit only for that
+  // number's hit test).
   bool Predict(const DrawNumbers& draw, int count, PredictKind kind, const NumberAttributeTable& table,
                PredictionItems& items, int stopOnceTaken = -1) const;
 
  private:
+  static constexpr std::size_t kMaxRuns = kMaxLength / 2 + 1;
   // A token is a literal digit '0'..'9' or a letter's index 0..6.
   static constexpr std::uint8_t kLetters = 7;
   double RunValue(std::size_t run, const DrawNumbers& draw) const;
@@ -61,9 +69,16 @@ class CompiledFormula {
   std::array<std::uint8_t, kMaxLength> tokens_{};
   // Run r is tokens [runEnd_[r - 1], runEnd_[r]) (run 0 from token 0),
   // preceded by the operator runOp_[r] (none for run 0).
-  std::array<std::uint8_t, kMaxLength / 2 + 1> runEnd_{};
-  std::array<char, kMaxLength / 2 + 1> runOp_{};
+  std::array<std::uint8_t, kMaxRuns> runEnd_{};
+  std::array<char, kMaxRuns> runOp_{};
   std::size_t runCount_ = 0;
+  // A run's value is its digits' part (the letters read as 00) plus each
+  // letter's draw number times the power of ten of its place: letter slots
+  // [runSlotEnd_[r - 1], runSlotEnd_[r]) of run r.
+  std::array<std::uint64_t, kMaxRuns> runDigits_{};
+  std::array<std::uint8_t, kMaxRuns> runSlotEnd_{};
+  std::array<std::uint8_t, kMaxLength> slotLetter_{};
+  std::array<std::uint8_t, kMaxLength> slotPower_{};
 };
 
 }  // namespace stellix

@@ -16,58 +16,53 @@ double ReadDigitRun(std::string_view run) {
   return ReadNumber(run);
 }
 
-// Rounds a computed result through its 13-digit text.
 PlainEvaluation::Operand PlainEvaluation::Computed(double raw) {
-  Operand result;
+  lastEmpty_ = false;
   if (std::fabs(raw) < 1e13 && raw == std::trunc(raw)) {
-    result.value = raw;  // written exactly
-    result.text = Operand::Text::Integer;
-  } else if (RoundTo13Digits(raw, result.decimal)) {
-    result.value = Decimal13ToDouble(result.decimal);
-    result.text = Operand::Text::Decimal;
+    lastValue_ = raw;  // written exactly
+    lastText_ = Text::Integer;
+  } else if (RoundTo13Digits(raw, lastDecimal_)) {
+    lastValue_ = Decimal13ToDouble(lastDecimal_);
+    lastText_ = Text::Decimal;
   } else {
-    result.value = RoundTripNumber(raw);
-    result.raw = raw;
-    result.text = Operand::Text::General;
+    lastValue_ = RoundTripNumber(raw);
+    lastRaw_ = raw;
+    lastText_ = Text::General;
   }
-  return result;
+  return Operand{lastValue_, false};
 }
 
-std::size_t PlainEvaluation::WriteText(char* buffer, const Operand& result) {
-  switch (result.text) {
-    case Operand::Text::Integer: {
+std::size_t PlainEvaluation::WriteLastText(char* buffer) const {
+  switch (lastText_) {
+    case Text::Integer: {
       char digits[24];
       int at = 24;
-      std::uint64_t n = static_cast<std::uint64_t>(std::fabs(result.value));
+      std::uint64_t n = static_cast<std::uint64_t>(std::fabs(lastValue_));
       do {
         digits[--at] = static_cast<char>('0' + n % 10);
         n /= 10;
       } while (n != 0);
       std::size_t length = 0;
-      if (std::signbit(result.value)) buffer[length++] = '-';  // "-0" too, as %g writes it
+      if (std::signbit(lastValue_)) buffer[length++] = '-';  // "-0" too, as %g writes it
       for (int i = at; i < 24; ++i) buffer[length++] = digits[i];
       return length;
     }
-    case Operand::Text::Decimal:
-      return FormatDecimal13(buffer, result.decimal);
-    case Operand::Text::General:
-      return FormatNumber(buffer, result.raw);
-    case Operand::Text::Original:
-      break;
+    case Text::Decimal:
+      return FormatDecimal13(buffer, lastDecimal_);
+    case Text::General:
+      return FormatNumber(buffer, lastRaw_);
   }
-  return FormatNumber(buffer, result.value);
+  return 0;
 }
 
 // Products first (left to right), then the sum of the products (left to
 // right). A binary minus negates its right operand through its text and
 // adds it, as the full evaluator rewrites it.
 void PlainEvaluation::Begin(double first) {
-  sum_ = Operand{};
   haveSum_ = false;
-  last_ = Operand{};
-  product_ = Operand{};
-  product_.value = first;
+  product_ = Operand{first, false};
   productComputed_ = false;
+  lastEmpty_ = false;
 }
 
 void PlainEvaluation::AddProduct() {
@@ -79,15 +74,13 @@ void PlainEvaluation::AddProduct() {
   const double x = sum_.empty ? 0.0 : sum_.value;
   const double y = product_.empty ? 0.0 : product_.value;
   sum_ = Computed(x + y);
-  last_ = sum_;
 }
 
 void PlainEvaluation::Apply(char op, double operand) {
   if (op == '-') operand = RoundTripNumber(-operand);
   if (op == '+' || op == '-') {
     AddProduct();
-    product_ = Operand{};
-    product_.value = operand;
+    product_ = Operand{operand, false};
     productComputed_ = false;
     return;
   }
@@ -95,13 +88,12 @@ void PlainEvaluation::Apply(char op, double operand) {
   if (op == '*') {
     product_ = Computed(x * operand);
   } else if (IsZeroWithinMargin(operand)) {
-    product_ = Operand{};
-    product_.empty = true;
+    product_ = Operand{0.0, true};
+    lastEmpty_ = true;
   } else {
     product_ = Computed(x / operand);
   }
   productComputed_ = true;
-  last_ = product_;
 }
 
 bool PlainEvaluation::Finish(char* buffer, std::size_t& length) {
@@ -113,9 +105,9 @@ bool PlainEvaluation::Finish(char* buffer, std::size_t& length) {
   } else if (!productComputed_) {
     return false;  // no operator was applied
   }
-  if (last_.empty) return true;  // the empty value of a guarded division
-  if (!std::isfinite(last_.value)) return false;
-  length = WriteText(buffer, last_);
+  if (lastEmpty_) return true;  // the empty value of a guarded division
+  if (!std::isfinite(lastValue_)) return false;
+  length = WriteLastText(buffer);
   return true;
 }
 

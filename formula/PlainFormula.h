@@ -46,24 +46,31 @@ class PlainEvaluation {
   bool Finish(char* buffer, std::size_t& length);
 
  private:
-  // A computed result as the evaluator keeps it: the value its text reads
-  // back as, and what it takes to write that text again.
+  // A result as the evaluator keeps it: the value its text reads back as
+  // (its 13-digit rounding), or the empty text a guarded division leaves.
+  // Only the most recent computed result (the final value once the last
+  // operator is applied) keeps what it takes to write its text again.
   struct Operand {
     double value = 0.0;
-    bool empty = false;  // the empty text left by a guarded division
-    enum class Text : std::uint8_t { Original, Integer, Decimal, General } text = Text::Original;
-    Decimal13 decimal;  // for Text::Decimal
-    double raw = 0.0;   // for Text::General: the unrounded result
+    bool empty = false;
   };
-  static Operand Computed(double raw);
-  static std::size_t WriteText(char* buffer, const Operand& result);
+  enum class Text : std::uint8_t { Integer, Decimal, General };
+  // Rounds a computed result through its 13-digit text; it becomes the most
+  // recent result.
+  Operand Computed(double raw);
+  std::size_t WriteLastText(char* buffer) const;
   void AddProduct();
 
-  Operand sum_{};
+  Operand sum_;
   bool haveSum_ = false;
-  Operand last_{};  // the most recent result applied
-  Operand product_{};
+  Operand product_;
   bool productComputed_ = false;
+  // The most recent result applied.
+  bool lastEmpty_ = false;
+  Text lastText_ = Text::Integer;
+  double lastValue_ = 0.0;
+  Decimal13 lastDecimal_;  // for Text::Decimal
+  double lastRaw_ = 0.0;   // for Text::General: the unrounded result
 };
 
 }  // namespace stellix

@@ -159,35 +159,47 @@ class TakeWindow {
 #endif
 };
 
+// The pool of the special numbers is the zodiac lists of the sign order
+// joined; a sign that is not one of 鼠 .. 狗 takes the list of 猪.
+constexpr std::size_t kListSize = std::tuple_size_v<std::decay_t<decltype(NumberAttributeTable{}.zodiacNumbers[0])>>;
+int PoolList(int sign) { return sign < 0 || sign > 10 ? 11 : sign; }
+int PoolListSize(const NumberAttributeTable& table, int list) {
+  return std::min<int>(table.zodiacNumberCount[static_cast<std::size_t>(list)], static_cast<int>(kListSize));
+}
+
+// Numbers are taken until 49 - count are left. A count above 49 takes the
+// whole pool; a pool already at or below its target (a count below 0, a
+// table never built) takes nothing. Worked out in 64 bits: 49 - count
+// overflows an int for the lowest counts.
+long long PoolTarget(int count) { return std::max(0LL, 49LL - count); }
+
+// The place each key position takes, 1-based: a take cycles through key
+// positions 1..10 and 0 (position 0 always takes the first number left).
+// A key digit is at most 9, so a take reaches one of the first ten numbers
+// left.
+std::array<int, 11> TakeReach(const KeyChars& keys) {
+  std::array<int, 11> reach;
+  for (int j = 0; j <= 10; ++j) reach[static_cast<std::size_t>(j)] = keys.Value(j) + 1;
+  return reach;
+}
+
 void ChooseNumbers(const KeyChars& keys, const SignOrder& order, int count, const NumberAttributeTable& table,
                    int stopOnceTaken, PredictionItems& items) {
-  // The pool: the zodiac lists of the sign order joined; a sign that is not
-  // one of 鼠 .. 狗 takes the list of 猪. Each list is copied whole (a fixed
-  // size copies without branching on its length) and then cut to its count;
-  // the zero padding after the pool is what moves into the take window
-  // once the pool runs out.
-  constexpr std::size_t kListSize = std::tuple_size_v<std::decay_t<decltype(table.zodiacNumbers[0])>>;
+  // Each list is copied whole (a fixed size copies without branching on its
+  // length) and then cut to its count; the zero padding after the pool is
+  // what moves into the take window once the pool runs out.
   constexpr std::size_t kPadding = 32;
   std::array<std::uint8_t, 12 * kListSize + kPadding> pool;
   int size = 0;
   for (int i = 0; i < order.count; ++i) {
-    int sign = order.signs[static_cast<std::size_t>(i)];
-    if (sign < 0 || sign > 10) sign = 11;
-    std::memcpy(pool.data() + size, table.zodiacNumbers[static_cast<std::size_t>(sign)].data(), kListSize);
-    size += std::min<int>(table.zodiacNumberCount[static_cast<std::size_t>(sign)], static_cast<int>(kListSize));
+    const int list = PoolList(order.signs[static_cast<std::size_t>(i)]);
+    std::memcpy(pool.data() + size, table.zodiacNumbers[static_cast<std::size_t>(list)].data(), kListSize);
+    size += PoolListSize(table, list);
   }
   std::memset(pool.data() + size, 0, kPadding);
-  // Take numbers until 49 - count are left, cycling through key positions
-  // 1..10 and 0 (position 0 always takes the first number left). A count
-  // above 49 takes the whole pool; a pool already at or below its target
-  // (a count below 0, a table never built) takes nothing.
-  // Worked out in 64 bits: 49 - count overflows an int for the lowest counts.
-  const long long target = std::max(0LL, 49LL - count);
+  const long long target = PoolTarget(count);
   if (size <= target) return;
-  // A key digit is at most 9, so a take reaches one of the first ten numbers
-  // left: the take window holds them.
-  std::array<int, 11> reach;  // the place each key position takes, 1-based
-  for (int j = 0; j <= 10; ++j) reach[static_cast<std::size_t>(j)] = keys.Value(j) + 1;
+  const std::array<int, 11> reach = TakeReach(keys);
   TakeWindow window(pool.data());
   int j = 0;
   while (size > target) {
@@ -206,6 +218,23 @@ void ChooseNumbers(const KeyChars& keys, const SignOrder& order, int count, cons
       --size;
     }
   }
+}
+
+// The take loop of ChooseNumbers followed for one number only: where it
+// stands among the numbers left (0-based), which a take before it moves one
+// place up.
+bool TakenAt(int place, int size, long long target, const std::array<int, 11>& reach) {
+  int j = 0;
+  while (size > target) {
+    if (++j == 11) j = 0;
+    const int k = reach[static_cast<std::size_t>(j)];
+    if (k <= size) {
+      if (k - 1 == place) return true;
+      place -= k - 1 < place ? 1 : 0;
+      --size;
+    }
+  }
+  return false;
 }
 
 bool IsSingleItemByte(std::string_view actual) { return actual.size() == 1 && actual[0] != ' '; }
@@ -267,6 +296,40 @@ void ChoosePredictionItems(const KeyChars& keys, PredictKind kind, int count, co
       ChooseNumbers(keys, order, count, table, stopOnceTaken, items);
       return;
   }
+}
+
+NumberPlaces::NumberPlaces(const NumberAttributeTable& table) {
+  list.fill(kInNoList);
+  for (int l = 0; l < 12; ++l)
+    for (int i = 0; i < PoolListSize(table, l); ++i) {
+      const std::uint8_t n = table.zodiacNumbers[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)];
+      if (n >= 64) continue;
+      std::int8_t& at = list[n];
+      at = at == kInNoList ? static_cast<std::int8_t>(l) : kRepeated;
+      place[n] = static_cast<std::uint8_t>(i);
+    }
+}
+
+std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const NumberAttributeTable& table,
+                                       const NumberPlaces& places, int number) {
+  if (number < 0 || number >= 64) return false;  // never in the pool
+  const int list = places.list[static_cast<std::size_t>(number)];
+  if (list == NumberPlaces::kRepeated) return std::nullopt;
+  if (list == NumberPlaces::kInNoList) return false;
+  SignOrder order;
+  BuildSignOrder(keys, table, order);
+  int size = 0;
+  int place = -1;
+  for (int i = 0; i < order.count; ++i) {
+    const int l = PoolList(order.signs[static_cast<std::size_t>(i)]);
+    if (l == list) {
+      if (place >= 0) return std::nullopt;  // its list twice in the pool
+      place = size + places.place[static_cast<std::size_t>(number)];
+    }
+    size += PoolListSize(table, l);
+  }
+  if (place < 0) return false;
+  return TakenAt(place, size, PoolTarget(count), TakeReach(keys));
 }
 
 void AppendPredictionText(const PredictionItems& items, std::string& out) {

@@ -83,6 +83,28 @@ struct PredictionItems {
 void ChoosePredictionItems(const KeyChars& keys, PredictKind kind, int count, const NumberAttributeTable& table,
                            PredictionItems& items, int stopOnceTaken = -1);
 
+// Where each number 0..63 sits in the pool lists of a table (the zodiac
+// lists, cut as the choosing cuts them): its list and its place in it, when
+// it occurs exactly once in all the lists. Built once per table and kept by
+// the caller.
+struct NumberPlaces {
+  static constexpr std::int8_t kInNoList = -1;
+  static constexpr std::int8_t kRepeated = -2;
+  std::array<std::int8_t, 64> list{};
+  std::array<std::uint8_t, 64> place{};
+
+  NumberPlaces() { list.fill(kInNoList); }
+  explicit NumberPlaces(const NumberAttributeTable& table);
+};
+
+// Whether the special number `number` is among the items ChoosePredictionItems
+// would choose for these keys and count, decided by following the number's
+// place in the pool through the takes instead of building the pool. Nothing
+// when the pool would hold the number more than once (then the choosing
+// itself decides).
+std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const NumberAttributeTable& table,
+                                       const NumberPlaces& places, int number);
+
 // Appends the prediction text: every item followed by one blank.
 void AppendPredictionText(const PredictionItems& items, std::string& out);
 

@@ -167,6 +167,8 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
   // draws stay the same, so that the workers do not meet at the settings'
   // lock for every candidate.
   std::optional<CandidateSettings> settings;
+  SearchInputs readFrom;
+  PeriodDraws read;
   std::size_t settingsDraws = 0;
   int mostMisses = -1;
 
@@ -214,9 +216,16 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
       }
 
       if (inputs.table) {
-        const VerificationTally tally = VerifyFormula(formula, draws, *inputs.table, settings->predictKind,
-                                                      settings->count, settings->period.periods, prediction,
-                                                      mostMisses);
+        // The rows are read again only when the snapshot, the table, the
+        // kind or the periods change; the inputs they were read from are
+        // kept so that their addresses stay theirs.
+        const std::size_t rows = PeriodRows(settings->period.periods, draws);
+        if (!read.Holds(draws, rows, *inputs.table, settings->predictKind)) {
+          readFrom = inputs;
+          read = PeriodDraws(draws, rows, *inputs.table, settings->predictKind);
+        }
+        const VerificationTally tally =
+            VerifyFormula(formula, read, settings->count, settings->period.periods, prediction, mostMisses);
         const std::optional<float> accuracy = AccuracyOf(tally);
         if (!tally.abandoned && settings->Qualifies(accuracy, tally.hitRun, tally.missRun)) {
           PredictNext(formula, draws, *inputs.table, settings->predictKind, settings->count, prediction);

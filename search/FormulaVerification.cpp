@@ -8,26 +8,28 @@
 
 namespace stellix {
 
-bool PredictPair(const CompiledFormula& compiled, std::string_view formula, const DrawRecord& basis,
-                 std::string_view actual, const NumberAttributeTable& table, PredictKind kind, int count,
-                 PredictionItems& items, std::string& prediction, PredictionText text) {
-  // Only the hit matters and the actual value is a special number: choosing
-  // may stop as soon as that number is taken.
-  int stopOnceTaken = -1;
-  if (text == PredictionText::OnlyForHits && kind == PredictKind::Numbers && actual.size() == 2 &&
-      IsAsciiDigit(actual[0]) && IsAsciiDigit(actual[1]))
-    stopOnceTaken = (actual[0] - '0') * 10 + (actual[1] - '0');
-  DrawNumbers numbers;
-  if (compiled.Compiled() && ReadDrawNumbers(basis, numbers) &&
-      compiled.Predict(numbers, count, kind, table, items, stopOnceTaken)) {
-    const std::optional<bool> hit = ItemsHit(items, actual);
+bool PredictPair(const CompiledFormula& compiled, std::string_view formula, const PeriodDraw& basis,
+                 const PeriodDraw& target, const NumberAttributeTable& table, const NumberPlaces& places,
+                 PredictKind kind, int count, PredictionItems& items, std::string& prediction, PredictionText text) {
+  // Only the hit matters and the actual value is a special number: the
+  // number's place is followed through the takes, or the choosing stops as
+  // soon as it is taken.
+  const int stopOnceTaken =
+      text == PredictionText::OnlyForHits && kind == PredictKind::Numbers ? target.actualNumber : -1;
+  KeyChars keys;
+  if (compiled.Compiled() && basis.numbersRead && compiled.Mix(basis.numbers, table, keys)) {
+    if (stopOnceTaken >= 0) {
+      if (const std::optional<bool> taken = SpecialNumberTaken(keys, count, table, places, stopOnceTaken)) return *taken;
+    }
+    ChoosePredictionItems(keys, kind, count, table, items, stopOnceTaken);
+    const std::optional<bool> hit = ItemsHit(items, target.actual);
     if (hit && text == PredictionText::OnlyForHits) return *hit;
     prediction.clear();
     AppendPredictionText(items, prediction);
-    return hit ? *hit : PredictionHits(prediction, actual);
+    return hit ? *hit : PredictionHits(prediction, target.actual);
   }
-  PredictFromDraw(formula, basis.DrawText(), count, kind, table, prediction);
-  return PredictionHits(prediction, actual);
+  PredictFromDraw(formula, basis.record->DrawText(), count, kind, table, prediction);
+  return PredictionHits(prediction, target.actual);
 }
 
 int VerifiedPeriods(int periods, const DrawRows& draws) {
@@ -35,18 +37,33 @@ int VerifiedPeriods(int periods, const DrawRows& draws) {
   return static_cast<int>(std::max<long long>(p - 2, 0));
 }
 
+std::size_t PeriodRows(int periods, const DrawRows& draws) {
+  const auto pairs = static_cast<std::size_t>(VerifiedPeriods(periods, draws));
+  return pairs == 0 ? 0 : pairs + 1;
+}
+
 VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
                                 PredictKind kind, int count, int periods, std::string& prediction,
                                 std::optional<int> mostMisses,
                                 const std::function<void(const VerifiedPeriod&)>& onPeriod) {
+  return VerifyFormula(formula, PeriodDraws(draws, PeriodRows(periods, draws), table, kind), count, periods,
+                       prediction, mostMisses, onPeriod);
+}
+
+VerificationTally VerifyFormula(std::string_view formula, const PeriodDraws& read, int count, int periods,
+                                std::string& prediction, std::optional<int> mostMisses,
+                                const std::function<void(const VerifiedPeriod&)>& onPeriod) {
+  const DrawRows& draws = read.Draws();
   VerificationTally tally;
   if (mostMisses && *mostMisses < 0) {
     tally.abandoned = true;
     return tally;
   }
-  const auto pairs = static_cast<std::size_t>(VerifiedPeriods(periods, draws));
+  // Never more pairs than the rows read hold.
+  const std::size_t pairs =
+      std::min(static_cast<std::size_t>(VerifiedPeriods(periods, draws)), read.size() == 0 ? 0 : read.size() - 1);
   PredictPeriodPairs(
-      formula, draws, pairs, table, kind, count, prediction,
+      formula, read, pairs, count, prediction,
       [&](std::size_t r, std::string_view actual, bool hit) {
         if (hit) {
           ++tally.hits;

@@ -12,11 +12,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "attributes/NumberAttributeTable.h"
 #include "domain/DrawRecord.h"
 #include "formula/CompiledFormula.h"
 #include "formula/PredictFromDraw.h"
+#include "search/PeriodDraws.h"
 
 namespace stellix {
 
@@ -42,15 +44,15 @@ struct VerificationTally {
 // only whether it hits (the text is then left unspecified).
 enum class PredictionText { Built, OnlyForHits };
 
-// One pair's prediction from the basis draw and whether `actual` occurs in
-// it: through the compiled formula when it covers the draw (the items are
-// tested, and the text written only when asked for or when the actual value
-// needs the text test), else through PredictFromDraw. `compiled` is the
-// formula compiled, or not Compiled() when it could not be; `items` is the
-// caller's scratch space, reused from pair to pair.
-bool PredictPair(const CompiledFormula& compiled, std::string_view formula, const DrawRecord& basis,
-                 std::string_view actual, const NumberAttributeTable& table, PredictKind kind, int count,
-                 PredictionItems& items, std::string& prediction, PredictionText text);
+// One pair's prediction from the basis draw and whether the target's actual
+// value occurs in it: through the compiled formula when it covers the draw
+// (the items are tested, and the text written only when asked for or when
+// the actual value needs the text test), else through PredictFromDraw.
+// `compiled` is the formula compiled, or not Compiled() when it could not
+// be; `items` is the caller's scratch space, reused from pair to pair.
+bool PredictPair(const CompiledFormula& compiled, std::string_view formula, const PeriodDraw& basis,
+                 const PeriodDraw& target, const NumberAttributeTable& table, const NumberPlaces& places,
+                 PredictKind kind, int count, PredictionItems& items, std::string& prediction, PredictionText text);
 
 // The one loop that predicts and counts over period pairs. Pair r predicts
 // draw r - 1 (the target, the newer) from draw r (the basis) of the
@@ -59,22 +61,31 @@ bool PredictPair(const CompiledFormula& compiled, std::string_view formula, cons
 // with PredictionText::OnlyForHits) and handed to onPair(r, actual, hit),
 // where actual is the target's actual value for the kind and hit says
 // whether it occurs in the prediction; onPair returns false to stop. The
-// caller makes sure draws[pairs] exists. A formula's verification runs it
-// over P - 2 pairs, a plan's over P - 1. The formula is compiled once for
-// all the pairs (on the stack, with the items' scratch space: nothing is
-// allocated for them).
+// draws must hold row `pairs`. A formula's verification runs it over P - 2
+// pairs, a plan's over P - 1. The formula is compiled once for all the
+// pairs (on the stack, with the items' scratch space: nothing is allocated
+// for them).
 template <typename OnPair>
-void PredictPeriodPairs(std::string_view formula, const DrawRows& draws, std::size_t pairs,
-                        const NumberAttributeTable& table, PredictKind kind, int count, std::string& prediction,
-                        OnPair&& onPair, PredictionText text = PredictionText::Built) {
+void PredictPeriodPairs(std::string_view formula, const PeriodDraws& draws, std::size_t pairs, int count,
+                        std::string& prediction, OnPair&& onPair, PredictionText text = PredictionText::Built) {
   CompiledFormula compiled;
   PredictionItems items;
   if (pairs >= 1) compiled.Compile(formula);
   for (std::size_t r = pairs; r >= 1; --r) {
-    const std::string actual = draws[r - 1].ActualValue(kind);
-    const bool hit = PredictPair(compiled, formula, draws[r], actual, table, kind, count, items, prediction, text);
-    if (!onPair(r, std::string_view(actual), hit)) return;
+    const PeriodDraw& target = draws[r - 1];
+    const bool hit = PredictPair(compiled, formula, draws[r], target, draws.Table(), draws.Places(), draws.Kind(),
+                                 count, items, prediction, text);
+    if (!onPair(r, std::string_view(target.actual), hit)) return;
   }
+}
+
+// The same over the rows of a snapshot, read for this call only.
+template <typename OnPair>
+void PredictPeriodPairs(std::string_view formula, const DrawRows& draws, std::size_t pairs,
+                        const NumberAttributeTable& table, PredictKind kind, int count, std::string& prediction,
+                        OnPair&& onPair, PredictionText text = PredictionText::Built) {
+  const PeriodDraws read(draws, pairs == 0 ? 0 : pairs + 1, table, kind);
+  PredictPeriodPairs(formula, read, pairs, count, prediction, std::forward<OnPair>(onPair), text);
 }
 
 // The number of verified periods for P periods over these draws: P - 2,
@@ -94,6 +105,15 @@ VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
                                 PredictKind kind, int count, int periods, std::string& prediction,
                                 std::optional<int> mostMisses = {},
                                 const std::function<void(const VerifiedPeriod&)>& onPeriod = {});
+// The same over draws already read (PeriodRows(periods, draws) rows of
+// them; a verification never reads past the rows held): what a search's
+// workers call for every candidate.
+VerificationTally VerifyFormula(std::string_view formula, const PeriodDraws& draws, int count, int periods,
+                                std::string& prediction, std::optional<int> mostMisses = {},
+                                const std::function<void(const VerifiedPeriod&)>& onPeriod = {});
+
+// The rows a verification of `periods` periods reads.
+std::size_t PeriodRows(int periods, const DrawRows& draws);
 
 // 100 x hits / (hits + misses), rounded to two decimals half away from zero
 // and held as a float; nothing when no period was verified.

@@ -75,6 +75,23 @@ bool ScaledRound(std::uint64_t mantissa, int binaryExponent, int k, std::uint64_
   return true;
 }
 
+// round(magnitude * 10^k) through one correctly rounded double operation
+// (10^k and 10^-k are exact for |k| <= 22): the scaled double lies within
+// 2^-53 of its own size of the exact product, so its rounding to an integer
+// is certain unless its fraction is that close to a half. False for those
+// near-ties (and for |k| > 22); ScaledRound then decides them exactly. Most
+// values are decided here without 128-bit division.
+bool QuickScaledRound(double magnitude, int k, std::uint64_t& out) {
+  if (k > 22 || k < -22) return false;
+  const double scaled = k >= 0 ? magnitude * kExactPowers[k] : magnitude / kExactPowers[-k];
+  if (!(scaled < 1e15)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;  // exact: both below 2^53 and whole <= scaled
+  if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51) return false;
+  out = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
 // Powers of ten as correctly rounded long doubles (64-bit mantissa), for
 // magnitudes outside the exact integer range.
 constexpr int kWidePowerLimit = 360;
@@ -159,7 +176,9 @@ bool RoundTo13Digits(double value, Decimal13& out) {
   int exponent = DecimalExponentOf(magnitude);
   for (int attempt = 0; attempt < 3; ++attempt) {
     std::uint64_t digits = 0;
-    if (!ScaledRound(mantissa, binaryExponent, 12 - exponent, digits)) return false;
+    if (!QuickScaledRound(magnitude, 12 - exponent, digits) &&
+        !ScaledRound(mantissa, binaryExponent, 12 - exponent, digits))
+      return false;
     if (digits < kLow) {
       --exponent;  // the estimate was one too high
       continue;

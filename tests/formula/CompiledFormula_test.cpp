@@ -30,12 +30,23 @@ constexpr PredictKind kKinds[] = {PredictKind::Numbers, PredictKind::Zodiac, Pre
 // The counts the count box can hold, the defaults and the edges around them.
 constexpr int kCounts[] = {20, 6, 2, 4, 0, 1, 3, 5, 12, 48, 49, 50, 100, -1, -2147483647 - 1, 2147483647};
 
-// Tables that differ in element digits, cursor and zodiac lists, and one
-// never built (no zodiac lists at all).
+// A table whose pool can hold a number twice: one number in two lists, and
+// grid cells without a sign name (which take the list of 猪, so 猪's list can
+// come twice).
+AttributeTablePtr TableWithRepeats() {
+  auto table = std::make_shared<NumberAttributeTable>(*test::Table2024());
+  table->zodiacNumbers[3][table->zodiacNumberCount[3]++] = table->zodiacNumbers[0][0];
+  table->signIndexOfColumn[2] = -1;
+  table->signIndexOfColumn[7] = -1;
+  return table;
+}
+
+// Tables that differ in element digits, cursor and zodiac lists, one with
+// repeats and one never built (no zodiac lists at all).
 const std::vector<AttributeTablePtr>& Tables() {
-  static const std::vector<AttributeTablePtr> tables = {test::Table2024(), NumberAttributeTable::ForYear(1999),
-                                                        NumberAttributeTable::ForYear(2031),
-                                                        std::make_shared<const NumberAttributeTable>()};
+  static const std::vector<AttributeTablePtr> tables = {
+      test::Table2024(), NumberAttributeTable::ForYear(1999), NumberAttributeTable::ForYear(2031),
+      TableWithRepeats(), std::make_shared<const NumberAttributeTable>()};
   return tables;
 }
 
@@ -73,12 +84,16 @@ void ExpectSameAsText(std::string_view formula, const DrawRecord& basis, Predict
   const std::string expected = PredictFromDraw(formula, basis.DrawText(), count, PredictKindText(kind), table);
   std::string prediction = "left over";
   static PredictionItems items;  // reused from call to call, as the verification reuses it
-  const bool hit =
-      PredictPair(compiled, formula, basis, actual, table, kind, count, items, prediction, PredictionText::Built);
+  const NumberPlaces places(table);
+  const PeriodDraw basisRead = PeriodDraw::Of(basis, kind);
+  PeriodDraw target;
+  target.SetActual(actual);
+  const bool hit = PredictPair(compiled, formula, basisRead, target, table, places, kind, count, items, prediction,
+                               PredictionText::Built);
   ASSERT_EQ(prediction, expected) << formula << " draw " << basis.DrawText() << " kind " << static_cast<int>(kind)
                                   << " count " << count;
   ASSERT_EQ(hit, PredictionHits(expected, actual)) << formula << " actual '" << actual << "'";
-  ASSERT_EQ(PredictPair(compiled, formula, basis, actual, table, kind, count, items, prediction,
+  ASSERT_EQ(PredictPair(compiled, formula, basisRead, target, table, places, kind, count, items, prediction,
                         PredictionText::OnlyForHits),
             hit)
       << formula << " actual '" << actual << "'";

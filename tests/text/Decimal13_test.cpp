@@ -47,5 +47,19 @@ TEST(Decimal13, AgreesWithTheStandardFormatter) {
   EXPECT_FALSE(RoundTo13Digits(INFINITY, decimal));
 }
 
+// Values at and beside a tie of the 14th digit, in every scale the exact
+// integer path covers: the quick rounding must leave each one to the exact
+// path or decide it as the formatter does.
+TEST(Decimal13, DecidesNearTiesAsTheFormatterDoes) {
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t digits = 1000000000000ULL + random() % 9000000000000ULL;
+    const double tie = static_cast<double>(digits * 10 + 5);  // 14 digits, exact
+    const double scale = std::pow(10.0, static_cast<int>(random() % 40) - 20);
+    for (double v : {tie, tie * scale, tie / scale})
+      for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, INFINITY)}) ExpectAgrees(w);
+  }
+}
+
 }  // namespace
 }  // namespace stellix

@@ -1,0 +1,36 @@
+#include "search/PeriodDraws.h"
+
+#include <algorithm>
+
+#include "text/AsciiDigit.h"
+
+namespace stellix {
+
+PeriodDraw PeriodDraw::Of(const DrawRecord& draw, PredictKind kind) {
+  PeriodDraw read;
+  read.record = &draw;
+  read.numbersRead = ReadDrawNumbers(draw, read.numbers);
+  read.SetActual(draw.ActualValue(kind));
+  return read;
+}
+
+void PeriodDraw::SetActual(std::string value) {
+  actual = std::move(value);
+  actualNumber = actual.size() == 2 && IsAsciiDigit(actual[0]) && IsAsciiDigit(actual[1])
+                     ? (actual[0] - '0') * 10 + (actual[1] - '0')
+                     : -1;
+}
+
+PeriodDraws::PeriodDraws(const DrawRows& draws, std::size_t rows, const NumberAttributeTable& table, PredictKind kind)
+    : draws_(&draws), table_(&table), kind_(kind), places_(table) {
+  rows = std::min(rows, draws.size());
+  rows_.reserve(rows);
+  for (std::size_t r = 0; r < rows; ++r) rows_.push_back(PeriodDraw::Of(draws[r], kind));
+}
+
+bool PeriodDraws::Holds(const DrawRows& draws, std::size_t rows, const NumberAttributeTable& table,
+                        PredictKind kind) const {
+  return draws_ == &draws && table_ == &table && kind_ == kind && rows_.size() == std::min(rows, draws.size());
+}
+
+}  // namespace stellix
