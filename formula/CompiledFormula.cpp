@@ -1,5 +1,6 @@
 #include "formula/CompiledFormula.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "formula/PlainFormula.h"
@@ -30,7 +31,7 @@ constexpr auto kPowersOfTen = [] {
 class DigitOrder {
  public:
   void Add(unsigned digit) {
-    const unsigned bit = 1u << digit;
+    const unsigned bit = kDigitBits[digit];
     digits_[static_cast<std::size_t>(count_)] = static_cast<unsigned char>('0' + digit);
     count_ += (seen_ & bit) == 0 ? 1 : 0;
     seen_ |= bit;
@@ -42,7 +43,28 @@ class DigitOrder {
       if (IsAsciiDigit(c)) Add(static_cast<unsigned>(c - '0'));
     }
   }
+  // The digits of a value's text, in the order its text has them, without
+  // writing the text.
+  void AddValue(const EvaluatedValue& value) {
+    switch (value.form) {
+      case EvaluatedValue::Form::Empty:
+        return;
+      case EvaluatedValue::Form::Integer:
+        AddWholeNumber(static_cast<std::uint64_t>(std::fabs(value.value)));
+        return;
+      case EvaluatedValue::Form::Decimal:
+        AddDecimal(value.decimal);
+        return;
+      case EvaluatedValue::Form::General: {
+        char text[kNumberBufferSize];
+        AddText(std::string_view(text, value.Write(text)));
+        return;
+      }
+    }
+  }
   bool HasAll() const { return seen_ == 0x3FFu; }
+  // The digits not gathered yet, as bits.
+  unsigned Missing() const { return ~seen_ & 0x3FFu; }
   // Makes keys the key characters of the digits gathered.
   void CopyTo(KeyChars& keys) const {
     std::memcpy(keys.bytes.data(), digits_.data(), static_cast<std::size_t>(count_));
@@ -52,6 +74,43 @@ class DigitOrder {
   }
 
  private:
+  static constexpr std::array<unsigned, 10> kDigitBits = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512};
+
+  void AddWholeNumber(std::uint64_t n) {
+    std::array<std::uint8_t, 20> digits;
+    std::size_t at = digits.size();
+    do {
+      digits[--at] = static_cast<std::uint8_t>(n % 10);
+      n /= 10;
+    } while (n != 0);
+    for (; at < digits.size(); ++at) Add(digits[at]);
+  }
+  // As FormatDecimal13 writes it: the 13 digits without their trailing
+  // zeros, with zeros before them (0.000ddd) or after them (ddd000 up to the
+  // point) in fixed notation, or followed by the three exponent digits.
+  void AddDecimal(const Decimal13& decimal) {
+    std::array<std::uint8_t, 13> digits;
+    std::uint64_t n = decimal.digits;
+    for (std::size_t i = 13; i-- > 0;) {
+      digits[i] = static_cast<std::uint8_t>(n % 10);
+      n /= 10;
+    }
+    int length = 13;
+    while (length > 1 && digits[static_cast<std::size_t>(length - 1)] == 0) --length;
+    const int e = decimal.exponent;
+    const bool fixed = e >= -4 && e < 13;
+    if (fixed && e < 0) Add(0);  // "0." and its zeros: one zero is enough
+    for (int i = 0; i < length; ++i) Add(digits[static_cast<std::size_t>(i)]);
+    if (fixed) {
+      if (e + 1 > length) Add(0);  // zeros up to the point
+      return;
+    }
+    const int absolute = e < 0 ? -e : e;
+    Add(static_cast<unsigned>(absolute / 100));
+    Add(static_cast<unsigned>(absolute / 10 % 10));
+    Add(static_cast<unsigned>(absolute % 10));
+  }
+
   unsigned seen_ = 0;
   int count_ = 0;
   std::array<unsigned char, 11> digits_;  // one more than ten: a repeat is written past the end
@@ -67,6 +126,7 @@ bool ReadDrawNumbers(const DrawRecord& draw, DrawNumbers& out) {
     out.tens[i] = static_cast<std::uint8_t>(cell[0] - '0');
     out.ones[i] = static_cast<std::uint8_t>(cell[1] - '0');
     out.values[i] = static_cast<std::uint8_t>(out.tens[i] * 10 + out.ones[i]);
+    out.digitBits[i] = static_cast<std::uint16_t>((1u << out.tens[i]) | (1u << out.ones[i]));
   }
   return true;
 }
@@ -146,28 +206,34 @@ bool CompiledFormula::Mix(const DrawNumbers& draw, const NumberAttributeTable& t
   PlainEvaluation evaluation;
   evaluation.Begin(RunValue(0, draw));
   for (std::size_t r = 1; r < runCount_; ++r) evaluation.Apply(runOp_[r], RunValue(r, draw));
-  char value[kNumberBufferSize];
-  std::size_t length = 0;
-  if (!evaluation.Finish(value, length)) return false;
+  EvaluatedValue value;
+  if (!evaluation.Finish(value)) return false;
 
   // The mixing text: the value, "0", the formula with the draw's numbers in
   // place (its digits only count), then the element digits. Only digits
   // reach the key characters here, so their order of first occurrence is
-  // gathered in locals (kept in registers) and handed over once.
+  // gathered in locals (kept in registers) and handed over once. In the
+  // formula, a token whose digits are all gathered already adds nothing,
+  // which one test of its digits' bits tells.
   DigitOrder order;
-  order.AddText(std::string_view(value, length));
+  order.AddValue(value);
   order.Add(0);
   const std::size_t end = runEnd_[runCount_ - 1];
-  for (std::size_t t = 0; t < end && !order.HasAll(); ++t) {
+  unsigned missing = order.Missing();
+  for (std::size_t t = 0; t < end && missing != 0; ++t) {
     const std::uint8_t token = tokens_[t];
     if (token < kLetters) {
+      if ((draw.digitBits[token] & missing) == 0) continue;
       order.Add(draw.tens[token]);
       order.Add(draw.ones[token]);
     } else {
-      order.Add(token - '0');
+      const unsigned digit = token - '0';
+      if (((1u << digit) & missing) == 0) continue;
+      order.Add(digit);
     }
+    missing = order.Missing();
   }
-  order.AddText(table.elementDigitOrder);
+  if (missing != 0) order.AddText(table.elementDigitOrder);
   order.CopyTo(keys);
   return true;
 }

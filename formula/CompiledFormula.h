@@ -30,7 +30,8 @@ namespace stellix {
 struct DrawNumbers {
   std::array<std::uint8_t, 7> tens{};
   std::array<std::uint8_t, 7> ones{};
-  std::array<std::uint8_t, 7> values{};  // tens * 10 + ones
+  std::array<std::uint8_t, 7> values{};      // tens * 10 + ones
+  std::array<std::uint16_t, 7> digitBits{};  // bit d for each digit d of the number
 };
 
 // Reads the numbers the letters A..G stand for: false unless cells 1..6 are
@@ -66,19 +67,19 @@ class CompiledFormula {
   static constexpr std::uint8_t kLetters = 7;
   double RunValue(std::size_t run, const DrawNumbers& draw) const;
 
-  std::array<std::uint8_t, kMaxLength> tokens_{};
+  std::array<std::uint8_t, kMaxLength> tokens_;
   // Run r is tokens [runEnd_[r - 1], runEnd_[r]) (run 0 from token 0),
   // preceded by the operator runOp_[r] (none for run 0).
-  std::array<std::uint8_t, kMaxRuns> runEnd_{};
-  std::array<char, kMaxRuns> runOp_{};
+  std::array<std::uint8_t, kMaxRuns> runEnd_;
+  std::array<char, kMaxRuns> runOp_;
   std::size_t runCount_ = 0;
   // A run's value is its digits' part (the letters read as 00) plus each
   // letter's draw number times the power of ten of its place: letter slots
   // [runSlotEnd_[r - 1], runSlotEnd_[r]) of run r.
-  std::array<std::uint64_t, kMaxRuns> runDigits_{};
-  std::array<std::uint8_t, kMaxRuns> runSlotEnd_{};
-  std::array<std::uint8_t, kMaxLength> slotLetter_{};
-  std::array<std::uint8_t, kMaxLength> slotPower_{};
+  std::array<std::uint64_t, kMaxRuns> runDigits_;
+  std::array<std::uint8_t, kMaxRuns> runSlotEnd_;
+  std::array<std::uint8_t, kMaxLength> slotLetter_;
+  std::array<std::uint8_t, kMaxLength> slotPower_;
 };
 
 }  // namespace stellix

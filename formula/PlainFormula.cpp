@@ -17,40 +17,42 @@ double ReadDigitRun(std::string_view run) {
 }
 
 PlainEvaluation::Operand PlainEvaluation::Computed(double raw) {
-  lastEmpty_ = false;
   if (std::fabs(raw) < 1e13 && raw == std::trunc(raw)) {
     lastValue_ = raw;  // written exactly
-    lastText_ = Text::Integer;
-  } else if (RoundTo13Digits(raw, lastDecimal_)) {
-    lastValue_ = Decimal13ToDouble(lastDecimal_);
-    lastText_ = Text::Decimal;
+    last_.form = EvaluatedValue::Form::Integer;
+    last_.value = raw;
+  } else if (RoundTo13Digits(raw, last_.decimal)) {
+    lastValue_ = Decimal13ToDouble(last_.decimal);
+    last_.form = EvaluatedValue::Form::Decimal;
   } else {
     lastValue_ = RoundTripNumber(raw);
-    lastRaw_ = raw;
-    lastText_ = Text::General;
+    last_.form = EvaluatedValue::Form::General;
+    last_.value = raw;
   }
   return Operand{lastValue_, false};
 }
 
-std::size_t PlainEvaluation::WriteLastText(char* buffer) const {
-  switch (lastText_) {
-    case Text::Integer: {
+std::size_t EvaluatedValue::Write(char* buffer) const {
+  switch (form) {
+    case Form::Integer: {
       char digits[24];
       int at = 24;
-      std::uint64_t n = static_cast<std::uint64_t>(std::fabs(lastValue_));
+      std::uint64_t n = static_cast<std::uint64_t>(std::fabs(value));
       do {
         digits[--at] = static_cast<char>('0' + n % 10);
         n /= 10;
       } while (n != 0);
       std::size_t length = 0;
-      if (std::signbit(lastValue_)) buffer[length++] = '-';  // "-0" too, as %g writes it
+      if (std::signbit(value)) buffer[length++] = '-';  // "-0" too, as %g writes it
       for (int i = at; i < 24; ++i) buffer[length++] = digits[i];
       return length;
     }
-    case Text::Decimal:
-      return FormatDecimal13(buffer, lastDecimal_);
-    case Text::General:
-      return FormatNumber(buffer, lastRaw_);
+    case Form::Decimal:
+      return FormatDecimal13(buffer, decimal);
+    case Form::General:
+      return FormatNumber(buffer, value);
+    case Form::Empty:
+      break;
   }
   return 0;
 }
@@ -62,7 +64,6 @@ void PlainEvaluation::Begin(double first) {
   haveSum_ = false;
   product_ = Operand{first, false};
   productComputed_ = false;
-  lastEmpty_ = false;
 }
 
 void PlainEvaluation::AddProduct() {
@@ -89,15 +90,14 @@ void PlainEvaluation::Apply(char op, double operand) {
     product_ = Computed(x * operand);
   } else if (IsZeroWithinMargin(operand)) {
     product_ = Operand{0.0, true};
-    lastEmpty_ = true;
+    last_.form = EvaluatedValue::Form::Empty;
   } else {
     product_ = Computed(x / operand);
   }
   productComputed_ = true;
 }
 
-bool PlainEvaluation::Finish(char* buffer, std::size_t& length) {
-  length = 0;
+bool PlainEvaluation::Finish(EvaluatedValue& value) {
   // The final value is the last result applied: the last sum when there was
   // a sum, else the last product.
   if (haveSum_) {
@@ -105,9 +105,16 @@ bool PlainEvaluation::Finish(char* buffer, std::size_t& length) {
   } else if (!productComputed_) {
     return false;  // no operator was applied
   }
-  if (lastEmpty_) return true;  // the empty value of a guarded division
-  if (!std::isfinite(lastValue_)) return false;
-  length = WriteLastText(buffer);
+  if (last_.form != EvaluatedValue::Form::Empty && !std::isfinite(lastValue_)) return false;
+  value = last_;
+  return true;
+}
+
+bool PlainEvaluation::Finish(char* buffer, std::size_t& length) {
+  length = 0;
+  EvaluatedValue value;
+  if (!Finish(value)) return false;
+  length = value.Write(buffer);  // nothing for the empty value of a guarded division
   return true;
 }
 

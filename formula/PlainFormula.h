@@ -30,6 +30,19 @@ bool EvaluatePlainFormula(std::string_view text, std::string& value);
 // The value of a run of digits, as reading its text gives it.
 double ReadDigitRun(std::string_view run);
 
+// The final value of an evaluation before it is written: the empty text of
+// a guarded division, an integer written exactly, a 13-digit decimal, or a
+// result outside the decimal's range (written by the general formatter).
+struct EvaluatedValue {
+  enum class Form : std::uint8_t { Empty, Integer, Decimal, General };
+  Form form = Form::Empty;
+  double value = 0.0;  // Integer: the integer; General: the unrounded result
+  Decimal13 decimal;   // Decimal
+
+  // Writes the value text (at most kNumberBufferSize bytes); returns its length.
+  std::size_t Write(char* buffer) const;
+};
+
 // The operator order of a plain formula applied to its operands one at a
 // time, from their values: the rule EvaluatePlainFormula follows, shared
 // with callers that know the values of the runs without their texts (a
@@ -44,6 +57,8 @@ class PlainEvaluation {
   // false when a result is not finite. The empty value of a guarded
   // division writes nothing.
   bool Finish(char* buffer, std::size_t& length);
+  // The same, giving the value before it is written.
+  bool Finish(EvaluatedValue& value);
 
  private:
   // A result as the evaluator keeps it: the value its text reads back as
@@ -54,23 +69,18 @@ class PlainEvaluation {
     double value = 0.0;
     bool empty = false;
   };
-  enum class Text : std::uint8_t { Integer, Decimal, General };
   // Rounds a computed result through its 13-digit text; it becomes the most
   // recent result.
   Operand Computed(double raw);
-  std::size_t WriteLastText(char* buffer) const;
   void AddProduct();
 
   Operand sum_;
   bool haveSum_ = false;
   Operand product_;
   bool productComputed_ = false;
-  // The most recent result applied.
-  bool lastEmpty_ = false;
-  Text lastText_ = Text::Integer;
+  // The most recent result applied: its form, and the value it reads back as.
+  EvaluatedValue last_;
   double lastValue_ = 0.0;
-  Decimal13 lastDecimal_;  // for Text::Decimal
-  double lastRaw_ = 0.0;   // for Text::General: the unrounded result
 };
 
 }  // namespace stellix

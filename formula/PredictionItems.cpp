@@ -40,17 +40,22 @@ void InsertAt(SignOrder& order, int position, int sign) {
   ++order.count;
 }
 
+// The sign a key position of value v picks: the grid column v + 1 places
+// after the cursor, wrapping after 12.
+int SignOfKeyValue(const NumberAttributeTable& table, int v) {
+  int column = table.zodiacCursor + v + 1;
+  if (column > 12) column -= 12;
+  return column >= 1 && column <= 12 ? table.signIndexOfColumn[static_cast<std::size_t>(column)] : -1;
+}
+
 void BuildSignOrder(const KeyChars& keys, const NumberAttributeTable& table, SignOrder& order) {
   // Counts are kept in locals: the order's ints could alias the keys' count
   // and would otherwise be stored and read back on every step.
   const int keyCount = keys.count;
-  const int cursor = table.zodiacCursor;
   int placed = 0;
   unsigned picked = 0;  // bit s: sign s is in the order
   for (int i = 1; i <= keyCount; ++i) {
-    int column = cursor + keys.Value(i) + 1;
-    if (column > 12) column -= 12;
-    const int sign = column >= 1 && column <= 12 ? table.signIndexOfColumn[static_cast<std::size_t>(column)] : -1;
+    const int sign = SignOfKeyValue(table, keys.Value(i));
     order.signs[static_cast<std::size_t>(placed++)] = sign;
     if (sign >= 0) picked |= 1u << sign;
   }
@@ -222,10 +227,18 @@ void ChooseNumbers(const KeyChars& keys, const SignOrder& order, int count, cons
 
 // The take loop of ChooseNumbers followed for one number only: where it
 // stands among the numbers left (0-based), which a take before it moves one
-// place up.
+// place up. While it stands beyond the tenth place and ten or more numbers
+// are left, every take is before it, so those takes are counted at once.
 bool TakenAt(int place, int size, long long target, const std::array<int, 11>& reach) {
   int j = 0;
   while (size > target) {
+    if (place > 9 && size >= 10) {
+      const long long skipped = std::min<long long>({place - 9, size - 9, size - target});
+      place -= static_cast<int>(skipped);
+      size -= static_cast<int>(skipped);
+      j = static_cast<int>((j + skipped) % 11);
+      continue;
+    }
     if (++j == 11) j = 0;
     const int k = reach[static_cast<std::size_t>(j)];
     if (k <= size) {
@@ -300,7 +313,8 @@ void ChoosePredictionItems(const KeyChars& keys, PredictKind kind, int count, co
 
 NumberPlaces::NumberPlaces(const NumberAttributeTable& table) {
   list.fill(kInNoList);
-  for (int l = 0; l < 12; ++l)
+  for (int l = 0; l < 12; ++l) {
+    listSize[static_cast<std::size_t>(l)] = static_cast<std::uint8_t>(PoolListSize(table, l));
     for (int i = 0; i < PoolListSize(table, l); ++i) {
       const std::uint8_t n = table.zodiacNumbers[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)];
       if (n >= 64) continue;
@@ -308,25 +322,48 @@ NumberPlaces::NumberPlaces(const NumberAttributeTable& table) {
       at = at == kInNoList ? static_cast<std::int8_t>(l) : kRepeated;
       place[n] = static_cast<std::uint8_t>(i);
     }
+  }
+  for (int v = 0; v < 10; ++v) digitSign[static_cast<std::size_t>(v)] = static_cast<std::int8_t>(SignOfKeyValue(table, v));
 }
 
-std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const NumberAttributeTable& table,
-                                       const NumberPlaces& places, int number) {
+std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const NumberPlaces& places, int number) {
   if (number < 0 || number >= 64) return false;  // never in the pool
   const int list = places.list[static_cast<std::size_t>(number)];
-  if (list == NumberPlaces::kRepeated) return std::nullopt;
+  if (list == NumberPlaces::kRepeated || keys.count > 10) return std::nullopt;
   if (list == NumberPlaces::kInNoList) return false;
-  SignOrder order;
-  BuildSignOrder(keys, table, order);
+  // The sign order as BuildSignOrder makes it, in bytes: the key signs, then
+  // the first two signs left unpicked inserted at the places key positions
+  // 2 and 3 name.
+  std::array<std::int8_t, 16> order;
+  int n = 0;
+  unsigned picked = 0;
+  for (int i = 1; i <= keys.count; ++i) {
+    const int sign = places.digitSign[static_cast<std::size_t>(keys.Value(i))];
+    order[static_cast<std::size_t>(n++)] = static_cast<std::int8_t>(sign);
+    picked |= sign >= 0 ? 1u << sign : 0u;
+  }
+  const unsigned unpicked = ~picked & 0xFFFu;
+  const auto insert = [&order, &n](int position, int sign) {
+    if (position < 1 || position > n + 1) return;
+    for (int i = n; i >= position; --i) order[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(i - 1)];
+    order[static_cast<std::size_t>(position - 1)] = static_cast<std::int8_t>(sign);
+    ++n;
+  };
+  if (unpicked != 0) {
+    insert(keys.Value(2) + 1, std::countr_zero(unpicked));
+    const unsigned rest = unpicked & (unpicked - 1);
+    if (rest != 0) insert(keys.Value(3) + 1, std::countr_zero(rest));
+  }
+  n = std::min(n, 12);
   int size = 0;
   int place = -1;
-  for (int i = 0; i < order.count; ++i) {
-    const int l = PoolList(order.signs[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i) {
+    const int l = PoolList(order[static_cast<std::size_t>(i)]);
     if (l == list) {
       if (place >= 0) return std::nullopt;  // its list twice in the pool
       place = size + places.place[static_cast<std::size_t>(number)];
     }
-    size += PoolListSize(table, l);
+    size += places.listSize[static_cast<std::size_t>(l)];
   }
   if (place < 0) return false;
   return TakenAt(place, size, PoolTarget(count), TakeReach(keys));

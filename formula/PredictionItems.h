@@ -92,6 +92,10 @@ struct NumberPlaces {
   static constexpr std::int8_t kRepeated = -2;
   std::array<std::int8_t, 64> list{};
   std::array<std::uint8_t, 64> place{};
+  // The sizes of the lists as cut, and the sign each key digit picks for
+  // the sign order (-1 for a grid cell holding no sign name).
+  std::array<std::uint8_t, 12> listSize{};
+  std::array<std::int8_t, 10> digitSign{};
 
   NumberPlaces() { list.fill(kInNoList); }
   explicit NumberPlaces(const NumberAttributeTable& table);
@@ -102,8 +106,7 @@ struct NumberPlaces {
 // place in the pool through the takes instead of building the pool. Nothing
 // when the pool would hold the number more than once (then the choosing
 // itself decides).
-std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const NumberAttributeTable& table,
-                                       const NumberPlaces& places, int number);
+std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const NumberPlaces& places, int number);
 
 // Appends the prediction text: every item followed by one blank.
 void AppendPredictionText(const PredictionItems& items, std::string& out);

@@ -19,7 +19,7 @@ bool PredictPair(const CompiledFormula& compiled, std::string_view formula, cons
   KeyChars keys;
   if (compiled.Compiled() && basis.numbersRead && compiled.Mix(basis.numbers, table, keys)) {
     if (stopOnceTaken >= 0) {
-      if (const std::optional<bool> taken = SpecialNumberTaken(keys, count, table, places, stopOnceTaken)) return *taken;
+      if (const std::optional<bool> taken = SpecialNumberTaken(keys, count, places, stopOnceTaken)) return *taken;
     }
     ChoosePredictionItems(keys, kind, count, table, items, stopOnceTaken);
     const std::optional<bool> hit = ItemsHit(items, target.actual);
