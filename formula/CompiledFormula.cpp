@@ -164,6 +164,15 @@ bool CompiledFormula::Compile(std::string_view formula) {
   runEnd_[runs] = static_cast<std::uint8_t>(tokens);
   runOp_[runs] = pendingOp;
   runCount_ = runs + 1;
+  firstTokenCount_ = 0;
+  std::uint32_t seenTokens = 0;  // bit 0..6: letters, bit 7 + d: digit d
+  for (std::size_t t = 0; t < tokens; ++t) {
+    const std::uint8_t token = tokens_[t];
+    const std::uint32_t bit = 1u << (token < kLetters ? token : kLetters + (token - '0'));
+    if (seenTokens & bit) continue;
+    seenTokens |= bit;
+    firstTokens_[firstTokenCount_++] = token;
+  }
   // Each run's digits' part and letter slots, read from its last token.
   std::size_t slots = 0;
   for (std::size_t r = 0; r < runCount_; ++r) {
@@ -213,15 +222,15 @@ bool CompiledFormula::Mix(const DrawNumbers& draw, const NumberAttributeTable& t
   // place (its digits only count), then the element digits. Only digits
   // reach the key characters here, so their order of first occurrence is
   // gathered in locals (kept in registers) and handed over once. In the
-  // formula, a token whose digits are all gathered already adds nothing,
-  // which one test of its digits' bits tells.
+  // formula only the first token of each kind can add a digit, and one
+  // whose digits are all gathered already adds nothing, which one test of
+  // its digits' bits tells.
   DigitOrder order;
   order.AddValue(value);
   order.Add(0);
-  const std::size_t end = runEnd_[runCount_ - 1];
   unsigned missing = order.Missing();
-  for (std::size_t t = 0; t < end && missing != 0; ++t) {
-    const std::uint8_t token = tokens_[t];
+  for (std::size_t t = 0; t < firstTokenCount_ && missing != 0; ++t) {
+    const std::uint8_t token = firstTokens_[t];
     if (token < kLetters) {
       if ((draw.digitBits[token] & missing) == 0) continue;
       order.Add(draw.tens[token]);

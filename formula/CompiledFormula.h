@@ -80,6 +80,11 @@ class CompiledFormula {
   std::array<std::uint8_t, kMaxRuns> runSlotEnd_;
   std::array<std::uint8_t, kMaxLength> slotLetter_;
   std::array<std::uint8_t, kMaxLength> slotPower_;
+  // The tokens that are the first of their kind (a letter or a literal
+  // digit), in formula order: a repeated token adds no new digit to the
+  // key characters, so only these are read for them.
+  std::array<std::uint8_t, kLetters + 10> firstTokens_;
+  std::size_t firstTokenCount_ = 0;
 };
 
 }  // namespace stellix
