@@ -17,7 +17,7 @@ double ReadDigitRun(std::string_view run) {
 }
 
 PlainEvaluation::Operand PlainEvaluation::Computed(double raw) {
-  if (std::fabs(raw) < 1e13 && raw == std::trunc(raw)) {
+  if (IsSmallWholeNumber(raw)) {
     lastValue_ = raw;  // written exactly
     last_.form = EvaluatedValue::Form::Integer;
     last_.value = raw;

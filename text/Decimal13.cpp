@@ -75,19 +75,25 @@ bool ScaledRound(std::uint64_t mantissa, int binaryExponent, int k, std::uint64_
   return true;
 }
 
-// round(magnitude * 10^k) through one correctly rounded double operation
-// (10^k and 10^-k are exact for |k| <= 22): the scaled double lies within
-// 2^-53 of its own size of the exact product, so its rounding to an integer
-// is certain unless its fraction is that close to a half. False for those
-// near-ties (and for |k| > 22); ScaledRound then decides them exactly. Most
-// values are decided here without 128-bit division.
+// round(magnitude * 10^k) through one double multiplication: by 10^k, exact
+// for 0 <= k <= 22, or by the double nearest 10^k for -22 <= k < 0. The
+// scaled double then lies within 2^-53 (exact power) or 2^-52 (rounded
+// power) of its own size of the exact product, so its rounding to an
+// integer is certain unless its fraction is twice that close to a half.
+// False for those near-ties (and for |k| > 22); ScaledRound then decides
+// them exactly. Most values are decided here without 128-bit division.
+constexpr double kPowersOfTenAndInverses[] = {
+    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8,
+    1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,  1e7,
+    1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21, 1e22};
 bool QuickScaledRound(double magnitude, int k, std::uint64_t& out) {
   if (k > 22 || k < -22) return false;
-  const double scaled = k >= 0 ? magnitude * kExactPowers[k] : magnitude / kExactPowers[-k];
+  const double scaled = magnitude * kPowersOfTenAndInverses[k + 22];
   if (!(scaled < 1e15)) return false;
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;  // exact: both below 2^53 and whole <= scaled
-  if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51) return false;
+  const auto whole = static_cast<std::int64_t>(scaled);  // floor: scaled is positive
+  const double fraction = scaled - static_cast<double>(whole);  // exact
+  const double margin = scaled * (k >= 0 ? 0x1p-52 : 0x1p-51);
+  if (std::fabs(fraction - 0.5) <= margin) return false;
   out = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
   return true;
 }
@@ -118,6 +124,11 @@ int DecimalExponentOf(double magnitude) {
   }();
   const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
   int exponent = (binary * 78913) >> 18;  // floor(binary * log10(2))
+  if (exponent + 1 >= -22 && exponent + 1 <= 22) {
+    // The common sizes, from the constant table (no initialisation check).
+    if (magnitude >= kPowersOfTenAndInverses[exponent + 1 + 22]) ++exponent;
+    return exponent;
+  }
   if (exponent + 1 + 350 < 700 && magnitude >= powers[static_cast<std::size_t>(exponent + 1 + 350)]) ++exponent;
   return exponent;
 }

@@ -20,6 +20,13 @@ struct Decimal13 {
 // False when the value is zero, not finite or outside the covered range.
 bool RoundTo13Digits(double value, Decimal13& out);
 
+// Whether a value is a whole number below 10^13 in size, which "%.13g"
+// writes exactly (without std::trunc, which plain x86-64 has no single
+// instruction for).
+inline bool IsSmallWholeNumber(double value) {
+  return value < 1e13 && value > -1e13 && value == static_cast<double>(static_cast<long long>(value));
+}
+
 // The double nearest to the decimal (what reading its text gives).
 double Decimal13ToDouble(const Decimal13& decimal);
 

@@ -94,7 +94,7 @@ std::size_t FormatNumber(char* buffer, double value) {
 }
 
 double RoundTripNumber(double value) {
-  if (std::fabs(value) < 1e13 && value == std::trunc(value)) return value;  // written exactly
+  if (IsSmallWholeNumber(value)) return value;  // written exactly
   Decimal13 decimal;
   if (RoundTo13Digits(value, decimal)) return Decimal13ToDouble(decimal);
   char buffer[kNumberBufferSize];
