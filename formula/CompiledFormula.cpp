@@ -76,25 +76,43 @@ class DigitOrder {
  private:
   static constexpr std::array<unsigned, 10> kDigitBits = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512};
 
+  // A whole number below 10^13 (the integers the value is written as).
   void AddWholeNumber(std::uint64_t n) {
-    std::array<std::uint8_t, 20> digits;
-    std::size_t at = digits.size();
-    do {
-      digits[--at] = static_cast<std::uint8_t>(n % 10);
-      n /= 10;
-    } while (n != 0);
+    std::array<std::uint8_t, 13> digits;
+    ThirteenDigits(n, digits);
+    std::size_t at = 0;
+    while (at < 12 && digits[at] == 0) ++at;  // no leading zeros; 0 itself is "0"
     for (; at < digits.size(); ++at) Add(digits[at]);
+  }
+  // The digits of n < 10^13 with leading zeros, most significant first,
+  // worked out in four independent groups rather than in one chain of
+  // thirteen divisions by ten.
+  static void ThirteenDigits(std::uint64_t n, std::array<std::uint8_t, 13>& digits) {
+    static constexpr auto kPairs = [] {
+      std::array<std::array<std::uint8_t, 2>, 100> pairs{};
+      for (std::size_t i = 0; i < 100; ++i)
+        pairs[i] = {static_cast<std::uint8_t>(i / 10), static_cast<std::uint8_t>(i % 10)};
+      return pairs;
+    }();
+    const auto high = static_cast<std::uint32_t>(n / 100000000);  // 5 digits
+    const auto low = static_cast<std::uint32_t>(n % 100000000);   // 8 digits
+    const std::uint32_t groups[3] = {high % 10000, low / 10000, low % 10000};
+    digits[0] = static_cast<std::uint8_t>(high / 10000);
+    for (std::size_t g = 0; g < 3; ++g) {
+      const auto& upper = kPairs[groups[g] / 100];
+      const auto& lower = kPairs[groups[g] % 100];
+      digits[1 + 4 * g] = upper[0];
+      digits[2 + 4 * g] = upper[1];
+      digits[3 + 4 * g] = lower[0];
+      digits[4 + 4 * g] = lower[1];
+    }
   }
   // As FormatDecimal13 writes it: the 13 digits without their trailing
   // zeros, with zeros before them (0.000ddd) or after them (ddd000 up to the
   // point) in fixed notation, or followed by the three exponent digits.
   void AddDecimal(const Decimal13& decimal) {
     std::array<std::uint8_t, 13> digits;
-    std::uint64_t n = decimal.digits;
-    for (std::size_t i = 13; i-- > 0;) {
-      digits[i] = static_cast<std::uint8_t>(n % 10);
-      n /= 10;
-    }
+    ThirteenDigits(decimal.digits, digits);
     int length = 13;
     while (length > 1 && digits[static_cast<std::size_t>(length - 1)] == 0) --length;
     const int e = decimal.exponent;
@@ -134,64 +152,60 @@ bool ReadDrawNumbers(const DrawRecord& draw, DrawNumbers& out) {
 bool CompiledFormula::Compile(std::string_view formula) {
   runCount_ = 0;
   if (formula.empty() || formula.size() > kMaxLength) return false;
-  std::size_t tokens = 0;
+  // One pass: a run's digits' part is read left to right with its letters
+  // as 00, and each letter slot first keeps the number of digits up to its
+  // end, which becomes the power of its place once the run's length is known.
   std::size_t runs = 0;
+  std::size_t slots = 0;
+  std::size_t runFirstSlot = 0;
   int runDigits = 0;
+  std::uint64_t digits = 0;
   char pendingOp = 0;
+  std::uint32_t seenTokens = 0;  // bit 0..6: letters, bit 7 + d: digit d
+  firstTokenCount_ = 0;
+  const auto endRun = [&] {
+    for (std::size_t slot = runFirstSlot; slot < slots; ++slot)
+      slotPower_[slot] = static_cast<std::uint8_t>(runDigits - slotPower_[slot]);
+    runDigits_[runs] = digits;
+    runSlotEnd_[runs] = static_cast<std::uint8_t>(slots);
+    runOp_[runs] = pendingOp;
+    ++runs;
+    runFirstSlot = slots;
+  };
   for (char c : formula) {
     if (IsPlainOperator(c)) {
       if (runDigits == 0) return false;  // an operator first, or two side by side
-      runEnd_[runs] = static_cast<std::uint8_t>(tokens);
-      runOp_[runs] = pendingOp;
-      ++runs;
+      endRun();
       pendingOp = c;
       runDigits = 0;
+      digits = 0;
       continue;
     }
+    std::uint8_t token;
     const int letter = FormulaLetterIndex(c);
     if (letter >= 0) {
-      tokens_[tokens++] = static_cast<std::uint8_t>(letter);
+      token = static_cast<std::uint8_t>(letter);
       runDigits += 2;
+      if (runDigits > kMostRunDigits) return false;
+      digits *= 100;
+      slotLetter_[slots] = token;
+      slotPower_[slots++] = static_cast<std::uint8_t>(runDigits);
     } else if (IsAsciiDigit(c)) {
-      tokens_[tokens++] = static_cast<std::uint8_t>(c);
-      runDigits += 1;
+      token = static_cast<std::uint8_t>(c);
+      if (++runDigits > kMostRunDigits) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
     } else {
       return false;
     }
-    if (runDigits > kMostRunDigits) return false;
+    const std::uint32_t bit = 1u << (letter >= 0 ? token : kLetters + (token - '0'));
+    if ((seenTokens & bit) == 0) {
+      seenTokens |= bit;
+      firstTokens_[firstTokenCount_++] = token;
+    }
   }
   if (runDigits == 0 || runs == 0) return false;  // an operator last, or a lone value (kept as its own text)
-  runEnd_[runs] = static_cast<std::uint8_t>(tokens);
-  runOp_[runs] = pendingOp;
-  runCount_ = runs + 1;
-  firstTokenCount_ = 0;
-  std::uint32_t seenTokens = 0;  // bit 0..6: letters, bit 7 + d: digit d
-  for (std::size_t t = 0; t < tokens; ++t) {
-    const std::uint8_t token = tokens_[t];
-    const std::uint32_t bit = 1u << (token < kLetters ? token : kLetters + (token - '0'));
-    if (seenTokens & bit) continue;
-    seenTokens |= bit;
-    firstTokens_[firstTokenCount_++] = token;
-  }
-  // Each run's digits' part and letter slots, read from its last token.
-  std::size_t slots = 0;
-  for (std::size_t r = 0; r < runCount_; ++r) {
-    std::uint64_t digits = 0;
-    int power = 0;
-    for (std::size_t t = runEnd_[r]; t > (r == 0 ? 0 : runEnd_[r - 1]); --t) {
-      const std::uint8_t token = tokens_[t - 1];
-      if (token < kLetters) {
-        slotLetter_[slots] = token;
-        slotPower_[slots++] = static_cast<std::uint8_t>(power);
-        power += 2;
-      } else {
-        digits += static_cast<std::uint64_t>(token - '0') * kPowersOfTen[static_cast<std::size_t>(power)];
-        power += 1;
-      }
-    }
-    runDigits_[r] = digits;
-    runSlotEnd_[r] = static_cast<std::uint8_t>(slots);
-  }
+  endRun();
+  runCount_ = runs;
   return true;
 }
 

@@ -67,10 +67,7 @@ class CompiledFormula {
   static constexpr std::uint8_t kLetters = 7;
   double RunValue(std::size_t run, const DrawNumbers& draw) const;
 
-  std::array<std::uint8_t, kMaxLength> tokens_;
-  // Run r is tokens [runEnd_[r - 1], runEnd_[r]) (run 0 from token 0),
-  // preceded by the operator runOp_[r] (none for run 0).
-  std::array<std::uint8_t, kMaxRuns> runEnd_;
+  // Run r is preceded by the operator runOp_[r] (none for run 0).
   std::array<char, kMaxRuns> runOp_;
   std::size_t runCount_ = 0;
   // A run's value is its digits' part (the letters read as 00) plus each
