@@ -67,7 +67,7 @@ class DigitOrder {
   unsigned Missing() const { return ~seen_ & 0x3FFu; }
   // Makes keys the key characters of the digits gathered.
   void CopyTo(KeyChars& keys) const {
-    std::memcpy(keys.bytes.data(), digits_.data(), static_cast<std::size_t>(count_));
+    std::memcpy(keys.bytes.data(), digits_.data(), digits_.size());  // a fixed size copies without a call
     keys.count = count_;
     keys.seen = {};
     keys.seen['0' >> 6] = static_cast<std::uint64_t>(seen_) << ('0' & 63);

@@ -323,7 +323,11 @@ NumberPlaces::NumberPlaces(const NumberAttributeTable& table) {
       place[n] = static_cast<std::uint8_t>(i);
     }
   }
-  for (int v = 0; v < 10; ++v) digitSign[static_cast<std::size_t>(v)] = static_cast<std::int8_t>(SignOfKeyValue(table, v));
+  for (int v = 0; v < 10; ++v) {
+    const int sign = SignOfKeyValue(table, v);
+    digitSign[static_cast<std::size_t>(v)] = static_cast<std::int8_t>(sign);
+    digitList[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(PoolList(sign));
+  }
 }
 
 std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const NumberPlaces& places, int number) {
@@ -331,42 +335,66 @@ std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const Nu
   const int list = places.list[static_cast<std::size_t>(number)];
   if (list == NumberPlaces::kRepeated || keys.count > 10) return std::nullopt;
   if (list == NumberPlaces::kInNoList) return false;
-  // The sign order as BuildSignOrder makes it, in bytes: the key signs, then
-  // the first two signs left unpicked inserted at the places key positions
-  // 2 and 3 name.
-  std::array<std::int8_t, 16> order;
-  int n = 0;
-  unsigned picked = 0;
-  for (int i = 1; i <= keys.count; ++i) {
-    const int sign = places.digitSign[static_cast<std::size_t>(keys.Value(i))];
-    order[static_cast<std::size_t>(n++)] = static_cast<std::int8_t>(sign);
-    picked |= sign >= 0 ? 1u << sign : 0u;
-  }
-  const unsigned unpicked = ~picked & 0xFFFu;
-  const auto insert = [&order, &n](int position, int sign) {
-    if (position < 1 || position > n + 1) return;
-    for (int i = n; i >= position; --i) order[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(i - 1)];
-    order[static_cast<std::size_t>(position - 1)] = static_cast<std::int8_t>(sign);
-    ++n;
-  };
-  if (unpicked != 0) {
-    insert(keys.Value(2) + 1, std::countr_zero(unpicked));
-    const unsigned rest = unpicked & (unpicked - 1);
-    if (rest != 0) insert(keys.Value(3) + 1, std::countr_zero(rest));
-  }
-  n = std::min(n, 12);
+  // The sign order is the key signs, then the first two signs left unpicked
+  // inserted at the places key positions 2 and 3 name (BuildSignOrder). Its
+  // lists are not joined here: only the sizes of the lists before the
+  // number's list count, worked out from the key lists' running sizes and
+  // where the two inserted lists land.
+  const int keyCount = keys.count;
+  std::array<int, 11> before;  // before[i]: the size of the key lists [0, i)
+  std::array<int, 11> reach;   // as TakeReach gives it
+  reach.fill(1);
   int size = 0;
-  int place = -1;
-  for (int i = 0; i < n; ++i) {
-    const int l = PoolList(order[static_cast<std::size_t>(i)]);
+  int keyAt = -1;  // the key index of the number's list
+  int found = 0;
+  unsigned picked = 0;
+  for (int i = 0; i < keyCount; ++i) {
+    const int v = keys.Value(i + 1);
+    reach[static_cast<std::size_t>(i + 1)] = v + 1;
+    const int sign = places.digitSign[static_cast<std::size_t>(v)];
+    const int l = places.digitList[static_cast<std::size_t>(v)];
+    picked |= sign >= 0 ? 1u << sign : 0u;
+    before[static_cast<std::size_t>(i)] = size;
     if (l == list) {
-      if (place >= 0) return std::nullopt;  // its list twice in the pool
-      place = size + places.place[static_cast<std::size_t>(number)];
+      keyAt = i;
+      ++found;
     }
     size += places.listSize[static_cast<std::size_t>(l)];
   }
-  if (place < 0) return false;
-  return TakenAt(place, size, PoolTarget(count), TakeReach(keys));
+  before[static_cast<std::size_t>(keyCount)] = size;
+  const unsigned unpicked = ~picked & 0xFFFu;
+  const unsigned second = unpicked & (unpicked - 1);
+  // The first insertion goes to index a of the key signs, the second to
+  // index b of the signs after the first; each only when that index is at
+  // most the signs' count (InsertAt).
+  const int a = keys.Value(2);
+  const int b = keys.Value(3);
+  const bool first = unpicked != 0 && a <= keyCount;
+  const bool then = second != 0 && b <= keyCount + (first ? 1 : 0);
+  const int firstList = first ? PoolList(std::countr_zero(unpicked)) : -1;
+  const int secondList = then ? PoolList(std::countr_zero(second)) : -1;
+  const int firstSize = first ? places.listSize[static_cast<std::size_t>(firstList)] : 0;
+  const int secondSize = then ? places.listSize[static_cast<std::size_t>(secondList)] : 0;
+  found += (firstList == list ? 1 : 0) + (secondList == list ? 1 : 0);
+  if (found == 0) return false;
+  if (found > 1) return std::nullopt;  // its list twice in the pool
+  size += firstSize + secondSize;
+  int sizeBefore = 0;
+  if (secondList == list) {
+    sizeBefore = first && a < b ? before[static_cast<std::size_t>(b - 1)] + firstSize : before[static_cast<std::size_t>(b)];
+  } else {
+    int at = 0;  // the index of the number's list after the first insertion
+    if (firstList == list) {
+      at = a;
+      sizeBefore = before[static_cast<std::size_t>(a)];
+    } else {
+      const bool moved = first && a <= keyAt;
+      at = keyAt + (moved ? 1 : 0);
+      sizeBefore = before[static_cast<std::size_t>(keyAt)] + (moved ? firstSize : 0);
+    }
+    if (then && b <= at) sizeBefore += secondSize;
+  }
+  return TakenAt(sizeBefore + places.place[static_cast<std::size_t>(number)], size, PoolTarget(count), reach);
 }
 
 void AppendPredictionText(const PredictionItems& items, std::string& out) {
