@@ -31,8 +31,6 @@ constexpr auto kPowersOfTen = [] {
 
 u128 PowerOfTen(int n) { return kPowersOfTen[static_cast<std::size_t>(n)]; }
 
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // round-half-even of (numerator / denominator) given quotient and remainder.
 std::uint64_t RoundQuotient(u128 quotient, u128 remainder, u128 denominator) {
@@ -75,29 +73,6 @@ bool ScaledRound(std::uint64_t mantissa, int binaryExponent, int k, std::uint64_
   return true;
 }
 
-// round(magnitude * 10^k) through one double multiplication: by 10^k, exact
-// for 0 <= k <= 22, or by the double nearest 10^k for -22 <= k < 0. The
-// scaled double then lies within 2^-53 (exact power) or 2^-52 (rounded
-// power) of its own size of the exact product, so its rounding to an
-// integer is certain unless its fraction is twice that close to a half.
-// False for those near-ties (and for |k| > 22); ScaledRound then decides
-// them exactly. Most values are decided here without 128-bit division.
-constexpr double kPowersOfTenAndInverses[] = {
-    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8,
-    1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,  1e7,
-    1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21, 1e22};
-bool QuickScaledRound(double magnitude, int k, std::uint64_t& out) {
-  if (k > 22 || k < -22) return false;
-  const double scaled = magnitude * kPowersOfTenAndInverses[k + 22];
-  if (!(scaled < 1e15)) return false;
-  const auto whole = static_cast<std::int64_t>(scaled);  // floor: scaled is positive
-  const double fraction = scaled - static_cast<double>(whole);  // exact
-  const double margin = scaled * (k >= 0 ? 0x1p-52 : 0x1p-51);
-  if (std::fabs(fraction - 0.5) <= margin) return false;
-  out = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  return true;
-}
-
 // Powers of ten as correctly rounded long doubles (64-bit mantissa), for
 // magnitudes outside the exact integer range.
 constexpr int kWidePowerLimit = 360;
@@ -126,7 +101,7 @@ int DecimalExponentOf(double magnitude) {
   int exponent = (binary * 78913) >> 18;  // floor(binary * log10(2))
   if (exponent + 1 >= -22 && exponent + 1 <= 22) {
     // The common sizes, from the constant table (no initialisation check).
-    if (magnitude >= kPowersOfTenAndInverses[exponent + 1 + 22]) ++exponent;
+    if (magnitude >= decimal13_detail::kPowers[exponent + 1 + 22]) ++exponent;
     return exponent;
   }
   if (exponent + 1 + 350 < 700 && magnitude >= powers[static_cast<std::size_t>(exponent + 1 + 350)]) ++exponent;
@@ -169,7 +144,7 @@ bool WideRoundTo13Digits(double magnitude, Decimal13& out) {
 
 bool WideDecimal13ToDouble(const Decimal13& decimal, double& result);
 
-bool RoundTo13Digits(double value, Decimal13& out) {
+bool RoundTo13DigitsExactly(double value, Decimal13& out) {
   if (!std::isfinite(value) || value == 0.0) return false;
   const double magnitude = std::fabs(value);
   if (magnitude < 1e-10 || magnitude >= 1e35) {
@@ -187,9 +162,7 @@ bool RoundTo13Digits(double value, Decimal13& out) {
   int exponent = DecimalExponentOf(magnitude);
   for (int attempt = 0; attempt < 3; ++attempt) {
     std::uint64_t digits = 0;
-    if (!QuickScaledRound(magnitude, 12 - exponent, digits) &&
-        !ScaledRound(mantissa, binaryExponent, 12 - exponent, digits))
-      return false;
+    if (!ScaledRound(mantissa, binaryExponent, 12 - exponent, digits)) return false;
     if (digits < kLow) {
       --exponent;  // the estimate was one too high
       continue;
@@ -226,18 +199,10 @@ bool WideDecimal13ToDouble(const Decimal13& decimal, double& result) {
   return true;
 }
 
-double Decimal13ToDouble(const Decimal13& decimal) {
-  const int scale = decimal.exponent - 12;
-  if (scale > 22 || scale < -22) {
-    double result = 0;
-    WideDecimal13ToDouble(decimal, result);  // certain: RoundTo13Digits checked it
-    return result;
-  }
-  // digits and the power of ten are exact doubles, so one correctly rounded
-  // multiplication or division gives the nearest double.
-  const double digits = static_cast<double>(decimal.digits);
-  const double magnitude = scale >= 0 ? digits * kExactPowers[scale] : digits / kExactPowers[-scale];
-  return decimal.negative ? -magnitude : magnitude;
+double WideDecimal13ToDoubleOf(const Decimal13& decimal) {
+  double result = 0;
+  WideDecimal13ToDouble(decimal, result);  // certain: RoundTo13Digits checked it
+  return result;
 }
 
 std::size_t FormatDecimal13(char* buffer, const Decimal13& decimal) {

@@ -6,6 +6,7 @@
 // the rare uncertain cases back) from 1e-300 to 1e300. Outside that, and for
 // the uncertain cases, the callers use the general formatter.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,8 +18,63 @@ struct Decimal13 {
   bool negative = false;
 };
 
+// The whole rule; RoundTo13Digits decides the common sizes in place and
+// hands the rest (and the near-ties) here.
+bool RoundTo13DigitsExactly(double value, Decimal13& out);
+
+namespace decimal13_detail {
+
+// 10^-22 .. 10^22 as the nearest doubles (exact from 10^0 on).
+inline constexpr double kPowers[] = {
+    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8,
+    1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,  1e7,
+    1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21, 1e22};
+// 10^-9 .. 10^35 as the nearest doubles: the sizes at which the decimal
+// exponent of the covered range steps up. A threshold that is not exact can
+// put the exponent one too high within a rounding of a power of ten, where
+// the 13 digits come out the same (a carry into a new digit).
+inline constexpr double kSteps[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,
+                                    1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14,
+                                    1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26,
+                                    1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35};
+
+}  // namespace decimal13_detail
+
 // False when the value is zero, not finite or outside the covered range.
-bool RoundTo13Digits(double value, Decimal13& out);
+// The common case (10^-10 up to 10^35, no near-tie) is decided here with one
+// multiplication: round(|value| * 10^(12 - e)) for the decimal exponent e,
+// through the double nearest 10^(12 - e); the double product lies within
+// 2^-52 of its own size of the exact one (2^-53 when the power is exact), so
+// its rounding to an integer is certain unless its fraction is twice that
+// close to a half.
+inline bool RoundTo13Digits(double value, Decimal13& out) {
+  using decimal13_detail::kPowers;
+  using decimal13_detail::kSteps;
+  const double magnitude = value < 0 ? -value : value;
+  if (magnitude >= 1e-10 && magnitude < 1e35) {  // false for NaN
+    const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
+    int exponent = (binary * 78913) >> 18;  // floor(binary * log10(2)), or one less
+    if (exponent >= -10 && exponent <= 34) {
+      exponent += magnitude >= kSteps[exponent + 10] ? 1 : 0;
+      const int k = 12 - exponent;
+      if (k >= -22 && k <= 22) {
+        const double scaled = magnitude * kPowers[k + 22];
+        const auto whole = static_cast<std::int64_t>(scaled);  // floor: scaled is positive and below 2^63
+        const double fraction = scaled - static_cast<double>(whole);  // exact
+        const double margin = scaled * (k >= 0 ? 0x1p-52 : 0x1p-51);
+        const double fromHalf = fraction - 0.5;
+        if (whole >= 1000000000000LL && whole < 10000000000000LL - 1 && (fromHalf > margin || -fromHalf > margin) &&
+            exponent >= -10 && exponent <= 34) {
+          out.digits = static_cast<std::uint64_t>(whole) + (fromHalf > 0 ? 1 : 0);
+          out.exponent = exponent;
+          out.negative = value < 0;
+          return true;
+        }
+      }
+    }
+  }
+  return RoundTo13DigitsExactly(value, out);
+}
 
 // Whether a value is a whole number below 10^13 in size, which "%.13g"
 // writes exactly (without std::trunc, which plain x86-64 has no single
@@ -28,7 +84,17 @@ inline bool IsSmallWholeNumber(double value) {
 }
 
 // The double nearest to the decimal (what reading its text gives).
-double Decimal13ToDouble(const Decimal13& decimal);
+double WideDecimal13ToDoubleOf(const Decimal13& decimal);
+inline double Decimal13ToDouble(const Decimal13& decimal) {
+  const int scale = decimal.exponent - 12;
+  if (scale > 22 || scale < -22) return WideDecimal13ToDoubleOf(decimal);
+  // digits and the power of ten are exact doubles, so one correctly rounded
+  // multiplication or division gives the nearest double.
+  const double digits = static_cast<double>(decimal.digits);
+  const double magnitude = scale >= 0 ? digits * decimal13_detail::kPowers[scale + 22]
+                                      : digits / decimal13_detail::kPowers[22 - scale];
+  return decimal.negative ? -magnitude : magnitude;
+}
 
 // Writes the decimal as "%.13g" does, with a signed exponent of at least three
 // digits; returns the length. The buffer needs 24 bytes.
