@@ -209,7 +209,8 @@ bool CompiledFormula::Compile(std::string_view formula) {
   return true;
 }
 
-double CompiledFormula::RunValue(std::size_t run, const DrawNumbers& draw) const {
+// Inline in Mix, which calls it for every run of every period.
+[[gnu::always_inline]] inline double CompiledFormula::RunValue(std::size_t run, const DrawNumbers& draw) const {
   std::uint64_t n = runDigits_[run];
   for (std::size_t slot = run == 0 ? 0 : runSlotEnd_[run - 1]; slot < runSlotEnd_[run]; ++slot)
     n += draw.values[slotLetter_[slot]] * kPowersOfTen[slotPower_[slot]];

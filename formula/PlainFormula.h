@@ -5,12 +5,14 @@
 // (same operator order, every intermediate result rounded through its
 // 13-digit text), without building token lists.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "text/Decimal13.h"
+#include "text/NumberMargin.h"
 #include "text/NumberText.h"
 
 namespace stellix {
@@ -82,5 +84,77 @@ class PlainEvaluation {
   EvaluatedValue last_;
   double lastValue_ = 0.0;
 };
+
+// The operations are defined here so that a compiled formula's evaluation,
+// which runs them for every period of every candidate, has them inline.
+
+inline PlainEvaluation::Operand PlainEvaluation::Computed(double raw) {
+  if (IsSmallWholeNumber(raw)) {
+    lastValue_ = raw;  // written exactly
+    last_.form = EvaluatedValue::Form::Integer;
+    last_.value = raw;
+  } else if (RoundTo13Digits(raw, last_.decimal)) {
+    lastValue_ = Decimal13ToDouble(last_.decimal);
+    last_.form = EvaluatedValue::Form::Decimal;
+  } else {
+    lastValue_ = RoundTripNumber(raw);
+    last_.form = EvaluatedValue::Form::General;
+    last_.value = raw;
+  }
+  return Operand{lastValue_, false};
+}
+
+// Products first (left to right), then the sum of the products (left to
+// right). A binary minus negates its right operand through its text and
+// adds it, as the full evaluator rewrites it.
+inline void PlainEvaluation::Begin(double first) {
+  haveSum_ = false;
+  product_ = Operand{first, false};
+  productComputed_ = false;
+}
+
+inline void PlainEvaluation::AddProduct() {
+  if (!haveSum_) {
+    sum_ = product_;
+    haveSum_ = true;
+    return;
+  }
+  const double x = sum_.empty ? 0.0 : sum_.value;
+  const double y = product_.empty ? 0.0 : product_.value;
+  sum_ = Computed(x + y);
+}
+
+inline void PlainEvaluation::Apply(char op, double operand) {
+  if (op == '-') operand = IsSmallWholeNumber(operand) ? -operand : RoundTripNumber(-operand);
+  if (op == '+' || op == '-') {
+    AddProduct();
+    product_ = Operand{operand, false};
+    productComputed_ = false;
+    return;
+  }
+  const double x = product_.empty ? 0.0 : product_.value;
+  if (op == '*') {
+    product_ = Computed(x * operand);
+  } else if (IsZeroWithinMargin(operand)) {
+    product_ = Operand{0.0, true};
+    last_.form = EvaluatedValue::Form::Empty;
+  } else {
+    product_ = Computed(x / operand);
+  }
+  productComputed_ = true;
+}
+
+inline bool PlainEvaluation::Finish(EvaluatedValue& value) {
+  // The final value is the last result applied: the last sum when there was
+  // a sum, else the last product.
+  if (haveSum_) {
+    AddProduct();
+  } else if (!productComputed_) {
+    return false;  // no operator was applied
+  }
+  if (last_.form != EvaluatedValue::Form::Empty && !std::isfinite(lastValue_)) return false;
+  value = last_;
+  return true;
+}
 
 }  // namespace stellix
