@@ -15,6 +15,24 @@ namespace {
 // Reading a run of more digits than this as an integer could overflow 64 bits.
 constexpr int kMostRunDigits = 19;
 
+// What each byte of a formula is to the compiler, looked up rather than
+// tested: an operator, a letter (its index 0..6), a digit (itself), or
+// nothing it compiles.
+constexpr std::uint8_t kOperatorByte = 0xFE;
+constexpr std::uint8_t kOtherByte = 0xFF;
+constexpr auto kByteKinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const int letter = FormulaLetterIndex(c);
+    kinds[static_cast<std::size_t>(b)] = IsPlainOperator(c) ? kOperatorByte
+                                         : letter >= 0      ? static_cast<std::uint8_t>(letter)
+                                         : IsAsciiDigit(c)  ? static_cast<std::uint8_t>(c)
+                                                            : kOtherByte;
+  }
+  return kinds;
+}();
+
 constexpr auto kPowersOfTen = [] {
   std::array<std::uint64_t, kMostRunDigits> powers{};
   std::uint64_t p = 1;
@@ -173,7 +191,8 @@ bool CompiledFormula::Compile(std::string_view formula) {
     runFirstSlot = slots;
   };
   for (char c : formula) {
-    if (IsPlainOperator(c)) {
+    const std::uint8_t kind = kByteKinds[static_cast<unsigned char>(c)];
+    if (kind == kOperatorByte) {
       if (runDigits == 0) return false;  // an operator first, or two side by side
       endRun();
       pendingOp = c;
@@ -181,23 +200,21 @@ bool CompiledFormula::Compile(std::string_view formula) {
       digits = 0;
       continue;
     }
-    std::uint8_t token;
-    const int letter = FormulaLetterIndex(c);
-    if (letter >= 0) {
-      token = static_cast<std::uint8_t>(letter);
+    const std::uint8_t token = kind;
+    const bool letter = kind < kLetters;
+    if (letter) {
       runDigits += 2;
       if (runDigits > kMostRunDigits) return false;
       digits *= 100;
       slotLetter_[slots] = token;
       slotPower_[slots++] = static_cast<std::uint8_t>(runDigits);
-    } else if (IsAsciiDigit(c)) {
-      token = static_cast<std::uint8_t>(c);
+    } else if (kind != kOtherByte) {
       if (++runDigits > kMostRunDigits) return false;
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      digits = digits * 10 + static_cast<std::uint64_t>(kind - '0');
     } else {
       return false;
     }
-    const std::uint32_t bit = 1u << (letter >= 0 ? token : kLetters + (token - '0'));
+    const std::uint32_t bit = 1u << (letter ? token : kLetters + (token - '0'));
     if ((seenTokens & bit) == 0) {
       seenTokens |= bit;
       firstTokens_[firstTokenCount_++] = token;

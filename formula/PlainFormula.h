@@ -18,7 +18,7 @@
 namespace stellix {
 
 // The operators of a plain formula: + - * /.
-inline bool IsPlainOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
+constexpr bool IsPlainOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
 
 // True when the text is digit runs separated by single operators of + - * /,
 // beginning and ending with a digit.
