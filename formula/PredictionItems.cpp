@@ -330,16 +330,51 @@ NumberPlaces::NumberPlaces(const NumberAttributeTable& table) {
   }
 }
 
+namespace {
+
+// Where BuildSignOrder puts the first two signs the keys leave unpicked: the
+// first at index `a` of the key signs, the second at index `b` of the signs
+// after the first insertion; each only when that index is at most the signs'
+// count (InsertAt). `picked` has bit s for every key sign s.
+struct InsertedSigns {
+  int first = -1;  // the first sign inserted, -1 when none is
+  int second = -1;
+  int a = 0;
+  int b = 0;
+};
+
+InsertedSigns InsertedSignsOf(const KeyChars& keys, unsigned picked) {
+  InsertedSigns inserted;
+  const unsigned unpicked = ~picked & 0xFFFu;
+  const unsigned rest = unpicked & (unpicked - 1);
+  inserted.a = keys.Value(2);
+  inserted.b = keys.Value(3);
+  if (unpicked != 0 && inserted.a <= keys.count) inserted.first = std::countr_zero(unpicked);
+  if (rest != 0 && inserted.b <= keys.count + (inserted.first >= 0 ? 1 : 0)) inserted.second = std::countr_zero(rest);
+  return inserted;
+}
+
+// The final index of the key sign at key index i.
+int FinalIndexOfKey(const InsertedSigns& inserted, int i) {
+  const int at = i + (inserted.first >= 0 && inserted.a <= i ? 1 : 0);
+  return at + (inserted.second >= 0 && inserted.b <= at ? 1 : 0);
+}
+
+// The final index of the first inserted sign.
+int FinalIndexOfFirst(const InsertedSigns& inserted) {
+  return inserted.a + (inserted.second >= 0 && inserted.b <= inserted.a ? 1 : 0);
+}
+
+}  // namespace
+
 std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const NumberPlaces& places, int number) {
   if (number < 0 || number >= 64) return false;  // never in the pool
   const int list = places.list[static_cast<std::size_t>(number)];
   if (list == NumberPlaces::kRepeated || keys.count > 10) return std::nullopt;
   if (list == NumberPlaces::kInNoList) return false;
-  // The sign order is the key signs, then the first two signs left unpicked
-  // inserted at the places key positions 2 and 3 name (BuildSignOrder). Its
-  // lists are not joined here: only the sizes of the lists before the
-  // number's list count, worked out from the key lists' running sizes and
-  // where the two inserted lists land.
+  // The pool's lists are not joined here: only the sizes of the lists before
+  // the number's list count, worked out from the key lists' running sizes
+  // and where the two inserted lists land.
   const int keyCount = keys.count;
   std::array<int, 11> before;  // before[i]: the size of the key lists [0, i)
   std::array<int, 11> reach;   // as TakeReach gives it
@@ -362,39 +397,63 @@ std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const Nu
     size += places.listSize[static_cast<std::size_t>(l)];
   }
   before[static_cast<std::size_t>(keyCount)] = size;
-  const unsigned unpicked = ~picked & 0xFFFu;
-  const unsigned second = unpicked & (unpicked - 1);
-  // The first insertion goes to index a of the key signs, the second to
-  // index b of the signs after the first; each only when that index is at
-  // most the signs' count (InsertAt).
-  const int a = keys.Value(2);
-  const int b = keys.Value(3);
-  const bool first = unpicked != 0 && a <= keyCount;
-  const bool then = second != 0 && b <= keyCount + (first ? 1 : 0);
-  const int firstList = first ? PoolList(std::countr_zero(unpicked)) : -1;
-  const int secondList = then ? PoolList(std::countr_zero(second)) : -1;
-  const int firstSize = first ? places.listSize[static_cast<std::size_t>(firstList)] : 0;
-  const int secondSize = then ? places.listSize[static_cast<std::size_t>(secondList)] : 0;
+  const InsertedSigns inserted = InsertedSignsOf(keys, picked);
+  const int firstList = inserted.first >= 0 ? PoolList(inserted.first) : -1;
+  const int secondList = inserted.second >= 0 ? PoolList(inserted.second) : -1;
+  const int firstSize = firstList >= 0 ? places.listSize[static_cast<std::size_t>(firstList)] : 0;
+  const int secondSize = secondList >= 0 ? places.listSize[static_cast<std::size_t>(secondList)] : 0;
   found += (firstList == list ? 1 : 0) + (secondList == list ? 1 : 0);
   if (found == 0) return false;
   if (found > 1) return std::nullopt;  // its list twice in the pool
   size += firstSize + secondSize;
+  // The sizes before the number's list: the key lists before it and the
+  // inserted lists that land before it.
   int sizeBefore = 0;
+  const int a = inserted.a;
+  const int b = inserted.b;
   if (secondList == list) {
-    sizeBefore = first && a < b ? before[static_cast<std::size_t>(b - 1)] + firstSize : before[static_cast<std::size_t>(b)];
+    sizeBefore = firstList >= 0 && a < b ? before[static_cast<std::size_t>(b - 1)] + firstSize
+                                         : before[static_cast<std::size_t>(b)];
   } else {
     int at = 0;  // the index of the number's list after the first insertion
     if (firstList == list) {
       at = a;
       sizeBefore = before[static_cast<std::size_t>(a)];
     } else {
-      const bool moved = first && a <= keyAt;
+      const bool moved = firstList >= 0 && a <= keyAt;
       at = keyAt + (moved ? 1 : 0);
       sizeBefore = before[static_cast<std::size_t>(keyAt)] + (moved ? firstSize : 0);
     }
-    if (then && b <= at) sizeBefore += secondSize;
+    if (secondList >= 0 && b <= at) sizeBefore += secondSize;
   }
   return TakenAt(sizeBefore + places.place[static_cast<std::size_t>(number)], size, PoolTarget(count), reach);
+}
+
+std::optional<bool> SignListed(const KeyChars& keys, int count, const NumberPlaces& places, int sign) {
+  if (keys.count > 10) return std::nullopt;
+  if (sign < 0 || sign >= 12 || count <= 0) return false;
+  const int keyCount = keys.count;
+  unsigned picked = 0;
+  int keyAt = -1;  // the first key index that picks the sign
+  for (int i = 0; i < keyCount; ++i) {
+    const int picks = places.digitSign[static_cast<std::size_t>(keys.Value(i + 1))];
+    picked |= picks >= 0 ? 1u << picks : 0u;
+    if (picks == sign && keyAt < 0) keyAt = i;
+  }
+  const InsertedSigns inserted = InsertedSignsOf(keys, picked);
+  int at = -1;
+  if (keyAt >= 0) {
+    at = FinalIndexOfKey(inserted, keyAt);
+  } else if (inserted.first == sign) {
+    at = FinalIndexOfFirst(inserted);
+  } else if (inserted.second == sign) {
+    at = inserted.b;
+  } else {
+    return false;
+  }
+  // The order holds at most twelve signs (ten keys and two inserted), and
+  // ChooseSigns lists the first `count` of them.
+  return at < count;
 }
 
 void AppendPredictionText(const PredictionItems& items, std::string& out) {
@@ -444,37 +503,61 @@ void AppendPredictionText(const PredictionItems& items, std::string& out) {
   }
 }
 
-std::optional<bool> ItemsHit(const PredictionItems& items, std::string_view actual) {
-  if (actual.empty()) return false;  // a draw without its special number is never a hit
-  switch (items.kind) {
-    case PredictKind::Numbers: {
-      if (actual.size() != 2 || !IsAsciiDigit(actual[0]) || !IsAsciiDigit(actual[1])) return std::nullopt;
-      const int n = (actual[0] - '0') * 10 + (actual[1] - '0');
-      return n < 64 && ((items.chosen >> n) & 1) != 0;
-    }
+ActualItem ActualItemOf(PredictKind kind, std::string_view actual) {
+  ActualItem item;
+  if (actual.empty()) {  // a draw without its special number is never a hit
+    item.shape = ActualItem::Shape::Empty;
+    return item;
+  }
+  switch (kind) {
+    case PredictKind::Numbers:
+      if (actual.size() != 2 || !IsAsciiDigit(actual[0]) || !IsAsciiDigit(actual[1])) return item;
+      item.code = (actual[0] - '0') * 10 + (actual[1] - '0');
+      break;
     case PredictKind::Zodiac: {
       const auto name = std::find(kZodiacNames.begin(), kZodiacNames.end(), actual);
-      if (name == kZodiacNames.end()) return std::nullopt;
-      const auto sign = static_cast<std::int8_t>(name - kZodiacNames.begin());
+      if (name == kZodiacNames.end()) return item;
+      item.code = static_cast<int>(name - kZodiacNames.begin());
+      break;
+    }
+    case PredictKind::Head:
+    case PredictKind::Tail:
+      if (!IsSingleItemByte(actual)) return item;
+      item.code = static_cast<unsigned char>(actual[0]);
+      break;
+    case PredictKind::Colour: {
+      const Wave waves[] = {Wave::Red, Wave::Green, Wave::Blue};
+      const auto wave = std::find_if(std::begin(waves), std::end(waves), [&](Wave w) { return actual == WaveName(w); });
+      if (wave == std::end(waves)) return item;
+      item.code = static_cast<int>(*wave);
+      break;
+    }
+  }
+  item.shape = ActualItem::Shape::Item;
+  return item;
+}
+
+std::optional<bool> ItemsHit(const PredictionItems& items, const ActualItem& actual) {
+  if (actual.shape == ActualItem::Shape::Empty) return false;
+  if (actual.shape == ActualItem::Shape::Other) return std::nullopt;
+  const int code = actual.code;
+  switch (items.kind) {
+    case PredictKind::Numbers:
+      return code < 64 && ((items.chosen >> code) & 1) != 0;
+    case PredictKind::Zodiac: {
       const auto listed = items.signs.begin() + items.count;
-      return std::find(items.signs.begin(), listed, sign) != listed;
+      return std::find(items.signs.begin(), listed, static_cast<std::int8_t>(code)) != listed;
     }
     case PredictKind::Head: {
-      if (!IsSingleItemByte(actual)) return std::nullopt;
       const auto listed = items.heads.begin() + items.count;
-      return std::find(items.heads.begin(), listed, static_cast<std::int16_t>(static_cast<unsigned char>(actual[0]))) !=
-             listed;
+      return std::find(items.heads.begin(), listed, static_cast<std::int16_t>(code)) != listed;
     }
     case PredictKind::Tail:
-      if (!IsSingleItemByte(actual)) return std::nullopt;
-      return IsAsciiDigit(actual[0]) && items.tails[static_cast<std::size_t>(actual[0] - '0')] > 0;
-    case PredictKind::Colour:
-      for (Wave wave : {Wave::Red, Wave::Green, Wave::Blue}) {
-        if (actual != WaveName(wave)) continue;
-        const auto listed = items.waves.begin() + items.count;
-        return std::find(items.waves.begin(), listed, wave) != listed;
-      }
-      return std::nullopt;
+      return code >= '0' && code <= '9' && items.tails[static_cast<std::size_t>(code - '0')] > 0;
+    case PredictKind::Colour: {
+      const auto listed = items.waves.begin() + items.count;
+      return std::find(items.waves.begin(), listed, static_cast<Wave>(code)) != listed;
+    }
   }
   return std::nullopt;
 }

@@ -109,14 +109,35 @@ struct NumberPlaces {
 // itself decides).
 std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const NumberPlaces& places, int number);
 
+// Whether the zodiac sign `sign` (an index into kZodiacNames) is among the
+// items ChoosePredictionItems would choose for these keys and count,
+// decided from where the sign lands in the sign order without building it.
+// Nothing for keys of more than ten characters.
+std::optional<bool> SignListed(const KeyChars& keys, int count, const NumberPlaces& places, int sign);
+
 // Appends the prediction text: every item followed by one blank.
 void AppendPredictionText(const PredictionItems& items, std::string& out);
 
+// The actual value of a draw for a kind, read as one item of that kind:
+// the empty value (never a hit), one whole item (two digits, a sign, one
+// byte, a wave name) with its code, or a text of another shape.
+struct ActualItem {
+  enum class Shape : std::uint8_t { Empty, Item, Other };
+  Shape shape = Shape::Other;
+  // The special number 0..99, the sign's index into kZodiacNames, the byte
+  // (head, tail), or the wave.
+  int code = 0;
+};
+ActualItem ActualItemOf(PredictKind kind, std::string_view actual);
+
 // Whether the actual value occurs in the prediction's text, decided on the
-// items when the actual value has the shape of one item of the kind (two
-// digits, a sign, one digit, a wave name): such a text can only occur in the
-// prediction as a whole item. Nothing when the actual value has another
-// shape; the caller then tests the text (PredictionHits).
-std::optional<bool> ItemsHit(const PredictionItems& items, std::string_view actual);
+// items when the actual value has the shape of one item of the kind: such a
+// text can only occur in the prediction as a whole item. Nothing when the
+// actual value has another shape; the caller then tests the text
+// (PredictionHits).
+std::optional<bool> ItemsHit(const PredictionItems& items, const ActualItem& actual);
+inline std::optional<bool> ItemsHit(const PredictionItems& items, std::string_view actual) {
+  return ItemsHit(items, ActualItemOf(items.kind, actual));
+}
 
 }  // namespace stellix

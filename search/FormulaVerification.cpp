@@ -11,18 +11,22 @@ namespace stellix {
 bool PredictPair(const CompiledFormula& compiled, std::string_view formula, const PeriodDraw& basis,
                  const PeriodDraw& target, const NumberAttributeTable& table, const NumberPlaces& places,
                  PredictKind kind, int count, PredictionItems& items, std::string& prediction, PredictionText text) {
-  // Only the hit matters and the actual value is a special number: the
-  // number's place is followed through the takes, or the choosing stops as
-  // soon as it is taken.
-  const int stopOnceTaken =
-      text == PredictionText::OnlyForHits && kind == PredictKind::Numbers ? target.actualNumber : -1;
+  // Only the hit matters and the actual value is one item: a special number
+  // is followed through the takes and a sign found in the sign order, or,
+  // for the other kinds (and where that cannot decide), the items are
+  // chosen, stopping as soon as the special number is taken.
+  const bool onlyTheHit = text == PredictionText::OnlyForHits && target.item.shape == ActualItem::Shape::Item;
+  const int stopOnceTaken = onlyTheHit && kind == PredictKind::Numbers ? target.item.code : -1;
   KeyChars keys;
   if (compiled.Compiled() && basis.numbersRead && compiled.Mix(basis.numbers, table, keys)) {
-    if (stopOnceTaken >= 0) {
-      if (const std::optional<bool> taken = SpecialNumberTaken(keys, count, places, stopOnceTaken)) return *taken;
+    if (onlyTheHit) {
+      std::optional<bool> hit;
+      if (kind == PredictKind::Numbers) hit = SpecialNumberTaken(keys, count, places, target.item.code);
+      if (kind == PredictKind::Zodiac) hit = SignListed(keys, count, places, target.item.code);
+      if (hit) return *hit;
     }
     ChoosePredictionItems(keys, kind, count, table, items, stopOnceTaken);
-    const std::optional<bool> hit = ItemsHit(items, target.actual);
+    const std::optional<bool> hit = ItemsHit(items, target.item);
     if (hit && text == PredictionText::OnlyForHits) return *hit;
     prediction.clear();
     AppendPredictionText(items, prediction);

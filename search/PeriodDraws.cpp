@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "text/AsciiDigit.h"
 
 namespace stellix {
 
@@ -10,15 +9,13 @@ PeriodDraw PeriodDraw::Of(const DrawRecord& draw, PredictKind kind) {
   PeriodDraw read;
   read.record = &draw;
   read.numbersRead = ReadDrawNumbers(draw, read.numbers);
-  read.SetActual(draw.ActualValue(kind));
+  read.SetActual(kind, draw.ActualValue(kind));
   return read;
 }
 
-void PeriodDraw::SetActual(std::string value) {
+void PeriodDraw::SetActual(PredictKind kind, std::string value) {
   actual = std::move(value);
-  actualNumber = actual.size() == 2 && IsAsciiDigit(actual[0]) && IsAsciiDigit(actual[1])
-                     ? (actual[0] - '0') * 10 + (actual[1] - '0')
-                     : -1;
+  item = ActualItemOf(kind, actual);
 }
 
 PeriodDraws::PeriodDraws(const DrawRows& draws, std::size_t rows, const NumberAttributeTable& table, PredictKind kind)

@@ -24,11 +24,11 @@ struct PeriodDraw {
   DrawNumbers numbers;
   bool numbersRead = false;  // the row's text is seven two-digit numbers (ReadDrawNumbers)
   std::string actual;        // the row's actual value for the kind
-  int actualNumber = -1;     // the actual value as a number when it is two digits, else -1
+  ActualItem item;           // the actual value as an item of the kind
 
   static PeriodDraw Of(const DrawRecord& draw, PredictKind kind);
-  // Sets the actual value (and its number).
-  void SetActual(std::string value);
+  // Sets the actual value (and its item).
+  void SetActual(PredictKind kind, std::string value);
 };
 
 class PeriodDraws {

@@ -87,7 +87,7 @@ void ExpectSameAsText(std::string_view formula, const DrawRecord& basis, Predict
   const NumberPlaces places(table);
   const PeriodDraw basisRead = PeriodDraw::Of(basis, kind);
   PeriodDraw target;
-  target.SetActual(actual);
+  target.SetActual(kind, actual);
   const bool hit = PredictPair(compiled, formula, basisRead, target, table, places, kind, count, items, prediction,
                                PredictionText::Built);
   ASSERT_EQ(prediction, expected) << formula << " draw " << basis.DrawText() << " kind " << static_cast<int>(kind)
