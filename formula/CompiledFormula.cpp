@@ -12,8 +12,12 @@ namespace stellix {
 
 namespace {
 
-// Reading a run of more digits than this as an integer could overflow 64 bits.
-constexpr int kMostRunDigits = 19;
+// A run of up to 19 digits is read as a 64-bit integer, a longer one (up
+// to 38 digits) as a 128-bit one; either converts to the double nearest
+// its value, as reading the run's text gives it.
+using WideRun = unsigned __int128;
+constexpr int kMostNarrowRunDigits = 19;
+constexpr int kMostRunDigits = 38;
 
 // What each byte of a formula is to the compiler, looked up rather than
 // tested: an operator, a letter (its index 0..6), a digit (itself), or
@@ -33,15 +37,18 @@ constexpr auto kByteKinds = [] {
   return kinds;
 }();
 
-constexpr auto kPowersOfTen = [] {
-  std::array<std::uint64_t, kMostRunDigits> powers{};
-  std::uint64_t p = 1;
+template <typename Integer, int kCount>
+constexpr std::array<Integer, kCount> PowersOfTen() {
+  std::array<Integer, kCount> powers{};
+  Integer p = 1;
   for (auto& power : powers) {
     power = p;
     p *= 10;
   }
   return powers;
-}();
+}
+constexpr auto kPowersOfTen = PowersOfTen<std::uint64_t, kMostNarrowRunDigits>();
+constexpr auto kWidePowersOfTen = PowersOfTen<WideRun, kMostRunDigits>();
 
 // The digits of a mixing text in order of first occurrence. Adding a digit
 // always writes it at the end and only counts it when it is new, so that the
@@ -177,24 +184,33 @@ bool CompiledFormula::Compile(std::string_view formula) {
   std::size_t slots = 0;
   std::size_t runFirstSlot = 0;
   int runDigits = 0;
-  std::uint64_t digits = 0;
+  WideRun digits = 0;
+  wideRuns_ = 0;
   char pendingOp = 0;
   std::uint32_t seenTokens = 0;  // bit 0..6: letters, bit 7 + d: digit d
   firstTokenCount_ = 0;
   const auto endRun = [&] {
     for (std::size_t slot = runFirstSlot; slot < slots; ++slot)
       slotPower_[slot] = static_cast<std::uint8_t>(runDigits - slotPower_[slot]);
-    runDigits_[runs] = digits;
+    if (runDigits <= kMostNarrowRunDigits) {
+      runWide_[runs] = kNarrowRun;
+      runDigits_[runs] = static_cast<std::uint64_t>(digits);
+    } else {
+      if (wideRuns_ == kMaxWideRuns) return false;
+      runWide_[runs] = static_cast<std::uint8_t>(wideRuns_);
+      wideDigits_[wideRuns_++] = digits;
+    }
     runSlotEnd_[runs] = static_cast<std::uint8_t>(slots);
     runOp_[runs] = pendingOp;
     ++runs;
     runFirstSlot = slots;
+    return true;
   };
   for (char c : formula) {
     const std::uint8_t kind = kByteKinds[static_cast<unsigned char>(c)];
     if (kind == kOperatorByte) {
       if (runDigits == 0) return false;  // an operator first, or two side by side
-      endRun();
+      if (!endRun()) return false;
       pendingOp = c;
       runDigits = 0;
       digits = 0;
@@ -221,17 +237,24 @@ bool CompiledFormula::Compile(std::string_view formula) {
     }
   }
   if (runDigits == 0 || runs == 0) return false;  // an operator last, or a lone value (kept as its own text)
-  endRun();
+  if (!endRun()) return false;
   runCount_ = runs;
   return true;
 }
 
 // Inline in Mix, which calls it for every run of every period.
 [[gnu::always_inline]] inline double CompiledFormula::RunValue(std::size_t run, const DrawNumbers& draw) const {
-  std::uint64_t n = runDigits_[run];
-  for (std::size_t slot = run == 0 ? 0 : runSlotEnd_[run - 1]; slot < runSlotEnd_[run]; ++slot)
-    n += draw.values[slotLetter_[slot]] * kPowersOfTen[slotPower_[slot]];
-  return static_cast<double>(n);  // as ReadDigitRun reads the run's text
+  const std::size_t firstSlot = run == 0 ? 0 : runSlotEnd_[run - 1];
+  if (runWide_[run] == kNarrowRun) {
+    std::uint64_t n = runDigits_[run];
+    for (std::size_t slot = firstSlot; slot < runSlotEnd_[run]; ++slot)
+      n += draw.values[slotLetter_[slot]] * kPowersOfTen[slotPower_[slot]];
+    return static_cast<double>(n);  // as ReadDigitRun reads the run's text
+  }
+  WideRun n = wideDigits_[runWide_[run]];
+  for (std::size_t slot = firstSlot; slot < runSlotEnd_[run]; ++slot)
+    n += draw.values[slotLetter_[slot]] * kWidePowersOfTen[slotPower_[slot]];
+  return static_cast<double>(n);  // correctly rounded, as reading the run's text is
 }
 
 bool CompiledFormula::Predict(const DrawNumbers& draw, int count, PredictKind kind, const NumberAttributeTable& table,

@@ -11,7 +11,7 @@
 //
 // Only the shape of generated formulas is compiled: runs of digits and
 // letters A..G (either case) joined by single operators of + - * /, with at
-// least one operator and at most 19 digits per run once the letters are
+// least one operator and at most 38 digits per run once the letters are
 // replaced. Anything else (and a draw whose text is not seven two-digit
 // numbers, or a value that is not finite) is left to PredictFromDraw.
 
@@ -74,6 +74,15 @@ class CompiledFormula {
   // letter's draw number times the power of ten of its place: letter slots
   // [runSlotEnd_[r - 1], runSlotEnd_[r]) of run r.
   std::array<std::uint64_t, kMaxRuns> runDigits_;
+  // A run of more than 19 digits keeps its digits' part in wideDigits_ at
+  // index runWide_ (kNarrowRun for the others). Generated formulas rarely
+  // have more than one; one with more than kMaxWideRuns is left to
+  // PredictFromDraw.
+  static constexpr std::uint8_t kNarrowRun = 0xFF;
+  static constexpr std::size_t kMaxWideRuns = 4;
+  std::array<std::uint8_t, kMaxRuns> runWide_;
+  std::array<unsigned __int128, kMaxWideRuns> wideDigits_;
+  std::size_t wideRuns_ = 0;
   std::array<std::uint8_t, kMaxRuns> runSlotEnd_;
   std::array<std::uint8_t, kMaxLength> slotLetter_;
   std::array<std::uint8_t, kMaxLength> slotPower_;

@@ -110,8 +110,11 @@ TEST(CompiledFormula, CompilesTheShapeOfGeneratedFormulasOnly) {
       {"07/0", true},
       {"ABCDEFGAB*1", true},
       {"1234567890123456789+1", true},
-      {"ABCDEFGABC+1", false},  // 20 digits in one run
-      {"12345678901234567890+1", false},
+      {"ABCDEFGABC+1", true},  // 20 digits in one run: read as a 128-bit integer
+      {"12345678901234567890+1", true},
+      {"12345678901234567890123456789012345678+1", true},
+      {"123456789012345678901234567890123456789+1", false},  // 39 digits
+      {"ABCDEFGABC+ABCDEFGABC+ABCDEFGABC+ABCDEFGABC+ABCDEFGABC+1", false},  // five runs of 20 digits
       {"A", false},
       {"123", false},
       {"+A", false},
@@ -170,6 +173,30 @@ TEST(CompiledFormula, GeneratedCandidatesPredictAsTheTextPath) {
   }
 }
 
+// A run of 20 to 38 digits is read as a 128-bit integer: its conversion to
+// a double must be the correctly rounded reading of its text, also next to
+// the halfway points between two doubles.
+TEST(CompiledFormula, WideRunsReadAsTheirText) {
+  std::mt19937_64 random(38);
+  for (int i = 0; i < 100000 / kSlowdown; ++i) {
+    unsigned __int128 n = 0;
+    const int digits = 20 + static_cast<int>(random() % 19);
+    std::string text;
+    for (int d = 0; d < digits; ++d) text.push_back(static_cast<char>('0' + random() % 10));
+    if (i % 2 == 0) {
+      // A double's halfway point (an odd multiple of half its unit), or beside it.
+      const double x = static_cast<double>(random() >> 1) * 0x1p11 * static_cast<double>(1 + random() % 1000);
+      unsigned __int128 half = static_cast<unsigned __int128>(x);
+      half += static_cast<unsigned __int128>(std::nextafter(x, INFINITY) - x) / 2;
+      half += static_cast<unsigned __int128>(random() % 3) - 1;
+      text.clear();
+      for (unsigned __int128 m = half; m != 0; m /= 10) text.insert(text.begin(), static_cast<char>('0' + m % 10));
+    }
+    for (char c : text) n = n * 10 + static_cast<unsigned>(c - '0');
+    ASSERT_EQ(static_cast<double>(n), ReadNumber(text)) << text;
+  }
+}
+
 // Formulas that push the arithmetic to its edges: operators at both ends,
 // division by zero and by values within the margin of zero, values near
 // the 13-digit limits and past the range of doubles, leading zeros, letters
@@ -221,6 +248,12 @@ TEST(CompiledFormula, HostileFormulasPredictAsTheTextPath) {
       "ABCDEFG",
       "A1B2C3",
       "1234567890123456789-A",
+      "ABCDEFGABC+1",
+      "ABCDEFGABCDEFGABCDE*ABCDEFGABCDEFGABCDE",
+      "12345678901234567890123456789012345678/7",
+      "99999999999999999999999999999999999999-1",
+      "00000000000000000000000000000000000001+A",
+      "A9007199254740993000/ABCDEFGABC-0A",
   };
   std::mt19937 random(7);
   for (const char* formula : formulas) {
