@@ -137,12 +137,15 @@ void BM_CandidateTextVersusCompiled(benchmark::State& state) {
   const CandidateSettings judged = settings.ReadForCandidate(inputs.draws->size());
   const int mostMisses = judged.MostMissesToQualify(VerifiedPeriods(judged.period.periods, *inputs.draws));
   std::string prediction;
+  // The rows read once, as a search's worker keeps them.
+  const PeriodDraws read(*inputs.draws, PeriodRows(judged.period.periods, *inputs.draws), *inputs.table,
+                         judged.predictKind);
   std::size_t i = static_cast<std::size_t>(state.thread_index()) * 1000;
   for (auto _ : state) {
     const std::string& formula = candidates[i++ % candidates.size()];
     if (compiled) {
-      const VerificationTally tally = VerifyFormula(formula, *inputs.draws, *inputs.table, judged.predictKind,
-                                                    judged.count, judged.period.periods, prediction, mostMisses);
+      const VerificationTally tally =
+          VerifyFormula(formula, read, judged.count, judged.period.periods, prediction, mostMisses);
       benchmark::DoNotOptimize(tally);
     } else {
       benchmark::DoNotOptimize(TextPathPredictions(formula, *inputs.draws, *inputs.table, judged.predictKind,
