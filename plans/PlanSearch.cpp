@@ -1,5 +1,7 @@
 #include "plans/PlanSearch.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "plans/PlanText.h"
@@ -11,13 +13,27 @@
 namespace stellix {
 namespace {}  // namespace
 
+std::size_t PlanRows(int periods, const DrawRows& draws) {
+  const std::size_t pairs = VerifiedPairCount(periods, draws.size());
+  return pairs == 0 ? 0 : pairs + 1;
+}
+
 SlotTally ScorePlanFormula(std::string_view formula, int slot, const DrawRows& draws, const NumberAttributeTable& table,
                            int periods, std::string& prediction) {
   const PlanSlot role = kPlanSlots[static_cast<std::size_t>(slot - 1)];
+  return ScorePlanFormula(formula, slot, PeriodDraws(draws, PlanRows(periods, draws), table, role.kind), periods,
+                          prediction);
+}
+
+SlotTally ScorePlanFormula(std::string_view formula, int slot, const PeriodDraws& read, int periods,
+                           std::string& prediction) {
+  const PlanSlot role = kPlanSlots[static_cast<std::size_t>(slot - 1)];
   SlotTally tally;
-  const std::size_t pairs = VerifiedPairCount(periods, draws.size());
+  // Never more pairs than the rows read hold.
+  const std::size_t pairs =
+      std::min(VerifiedPairCount(periods, read.Draws().size()), read.size() == 0 ? 0 : read.size() - 1);
   PredictPeriodPairs(
-      formula, draws, pairs, table, role.kind, role.count, prediction,
+      formula, read, pairs, role.count, prediction,
       [&tally](std::size_t, std::string_view, bool hit) {
         ++(hit ? tally.hits : tally.misses);
         return true;
@@ -78,13 +94,28 @@ void PlanSearch::Run(std::stop_token stop, const PlanSearchCallbacks& callbacks,
   PlanCandidate candidate;
   std::string prediction;
   auto nextReport = std::chrono::steady_clock::time_point::min();
+  SearchInputs readFrom;
+  std::array<PeriodDraws, 5> read;
 
   while (!stop.stop_requested()) {
     const PlanSearchValues values = settings_.Read();
     generator.Generate(candidate.formula);
     const SearchInputs inputs = inputs_ ? inputs_() : SearchInputs{};
-    const SlotTally tally = ScorePlanFormula(candidate.formula, slot, inputs.draws ? *inputs.draws : kNoDraws,
-                                             inputs.table ? *inputs.table : kUnbuilt, values.periods, prediction);
+    const DrawRows& draws = inputs.draws ? *inputs.draws : kNoDraws;
+    const NumberAttributeTable& table = inputs.table ? *inputs.table : kUnbuilt;
+    // Each slot's rows are read again only when the draws, the table or the
+    // periods change. The inputs they were read from are kept, and a change
+    // of inputs forgets every slot's rows, so that a row read always
+    // belongs to a snapshot still held.
+    if (inputs.draws != readFrom.draws || inputs.table != readFrom.table) {
+      readFrom = inputs;
+      read = {};
+    }
+    PeriodDraws& slotRead = read[static_cast<std::size_t>(slot - 1)];
+    const PlanSlot role = kPlanSlots[static_cast<std::size_t>(slot - 1)];
+    const std::size_t rows = PlanRows(values.periods, draws);
+    if (!slotRead.Holds(draws, rows, table, role.kind)) slotRead = PeriodDraws(draws, rows, table, role.kind);
+    const SlotTally tally = ScorePlanFormula(candidate.formula, slot, slotRead, values.periods, prediction);
     ++end.candidates;
     candidate.slot = slot;
     candidate.accuracy = AccuracyOf(tally.hits, tally.misses);

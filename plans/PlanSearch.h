@@ -38,6 +38,7 @@
 #include "attributes/NumberAttributeTable.h"
 #include "domain/DrawRecord.h"
 #include "plans/PlanList.h"
+#include "search/PeriodDraws.h"
 #include "search/SearchInputs.h"
 #include "plans/PlanSearchSettings.h"
 #include "work/CancellableWorker.h"
@@ -107,6 +108,12 @@ struct SlotTally {
 };
 SlotTally ScorePlanFormula(std::string_view formula, int slot, const DrawRows& draws, const NumberAttributeTable& table,
                            int periods, std::string& prediction);
+// The same over rows already read for the slot's kind (PlanRows of them), as
+// the plan search keeps them from candidate to candidate.
+SlotTally ScorePlanFormula(std::string_view formula, int slot, const PeriodDraws& read, int periods,
+                           std::string& prediction);
+// The rows a plan formula's score over P periods reads.
+std::size_t PlanRows(int periods, const DrawRows& draws);
 
 class PlanSearch {
  public:
