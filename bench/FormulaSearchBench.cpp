@@ -72,10 +72,10 @@ void BM_FormulaCandidateAllPeriods(benchmark::State& state) {
   const BenchInputs& inputs = Inputs();
   const auto& candidates = Candidates();
   std::string prediction;
+  const PeriodDraws read(*inputs.draws, PeriodRows(20, *inputs.draws), *inputs.table, PredictKind::Numbers);
   std::size_t i = 0;
   for (auto _ : state) {
-    const VerificationTally tally = VerifyFormula(candidates[i++ % candidates.size()], *inputs.draws, *inputs.table,
-                                                  PredictKind::Numbers, 20, 20, prediction);
+    const VerificationTally tally = VerifyFormula(candidates[i++ % candidates.size()], read, 20, 20, prediction);
     benchmark::DoNotOptimize(tally);
   }
   state.SetItemsProcessed(state.iterations());
@@ -92,12 +92,14 @@ void BM_FormulaCandidateDefaultSearch(benchmark::State& state) {
   const CandidateSettings judged = settings.ReadForCandidate(inputs.draws->size());
   const int mostMisses = judged.MostMissesToQualify(VerifiedPeriods(judged.period.periods, *inputs.draws));
   std::string prediction;
+  // The rows read once, as a search's worker keeps them.
+  const PeriodDraws read(*inputs.draws, PeriodRows(judged.period.periods, *inputs.draws), *inputs.table,
+                         judged.predictKind);
   std::size_t i = 0;
   std::int64_t predictions = 0;
   for (auto _ : state) {
-    const VerificationTally tally = VerifyFormula(candidates[i++ % candidates.size()], *inputs.draws, *inputs.table,
-                                                  judged.predictKind, judged.count, judged.period.periods, prediction,
-                                                  mostMisses);
+    const VerificationTally tally = VerifyFormula(candidates[i++ % candidates.size()], read, judged.count,
+                                                  judged.period.periods, prediction, mostMisses);
     predictions += tally.hits + tally.misses;
     benchmark::DoNotOptimize(tally);
   }
