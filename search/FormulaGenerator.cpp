@@ -29,8 +29,8 @@ FormulaGenerator::FormulaGenerator(Clock clock, std::atomic<std::uint32_t>* coun
 
 FormulaGenerator::FormulaGenerator(FormulaGenerator&& other) noexcept
     : clock_(std::move(other.clock_)),
-      counter_(other.counter_),
-      ownCounter_(std::move(other.ownCounter_)),
+      counter_(other.counter_ == &other.ownCounter_ ? &ownCounter_ : other.counter_),
+      ownCounter_(other.ownCounter_.load(std::memory_order_relaxed)),
       state_(other.state_) {}
 
 // The clock of a seeded generator reads a splitmix64 sequence of the seed
@@ -38,11 +38,10 @@ FormulaGenerator::FormulaGenerator(FormulaGenerator&& other) noexcept
 // unrelated readings (a constant clock would let the reseed rule pull the
 // sequences of nearby seeds together after a few reseeds).
 FormulaGenerator FormulaGenerator::Seeded(std::uint32_t seed) {
-  auto counter = std::make_unique<std::atomic<std::uint32_t>>(0);
   FormulaGenerator generator([state = static_cast<std::uint64_t>(
                                   seed)]() mutable { return static_cast<std::uint32_t>(NextSplitMix64(state)); },
-                             counter.get());
-  generator.ownCounter_ = std::move(counter);
+                             nullptr);
+  generator.counter_ = &generator.ownCounter_;
   return generator;
 }
 

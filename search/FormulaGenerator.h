@@ -53,7 +53,10 @@ class FormulaGenerator {
  private:
   Clock clock_;
   std::atomic<std::uint32_t>* counter_;
-  std::unique_ptr<std::atomic<std::uint32_t>> ownCounter_;
+  // A seeded generator's own counter, held inline so that making one (once
+  // per candidate of a seeded search) allocates nothing; counter_ points at
+  // it then, and a move points the new object at its own.
+  std::atomic<std::uint32_t> ownCounter_{0};
   std::uint32_t state_ = 1;
 };
 
