@@ -106,6 +106,20 @@ std::string AccuracyText(float accuracy) {
 
 void PredictNext(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table, PredictKind kind,
                  int count, std::string& out) {
+  // Through the compiled formula where it covers the draw (the same text,
+  // without parsing the formula again): a search writes this for every
+  // listed row.
+  if (!draws.empty()) {
+    CompiledFormula compiled;
+    DrawNumbers numbers;
+    PredictionItems items;
+    if (compiled.Compile(formula) && ReadDrawNumbers(draws.front(), numbers) &&
+        compiled.Predict(numbers, count, kind, table, items)) {
+      out.clear();
+      AppendPredictionText(items, out);
+      return;
+    }
+  }
   const std::string drawText = draws.empty() ? std::string() : draws.front().DrawText();
   PredictFromDraw(formula, drawText, count, kind, table, out);
 }

@@ -169,6 +169,29 @@ TEST(FormulaVerification, GivingUpEarlyNeverChangesWhetherACandidateQualifies) {
   }
 }
 
+// The next prediction of a listed row: the compiled formula's text where it
+// covers the newest draw, the text path's elsewhere, the same either way.
+TEST(FormulaVerification, TheNextPredictionIsTheTextPathsOnTheNewestDraw) {
+  const DrawRows draws = DrawsWithSpecials({7, 33, 12});
+  DrawRows oddDraws = draws;
+  oddDraws.front().cells[2] = "5";  // not seven two-digit numbers: the text path
+  for (const DrawRows* rows : {&draws, static_cast<const DrawRows*>(&oddDraws)})
+    for (const char* formula : {"A3B*2-C", "ABCDEFGABCDEFG/7", "1+1", "A", "(A+B)*2", "A/0"})
+      for (PredictKind kind : kPredictKinds) {
+        const int count = kind == PredictKind::Numbers ? 20 : 4;
+        std::string next = "left over";
+        PredictNext(formula, *rows, *Table2024(), kind, count, next);
+        std::string expected;
+        PredictFromDraw(formula, rows->front().DrawText(), count, kind, *Table2024(), expected);
+        EXPECT_EQ(next, expected) << formula;
+      }
+  std::string none = "left over";
+  PredictNext("A+B", DrawRows{}, *Table2024(), PredictKind::Numbers, 20, none);
+  std::string expected;
+  PredictFromDraw("A+B", "", 20, PredictKind::Numbers, *Table2024(), expected);
+  EXPECT_EQ(none, expected);
+}
+
 TEST(PeriodCount, ATextAboveTheDrawsIsRewrittenToThem) {
   struct Case {
     const char* text;
