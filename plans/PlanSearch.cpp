@@ -46,6 +46,7 @@ PlanSearchStart PlanSearch::Start(PlanSearchCallbacks callbacks, PlanSearchOptio
   if (!list_.Ready()) return PlanSearchStart::Busy;
 
   active_.store(true);
+  candidates_.store(0, std::memory_order_relaxed);
   auto shared = std::make_shared<PlanSearchCallbacks>(std::move(callbacks));
   // The worker joins the previous search, which has reported its end and
   // is only exiting.
@@ -65,6 +66,8 @@ void PlanSearch::Stop() { worker_.Cancel(); }
 bool PlanSearch::Active() const { return active_.load(); }
 
 void PlanSearch::Wait() { worker_.Wait(); }
+
+std::uint64_t PlanSearch::Candidates() const { return candidates_.load(std::memory_order_relaxed); }
 
 void PlanSearch::Run(std::stop_token stop, const PlanSearchCallbacks& callbacks, const PlanSearchOptions& options) {
   FormulaGenerator generator = options.seed ? FormulaGenerator::Seeded(*options.seed) : FormulaGenerator();
@@ -86,6 +89,7 @@ void PlanSearch::Run(std::stop_token stop, const PlanSearchCallbacks& callbacks,
     const SlotTally tally = ScorePlanFormula(candidate.formula, slot, inputs.draws ? *inputs.draws : kNoDraws,
                                              inputs.table ? *inputs.table : kUnbuilt, values.periods, prediction);
     ++end.candidates;
+    candidates_.store(end.candidates, std::memory_order_relaxed);
     candidate.slot = slot;
     candidate.accuracy = AccuracyOf(tally.hits, tally.misses);
     candidate.accepted = AccuracyExceedsThreshold(candidate.accuracy, values.threshold);
