@@ -58,6 +58,10 @@ struct SearchTab {
     minimum->setText(QString::fromStdString(kMinimum));
     emit minimum->textEdited(minimum->text());
     button = page->findChild<QPushButton*>(QStringLiteral("开始搜索公式按钮"));
+    // The first paint (fonts, every control) is done before any
+    // measurement, as the command line has nothing like it.
+    QApplication::processEvents();
+    page->repaint();
   }
   ~SearchTab() {
     core.formulaSearch.RequestStop();
