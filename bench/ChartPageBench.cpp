@@ -21,8 +21,6 @@
 #include <QTreeView>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -32,6 +30,7 @@
 
 #include "app/windows/PageSources.h"
 #include "app/ProgramCore.h"
+#include "bench/ThreadCpu.h"
 #include "bench/TimerLateness.h"
 #include "draws/DrawCsv.h"
 #include "plans/windows/ChartPage.h"
@@ -88,14 +87,6 @@ struct ChartTab {
   QTableView* grid = nullptr;
 };
 
-// CPU time the calling thread has used, in milliseconds.
-double ThreadCpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
 void WaitUntil(const std::function<bool()>& done) {
   // Sleeps between events (the page's sampler wakes it a few times a second).
   while (!done()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -143,12 +134,12 @@ void BM_PlanSearchInWindow(benchmark::State& state) {
     });
     state.ResumeTiming();
     const auto started = std::chrono::steady_clock::now();
-    const double cpuBefore = ThreadCpuMs();
+    const double cpuBefore = bench::ThreadCpuMs();
     tab.button->click();
     // The end's status line is the last thing the search sends.
     WaitUntil([&] { return ran != 0; });
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    windowCpuMs += ThreadCpuMs() - cpuBefore;
+    windowCpuMs += bench::ThreadCpuMs() - cpuBefore;
     tab.core->planSearch.Wait();
     candidates += ran;
   }

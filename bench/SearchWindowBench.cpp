@@ -29,6 +29,7 @@
 
 #include "app/windows/PageSources.h"
 #include "app/ProgramCore.h"
+#include "bench/ThreadCpu.h"
 #include "bench/TimerLateness.h"
 #include "draws/DrawCsv.h"
 #include "search/windows/SearchPage.h"
@@ -57,6 +58,10 @@ struct SearchTab {
     minimum->setText(QString::fromStdString(kMinimum));
     emit minimum->textEdited(minimum->text());
     button = page->findChild<QPushButton*>(QStringLiteral("开始搜索公式按钮"));
+    // The first paint (fonts, every control) is done before any
+    // measurement, as the command line has nothing like it.
+    QApplication::processEvents();
+    page->repaint();
   }
   ~SearchTab() {
     core.formulaSearch.RequestStop();
@@ -81,16 +86,22 @@ void BM_SearchStartedInWindow(benchmark::State& state) {
   SearchTab tab;
   tab.page->SetSearchSeed(kSeed);
   std::uint64_t candidates = 0;
+  double windowCpuMs = 0;
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
+    const double cpuBefore = bench::ThreadCpuMs();
     tab.button->click();
     while (!tab.Idle()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    windowCpuMs += bench::ThreadCpuMs() - cpuBefore;
     tab.core.formulaSearch.Wait();
     candidates += tab.core.formulaSearch.Verified();
   }
   state.counters["candidates_per_second"] =
       benchmark::Counter(static_cast<double>(candidates), benchmark::Counter::kIsRate);
+  // The window thread's own work during a run (rows, samples, paints), per
+  // run: processor time the workers do not get.
+  state.counters["window_thread_cpu_ms"] = windowCpuMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SearchStartedInWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

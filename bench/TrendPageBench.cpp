@@ -13,11 +13,10 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
-#include <time.h>
-
 #include <algorithm>
 #include <filesystem>
 
+#include "bench/ThreadCpu.h"
 #include "draws/DrawCsv.h"
 #include "draws/DrawHistory.h"
 #include "stats/windows/TrendGridView.h"
@@ -26,14 +25,6 @@
 namespace {
 
 using namespace stellix;
-
-// The window thread's own processor time: on a machine shared with other
-// work the wall time of a frame also counts the time others held the cores.
-double ThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 std::string DrawFile() { return std::string(STELLIX_TEST_DATA_DIR) + "/hk-draws.csv"; }
 
@@ -66,10 +57,10 @@ void TrendGridScrollWorstFrame(benchmark::State& state) {
     for (int value = 0;; value = std::min(bar->maximum(), value + viewport->height())) {
       QElapsedTimer timer;
       timer.start();
-      const double cpuStart = ThreadSeconds();
+      const double cpuStart = bench::ThreadCpuMs() / 1e3;
       bar->setValue(value);
       viewport->render(&frame);
-      worstCpu = std::max(worstCpu, ThreadSeconds() - cpuStart);
+      worstCpu = std::max(worstCpu, bench::ThreadCpuMs() / 1e3 - cpuStart);
       const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
       worst = std::max(worst, seconds);
       total += seconds;

@@ -62,6 +62,7 @@ PlanSearchStart PlanSearch::Start(PlanSearchCallbacks callbacks, PlanSearchOptio
   if (!list_.Ready()) return PlanSearchStart::Busy;
 
   active_.store(true);
+  candidates_.store(0, std::memory_order_relaxed);
   auto shared = std::make_shared<PlanSearchCallbacks>(std::move(callbacks));
   // The worker joins the previous search, which has reported its end and
   // is only exiting.
@@ -81,6 +82,8 @@ void PlanSearch::Stop() { worker_.Cancel(); }
 bool PlanSearch::Active() const { return active_.load(); }
 
 void PlanSearch::Wait() { worker_.Wait(); }
+
+std::uint64_t PlanSearch::Candidates() const { return candidates_.load(std::memory_order_relaxed); }
 
 void PlanSearch::Run(std::stop_token stop, const PlanSearchCallbacks& callbacks, const PlanSearchOptions& options) {
   FormulaGenerator generator = options.seed ? FormulaGenerator::Seeded(*options.seed) : FormulaGenerator();
@@ -117,6 +120,7 @@ void PlanSearch::Run(std::stop_token stop, const PlanSearchCallbacks& callbacks,
     if (!slotRead.Holds(draws, rows, table, role.kind)) slotRead = PeriodDraws(draws, rows, table, role.kind);
     const SlotTally tally = ScorePlanFormula(candidate.formula, slot, slotRead, values.periods, prediction);
     ++end.candidates;
+    candidates_.store(end.candidates, std::memory_order_relaxed);
     candidate.slot = slot;
     candidate.accuracy = AccuracyOf(tally.hits, tally.misses);
     candidate.accepted = AccuracyExceedsThreshold(candidate.accuracy, values.threshold);

@@ -130,6 +130,10 @@ class PlanSearch {
   bool Active() const;
   // Waits until the current search, if any, has ended.
   void Wait();
+  // Formulas the current (or last) search has scored so far, read at any
+  // time: a window works out its rate from it without asking for a report
+  // of every candidate.
+  std::uint64_t Candidates() const;
 
  private:
   void Run(std::stop_token stop, const PlanSearchCallbacks& callbacks, const PlanSearchOptions& options);
@@ -141,6 +145,7 @@ class PlanSearch {
 
   std::mutex startMutex_;  // one Start at a time: the checks and the start go together
   std::atomic<bool> active_{false};
+  std::atomic<std::uint64_t> candidates_{0};
   CancellableWorker worker_;  // declared last: stopped before the members it uses go
 };
 

@@ -204,7 +204,11 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
           callbacks.onPeriodCountRewritten(settings->period.text);
         }
       }
-      if (callbacks.onCandidate) {
+      // The clock is read at the start of each block, not for every
+      // candidate: sixteen candidates take a fraction of a millisecond at
+      // the usual period counts, far less than the interval a window samples
+      // at, and the reading cost about 1% of a candidate's time.
+      if (callbacks.onCandidate && candidate == first) {
         const std::int64_t now =
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
                 .count();

@@ -83,7 +83,8 @@ enum class SearchEnd {
 
 struct FormulaSearchCallbacks {
   // The candidate being verified and the count verified so far, at most
-  // once per reportInterval (for 公式编辑框).
+  // once per reportInterval (for 公式编辑框); the first candidate of a
+  // worker's block is the one reported.
   std::function<void(const std::string& formula, std::uint64_t verified)> onCandidate;
   std::function<void(const SearchRow& row)> onRow;
   // The period count asked for more periods than there are draws and now

@@ -6,7 +6,12 @@
 namespace stellix {
 
 PlanSearchRunner::PlanSearchRunner(PlanSearch& search, QObject* parent)
-    : QObject(parent), search_(search), sampler_(this, kSampleIntervalMs, [this] { Sample(); }), road_(this) {}
+    : QObject(parent),
+      search_(search),
+      sampler_(this, kSampleIntervalMs, [this] { Sample(); }),
+      addedPlans_(this, std::chrono::milliseconds(kPlanIntervalMs),
+                  [this](std::vector<std::size_t>&) { emit planAdded(); }),
+      road_(this) {}
 
 PlanSearchRunner::~PlanSearchRunner() {
   if (road_.Busy()) {
@@ -28,17 +33,19 @@ QString PlanSearchRunner::StatusText(int slot, double candidatesPerSecond, std::
 
 PlanSearchStart PlanSearchRunner::Start(PlanSearchOptions options) {
   auto latest = std::make_shared<ProgressSlot<PlanCandidate>>();
-  auto counters = std::make_shared<Counters>();
+  auto plansFound = std::make_shared<std::atomic<std::size_t>>(0);
   // A run's reports carry its ticket, taken once the search has started: a
   // start refused while the last run is still storing supersedes nothing,
   // so that run's end still arrives. The worker's first report waits the
   // moment it takes the window thread to return from Start.
   auto ticketPromise = std::make_shared<std::promise<RoadTicket>>();
   std::shared_future<RoadTicket> ticket = ticketPromise->get_future().share();
-  // Every candidate is reported; the sampler decides what is shown.
-  options.candidateInterval = std::chrono::milliseconds(0);
+  // The worker reports a candidate twice per sample, not every one: a
+  // report formats the accuracy and copies two texts, work the command line
+  // does not do; the rate counts every scored formula through Candidates().
+  options.candidateInterval = std::chrono::milliseconds(kSampleIntervalMs / 2);
   PlanSearchCallbacks callbacks;
-  callbacks.onCandidate = [latest, counters](const PlanCandidate& candidate) {
+  callbacks.onCandidate = [latest](const PlanCandidate& candidate) {
     latest->Update([&candidate](PlanCandidate& kept) {
       kept.formula.assign(candidate.formula);
       kept.slot = candidate.slot;
@@ -46,11 +53,10 @@ PlanSearchStart PlanSearchRunner::Start(PlanSearchOptions options) {
       kept.accuracyText.assign(candidate.accuracyText);
       kept.accepted = candidate.accepted;
     });
-    counters->candidates.fetch_add(1, std::memory_order_relaxed);
   };
-  callbacks.onPlanAdded = [this, counters, ticket](const FoundPlan&) {
-    counters->plans.fetch_add(1, std::memory_order_relaxed);
-    road_.Post(ticket.get(), [this] { emit planAdded(); });
+  callbacks.onPlanAdded = [this, plansFound, ticket](const FoundPlan& plan) {
+    plansFound->fetch_add(1, std::memory_order_relaxed);
+    road_.Post(ticket.get(), [this, index = plan.index] { addedPlans_.Add(index); });
   };
   callbacks.onEnd = [this, ticket](const PlanSearchEnd& end) {
     road_.Finish(ticket.get(), [this, end] { Finish(end); });
@@ -59,8 +65,10 @@ PlanSearchStart PlanSearchRunner::Start(PlanSearchOptions options) {
   ticketPromise->set_value(started == PlanSearchStart::Started ? road_.Begin() : RoadTicket{0});
   if (started != PlanSearchStart::Started) return started;
   stopping_ = false;
+  // Plans of a replaced run still waiting to be announced are its own.
+  addedPlans_.Clear();
   latest_ = std::move(latest);
-  counters_ = std::move(counters);
+  plansFound_ = std::move(plansFound);
   shownSlot_ = 1;
   rate_.Start();
   sampler_.Start();
@@ -74,18 +82,19 @@ void PlanSearchRunner::Stop() {
 }
 
 void PlanSearchRunner::Sample() {
-  if (!counters_) return;
+  if (!plansFound_) return;
   if (const std::optional<PlanCandidate> shown = latest_->Take()) {
     // The accepted candidate already belongs to the next slot.
     shownSlot_ = shown->accepted ? shown->slot % 5 + 1 : shown->slot;
     emit candidateShown(QString::fromStdString(shown->formula),
                         shown->accuracy ? QString::fromStdString(shown->accuracyText) : QStringLiteral("0"));
   }
-  const double perSecond = rate_.PerSecond(counters_->candidates.load(std::memory_order_relaxed));
-  emit statusChanged(StatusText(shownSlot_, perSecond, counters_->plans.load(std::memory_order_relaxed)));
+  const double perSecond = rate_.PerSecond(search_.Candidates());
+  emit statusChanged(StatusText(shownSlot_, perSecond, plansFound_->load(std::memory_order_relaxed)));
 }
 
 void PlanSearchRunner::Finish(const PlanSearchEnd& end) {
+  addedPlans_.Flush();
   Sample();
   sampler_.Stop();
   rate_.Stop();

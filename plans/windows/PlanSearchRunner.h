@@ -1,11 +1,15 @@
 #pragma once
 // The window's side of the plan search: starts and stops core.planSearch and
 // brings what its worker reports to the window thread over the road. The
-// worker reports every candidate; those reports only land in a progress
-// slot, which a timer on the window thread samples a few times a second for
-// the candidate box, the accuracy label and the status bar (formula slot,
-// candidates per second, plans found). Added plans and the end travel the
-// road, which drops the reports of a run a later one replaced.
+// worker reports the candidate in hand twice per sample; those reports only
+// land in a progress slot, which a timer on the window thread samples a few
+// times a second for the candidate box, the accuracy label and the status
+// bar (formula slot, candidates per second from the search's own count,
+// plans found). Added plans and the end travel the road, which drops the
+// reports of a run a later one replaced. Added plans are announced at most
+// every kPlanIntervalMs (the first of a quiet spell at once, those found
+// within the interval after it together), so the plan list refreshes a few
+// times a second rather than once per plan.
 
 #include <QObject>
 #include <QString>
@@ -14,6 +18,7 @@
 #include <memory>
 
 #include "plans/PlanSearch.h"
+#include "ui/PacedBatches.h"
 #include "ui/SearchRate.h"
 #include "ui/WorkerRoad.h"
 
@@ -24,6 +29,7 @@ class PlanSearchRunner : public QObject {
  public:
   // How often the candidate display and the status are refreshed.
   static constexpr int kSampleIntervalMs = 250;
+  static constexpr int kPlanIntervalMs = 100;
 
   explicit PlanSearchRunner(PlanSearch& search, QObject* parent = nullptr);
   // Stops a running search and waits until it has stored its list, so no
@@ -44,7 +50,8 @@ class PlanSearchRunner : public QObject {
 
  signals:
   void candidateShown(const QString& formula, const QString& accuracyText);
-  // A complete plan was appended to core.plans.
+  // Complete plans were appended to core.plans (one signal for the plans
+  // found within one interval).
   void planAdded();
   void statusChanged(const QString& text);
   // The search has renumbered and stored the list (reachedLimit: it ended
@@ -52,22 +59,18 @@ class PlanSearchRunner : public QObject {
   void ended(bool reachedLimit);
 
  private:
-  // What one run's worker counts.
-  struct Counters {
-    std::atomic<std::uint64_t> candidates{0};
-    std::atomic<std::size_t> plans{0};
-  };
   void Sample();
   void Finish(const PlanSearchEnd& end);
 
   PlanSearch& search_;
   std::shared_ptr<ProgressSlot<PlanCandidate>> latest_;
-  std::shared_ptr<Counters> counters_;
+  std::shared_ptr<std::atomic<std::size_t>> plansFound_;  // by the current run
   int shownSlot_ = 1;
   bool stopping_ = false;
   SearchRate rate_;
   SampleTimer sampler_;
-  WorkerRoad road_;  // declared last: gone before the members its reports use
+  PacedBatches<std::size_t> addedPlans_;  // the appended plans' indexes
+  WorkerRoad road_;                       // declared last: gone before the members its reports use
 };
 
 }  // namespace stellix

@@ -5,7 +5,12 @@
 namespace stellix {
 
 FormulaSearchRunner::FormulaSearchRunner(FormulaSearch& search, QObject* parent)
-    : QObject(parent), search_(search), sampler_(this, kSampleIntervalMs, [this] { Sample(); }), road_(this) {}
+    : QObject(parent),
+      search_(search),
+      sampler_(this, kSampleIntervalMs, [this] { Sample(); }),
+      rowBatches_(this, std::chrono::milliseconds(kRowIntervalMs),
+                  [this](std::vector<SearchRow>& rows) { ShowRows(rows); }),
+      road_(this) {}
 
 FormulaSearchRunner::~FormulaSearchRunner() {
   // The workers' reports name this runner; none may run once it is gone.
@@ -30,12 +35,7 @@ bool FormulaSearchRunner::Start(std::optional<std::uint32_t> seed) {
   callbacks.onCandidate = [latest = latest_](const std::string& formula, std::uint64_t) {
     latest->Update([&formula](std::string& kept) { kept.assign(formula); });
   };
-  callbacks.onRow = [this, ticket](const SearchRow& row) {
-    road_.Post(ticket.get(), [this, row] {
-      ++rows_;
-      emit rowFound(row);
-    });
-  };
+  callbacks.onRow = [this, ticket](const SearchRow& row) { road_.Post(ticket.get(), [this, row] { Receive(row); }); };
   callbacks.onPeriodCountRewritten = [this, ticket](const std::string& drawsText) {
     road_.Post(ticket.get(), [this, text = QString::fromStdString(drawsText)] { emit periodBoxRewritten(text); });
   };
@@ -49,6 +49,9 @@ bool FormulaSearchRunner::Start(std::optional<std::uint32_t> seed) {
   ticketPromise->set_value(started ? road_.Begin() : RoadTicket{0});
   if (!started) return false;
   rows_ = 0;
+  received_ = 0;
+  // Rows of the replaced run still waiting to be shown are its own.
+  rowBatches_.Clear();
   failure_.clear();
   rate_.Start();
   sampler_.Start();
@@ -77,7 +80,22 @@ void FormulaSearchRunner::Sample() {
   emit statusChanged(StatusText());
 }
 
+void FormulaSearchRunner::Receive(const SearchRow& row) {
+  rowBatches_.Add(row);
+  // The row that reaches the limit ends the run: the list and the button
+  // show it at once.
+  if (++received_ >= rowLimit_) rowBatches_.Flush();
+}
+
+void FormulaSearchRunner::ShowRows(std::vector<SearchRow>& rows) {
+  for (const SearchRow& row : rows) {
+    ++rows_;
+    emit rowFound(row);
+  }
+}
+
 void FormulaSearchRunner::Finish(SearchEnd end) {
+  rowBatches_.Flush();
   failure_ = end == SearchEnd::Failed ? QString::fromStdString(search_.Failure()) : QString();
   rate_.Stop();
   sampler_.Stop();

@@ -5,7 +5,10 @@
 // verified goes into a progress slot that a timer samples every 200 ms for
 // 公式编辑框 and the status bar; listed rows, a rewritten period count and the
 // end travel the road, which drops the reports of a search a later one
-// replaced (a stop followed at once by a start).
+// replaced (a stop followed at once by a start). Listed rows are handed to
+// the page in batches at most every kRowIntervalMs (the first row of a
+// quiet spell at once, the run's last row and its end at once), so the list
+// repaints a few times a second rather than once per row.
 
 #include <QObject>
 #include <QString>
@@ -13,8 +16,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "search/FormulaSearch.h"
+#include "ui/PacedBatches.h"
 #include "ui/SearchRate.h"
 #include "ui/WorkerRoad.h"
 
@@ -24,6 +29,7 @@ class FormulaSearchRunner : public QObject {
   Q_OBJECT
  public:
   static constexpr int kSampleIntervalMs = 200;
+  static constexpr int kRowIntervalMs = 100;
 
   explicit FormulaSearchRunner(FormulaSearch& search, QObject* parent = nullptr);
   // Stops a running search and waits for its workers.
@@ -55,14 +61,19 @@ class FormulaSearchRunner : public QObject {
  private:
   void Sample();
   void Finish(SearchEnd end);
+  // A row of the current run has reached the window thread.
+  void Receive(const SearchRow& row);
+  void ShowRows(std::vector<SearchRow>& rows);
 
   FormulaSearch& search_;
   std::shared_ptr<ProgressSlot<std::string>> latest_ = std::make_shared<ProgressSlot<std::string>>();
-  std::size_t rows_ = 0;  // listed by the current run
+  std::size_t rows_ = 0;      // listed by the current run and shown
+  std::size_t received_ = 0;  // listed by the current run and on the window thread
   std::size_t rowLimit_ = FormulaSearchOptions{}.rowLimit;
   QString failure_;  // why the last run failed; empty when it did not
   SearchRate rate_;
   SampleTimer sampler_;
+  PacedBatches<SearchRow> rowBatches_;
   WorkerRoad road_;  // declared last: gone before the members its reports use
 };
 

@@ -1,6 +1,7 @@
 // The road from a worker to the window: results arrive on the window
 // thread, superseded and cancelled jobs deliver nothing, failures arrive as
 // text, and nothing reaches a context that is gone.
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 
@@ -10,8 +11,10 @@
 #include <thread>
 
 #include "gui/GuiTestSupport.h"
+#include "ui/PacedBatches.h"
 #include "ui/WorkerRoad.h"
 
+using stellix::PacedBatches;
 using stellix::ProgressSlot;
 using stellix::WorkerRoad;
 using stellix::test::WaitUntil;
@@ -137,6 +140,45 @@ class WorkerRoadTest : public QObject {
     writer.join();
     QCOMPARE(slot.Take().value_or(0), 10000);
     QVERIFY(!slot.Take().has_value());
+  }
+
+  // Rows that arrive close together reach the list as one batch: the first
+  // at once, the others together once the interval has passed; Flush hands
+  // on at once, Clear drops what waits.
+  void PacedBatchesHandOnTheFirstAtOnceAndTheRestTogether() {
+    constexpr auto kInterval = std::chrono::milliseconds(60);
+    QObject context;
+    std::vector<std::vector<int>> batches;
+    QElapsedTimer sinceFirst;
+    qint64 secondBatchAtMs = -1;
+    PacedBatches<int> paced(&context, kInterval, [&](std::vector<int>& batch) {
+      if (batches.size() == 1) secondBatchAtMs = sinceFirst.elapsed();
+      batches.push_back(batch);
+    });
+    sinceFirst.start();
+    paced.Add(1);
+    QCOMPARE(batches, (std::vector<std::vector<int>>{{1}}));
+    paced.Add(2);
+    paced.Add(3);
+    QCOMPARE(paced.Waiting(), std::size_t{2});
+    QCOMPARE(batches.size(), std::size_t{1});
+    QTRY_COMPARE(batches.size(), std::size_t{2});
+    QCOMPARE(batches[1], (std::vector<int>{2, 3}));
+    QVERIFY2(secondBatchAtMs >= kInterval.count(), qPrintable(QString::number(secondBatchAtMs)));
+
+    paced.Add(4);
+    paced.Flush();
+    QCOMPARE(batches.size(), std::size_t{3});
+    QCOMPARE(batches[2], std::vector<int>{4});
+    paced.Add(5);
+    paced.Clear();
+    QTest::qWait(3 * static_cast<int>(kInterval.count()));
+    QCOMPARE(batches.size(), std::size_t{3});
+    QCOMPARE(paced.Waiting(), std::size_t{0});
+
+    // After a quiet interval the next item goes on at once again.
+    paced.Add(6);
+    QCOMPARE(batches.back(), std::vector<int>{6});
   }
 };
 

@@ -222,6 +222,26 @@ TEST_F(PlanSearchTest, ACandidateLimitEndsTheSearchLikeAStop) {
   EXPECT_EQ(stored_.size(), 1u);
 }
 
+// The count of scored formulas can be read while the search runs, without
+// any report, and starts again from zero with the next search.
+TEST_F(PlanSearchTest, ScoredFormulasCanBeCountedWhileItRuns) {
+  settings_.SetMinimumAccuracy("1000");  // nothing qualifies: it runs until stopped
+  std::promise<PlanSearchEnd> ended;
+  PlanSearchCallbacks callbacks;
+  callbacks.onEnd = [&ended](const PlanSearchEnd& end) { ended.set_value(end); };
+  ASSERT_EQ(search_.Start(callbacks, Options(7)), PlanSearchStart::Started);
+  EXPECT_TRUE(test::PollUntil([&] { return search_.Candidates() >= 50; }));
+  EXPECT_TRUE(search_.Active());
+  search_.Stop();
+  const PlanSearchEnd end = ended.get_future().get();
+  search_.Wait();
+  EXPECT_GE(end.candidates, 50u);
+  EXPECT_EQ(search_.Candidates(), end.candidates);
+
+  RunToEnd({}, Options(7, kPlanLimit, 7));
+  EXPECT_EQ(search_.Candidates(), 7u);
+}
+
 TEST_F(PlanSearchTest, PeriodsBeyondTheDrawsScoreOnlyExistingPairs) {
   std::string prediction;
   const DrawRows& draws = *draws_;
