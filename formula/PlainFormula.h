@@ -83,17 +83,30 @@ class PlainEvaluation {
   // The most recent result applied: its form, and the value it reads back as.
   EvaluatedValue last_;
   double lastValue_ = 0.0;
+  double lastDigits_ = 0.0;  // the decimal's digits of a Decimal result, set into last_ by Finish
 };
 
 // The operations are defined here so that a compiled formula's evaluation,
 // which runs them for every period of every candidate, has them inline.
 
 inline PlainEvaluation::Operand PlainEvaluation::Computed(double raw) {
+  double digits = 0;
+  int exponent = 0;
   if (IsSmallWholeNumber(raw)) {
     lastValue_ = raw;  // written exactly
     last_.form = EvaluatedValue::Form::Integer;
     last_.value = raw;
+  } else if (RoundTo13DigitsQuickly(raw < 0 ? -raw : raw, digits, exponent)) {
+    // The common case stays in doubles: the decimal is only made for the
+    // final value (Finish), which needs its text.
+    const double magnitude = Decimal13Value(digits, exponent);
+    lastValue_ = raw < 0 ? -magnitude : magnitude;
+    last_.form = EvaluatedValue::Form::Decimal;
+    lastDigits_ = digits;
+    last_.decimal.exponent = exponent;
+    last_.decimal.negative = raw < 0;
   } else if (RoundTo13Digits(raw, last_.decimal)) {
+    lastDigits_ = static_cast<double>(last_.decimal.digits);
     lastValue_ = Decimal13ToDouble(last_.decimal);
     last_.form = EvaluatedValue::Form::Decimal;
   } else {
@@ -154,6 +167,7 @@ inline bool PlainEvaluation::Finish(EvaluatedValue& value) {
   }
   if (last_.form != EvaluatedValue::Form::Empty && !std::isfinite(lastValue_)) return false;
   value = last_;
+  if (value.form == EvaluatedValue::Form::Decimal) value.decimal.digits = static_cast<std::uint64_t>(lastDigits_);
   return true;
 }
 

@@ -40,38 +40,53 @@ inline constexpr double kSteps[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e
 
 }  // namespace decimal13_detail
 
-// False when the value is zero, not finite or outside the covered range.
-// The common case (10^-10 up to 10^35, no near-tie) is decided here with one
-// multiplication: round(|value| * 10^(12 - e)) for the decimal exponent e,
-// through the double nearest 10^(12 - e); the double product lies within
-// 2^-52 of its own size of the exact one (2^-53 when the power is exact), so
-// its rounding to an integer is certain unless its fraction is twice that
-// close to a half.
-inline bool RoundTo13Digits(double value, Decimal13& out) {
+// The common case of the 13-digit rounding, decided in place with one
+// multiplication: for |value| from 10^-10 up to 10^35, round(|value| *
+// 10^(12 - e)) for its decimal exponent e, through the double nearest
+// 10^(12 - e). The double product lies within 2^-52 of its own size of the
+// exact one (2^-53 when the power is exact), so its rounding to an integer
+// (the sum with 2^52 rounds it, half to even) is certain unless it is that
+// close, twice over, to a half. Gives the 13 digits as an exact double and
+// the exponent; false for every other case (RoundTo13DigitsExactly's).
+inline bool RoundTo13DigitsQuickly(double magnitude, double& digits, int& exponent) {
   using decimal13_detail::kPowers;
   using decimal13_detail::kSteps;
-  const double magnitude = value < 0 ? -value : value;
-  if (magnitude >= 1e-10 && magnitude < 1e35) {  // false for NaN
-    const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
-    int exponent = (binary * 78913) >> 18;  // floor(binary * log10(2)), or one less
-    if (exponent >= -10 && exponent <= 34) {
-      exponent += magnitude >= kSteps[exponent + 10] ? 1 : 0;
-      const int k = 12 - exponent;
-      if (k >= -22 && k <= 22) {
-        const double scaled = magnitude * kPowers[k + 22];
-        const auto whole = static_cast<std::int64_t>(scaled);  // floor: scaled is positive and below 2^63
-        const double fraction = scaled - static_cast<double>(whole);  // exact
-        const double margin = scaled * (k >= 0 ? 0x1p-52 : 0x1p-51);
-        const double fromHalf = fraction - 0.5;
-        if (whole >= 1000000000000LL && whole < 10000000000000LL - 1 && (fromHalf > margin || -fromHalf > margin) &&
-            exponent >= -10 && exponent <= 34) {
-          out.digits = static_cast<std::uint64_t>(whole) + (fromHalf > 0 ? 1 : 0);
-          out.exponent = exponent;
-          out.negative = value < 0;
-          return true;
-        }
-      }
-    }
+  if (!(magnitude >= 1e-10 && magnitude < 1e35)) return false;  // also for NaN
+  const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
+  int e = (binary * 78913) >> 18;  // floor(binary * log10(2)), or one less
+  if (e < -10 || e > 34) return false;
+  e += magnitude >= kSteps[e + 10] ? 1 : 0;
+  const int k = 12 - e;
+  if (k < -22 || k > 22 || e > 34) return false;
+  const double scaled = magnitude * kPowers[k + 22];  // below 10^14
+  const double rounded = (scaled + 0x1p52) - 0x1p52;  // the nearest integer: scaled is below 2^52
+  const double off = scaled - rounded;                // exact, at most a half
+  const double margin = scaled * (k >= 0 ? 0x1p-52 : 0x1p-51);
+  if (0.5 - (off < 0 ? -off : off) <= margin) return false;  // a near-tie
+  if (rounded < 1e12 || rounded >= 1e13) return false;       // the exponent was off, or a carry
+  digits = rounded;
+  exponent = e;
+  return true;
+}
+
+// The double nearest digits * 10^(exponent - 12) for exact whole digits
+// below 10^13, when the power of ten is exact (|exponent - 12| <= 22): one
+// correctly rounded multiplication or division.
+inline double Decimal13Value(double digits, int exponent) {
+  const int scale = exponent - 12;
+  return scale >= 0 ? digits * decimal13_detail::kPowers[scale + 22] : digits / decimal13_detail::kPowers[22 - scale];
+}
+
+// False when the value is zero, not finite or outside the covered range.
+// The common case is decided in place (RoundTo13DigitsQuickly).
+inline bool RoundTo13Digits(double value, Decimal13& out) {
+  double digits = 0;
+  int exponent = 0;
+  if (RoundTo13DigitsQuickly(value < 0 ? -value : value, digits, exponent)) {
+    out.digits = static_cast<std::uint64_t>(digits);
+    out.exponent = exponent;
+    out.negative = value < 0;
+    return true;
   }
   return RoundTo13DigitsExactly(value, out);
 }
@@ -88,11 +103,7 @@ double WideDecimal13ToDoubleOf(const Decimal13& decimal);
 inline double Decimal13ToDouble(const Decimal13& decimal) {
   const int scale = decimal.exponent - 12;
   if (scale > 22 || scale < -22) return WideDecimal13ToDoubleOf(decimal);
-  // digits and the power of ten are exact doubles, so one correctly rounded
-  // multiplication or division gives the nearest double.
-  const double digits = static_cast<double>(decimal.digits);
-  const double magnitude = scale >= 0 ? digits * decimal13_detail::kPowers[scale + 22]
-                                      : digits / decimal13_detail::kPowers[22 - scale];
+  const double magnitude = Decimal13Value(static_cast<double>(decimal.digits), decimal.exponent);
   return decimal.negative ? -magnitude : magnitude;
 }
 
