@@ -89,9 +89,10 @@ int main(int argc, char** argv) {
   search->SetSearchSeed(1);
   right->setCurrentIndex(1);
   left->setCurrentIndex(1);
-  // A minimum the search takes a few seconds to fill 28 rows with.
+  // A minimum the search takes over a second to fill 28 rows with (16 hits
+  // of 18), so that the first picture catches it running.
   auto* minimum = window.findChild<QLineEdit*>(QStringLiteral("编辑框1"));
-  minimum->setText(QStringLiteral("78"));
+  minimum->setText(QStringLiteral("88"));
   emit minimum->textEdited(minimum->text());
   bool ok = true;
 
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
   // The candidate box and the status bar are sampled a few times a second:
   // let one sample pass so the picture shows the running search.
   Pause(300);
+  if (!core.formulaSearch.Running())
+    std::fprintf(stderr, "search-running.png: the search had ended before the picture was taken\n");
   ok &= Save(window, out.filePath(QStringLiteral("search-running.png")));
   ok &= WaitFor([&] { return !core.formulaSearch.Running() && button->text() == QStringLiteral("开始搜索公式"); });
   Pause(300);
