@@ -55,6 +55,12 @@ constexpr auto kWidePowersOfTen = PowersOfTen<WideRun, kMostRunDigits>();
 // unpredictable "seen before?" decides no branch.
 class DigitOrder {
  public:
+  DigitOrder() = default;
+  // Goes on from key characters gathered before (digits only).
+  explicit DigitOrder(const KeyChars& keys)
+      : seen_(static_cast<unsigned>(keys.seen['0' >> 6] >> ('0' & 63)) & 0x3FFu), count_(keys.count) {
+    std::memcpy(digits_.data(), keys.bytes.data(), digits_.size());
+  }
   void Add(unsigned digit) {
     const unsigned bit = kDigitBits[digit];
     digits_[static_cast<std::size_t>(count_)] = static_cast<unsigned char>('0' + digit);
@@ -90,10 +96,12 @@ class DigitOrder {
   bool HasAll() const { return seen_ == 0x3FFu; }
   // The digits not gathered yet, as bits.
   unsigned Missing() const { return ~seen_ & 0x3FFu; }
-  // Makes keys the key characters of the digits gathered.
-  void CopyTo(KeyChars& keys) const {
+  // Makes keys the key characters of the digits gathered, complete when
+  // every digit of the mixing text was added (or all ten are in).
+  void CopyTo(KeyChars& keys, bool everyDigitAdded) const {
     std::memcpy(keys.bytes.data(), digits_.data(), digits_.size());  // a fixed size copies without a call
     keys.count = count_;
+    keys.complete = everyDigitAdded || HasAll();
     keys.seen = {};
     keys.seen['0' >> 6] = static_cast<std::uint64_t>(seen_) << ('0' & 63);
   }
@@ -265,24 +273,12 @@ bool CompiledFormula::Predict(const DrawNumbers& draw, int count, PredictKind ki
   return true;
 }
 
-bool CompiledFormula::Mix(const DrawNumbers& draw, const NumberAttributeTable& table, KeyChars& keys) const {
-  if (runCount_ == 0) return false;
-  PlainEvaluation evaluation;
-  evaluation.Begin(RunValue(0, draw));
-  for (std::size_t r = 1; r < runCount_; ++r) evaluation.Apply(runOp_[r], RunValue(r, draw));
-  EvaluatedValue value;
-  if (!evaluation.Finish(value)) return false;
-
-  // The mixing text: the value, "0", the formula with the draw's numbers in
-  // place (its digits only count), then the element digits. Only digits
-  // reach the key characters here, so their order of first occurrence is
-  // gathered in locals (kept in registers) and handed over once. In the
-  // formula only the first token of each kind can add a digit, and one
-  // whose digits are all gathered already adds nothing, which one test of
-  // its digits' bits tells.
-  DigitOrder order;
-  order.AddValue(value);
-  order.Add(0);
+// In the formula only the first token of each kind can add a digit, and one
+// whose digits are all gathered already adds nothing, which one test of its
+// digits' bits tells. Inline in Mix, which runs it for every period.
+template <typename Order>
+[[gnu::always_inline]] inline void CompiledFormula::AddFormulaDigits(Order& order, const DrawNumbers& draw,
+                                                                     const NumberAttributeTable& table) const {
   unsigned missing = order.Missing();
   for (std::size_t t = 0; t < firstTokenCount_ && missing != 0; ++t) {
     const std::uint8_t token = firstTokens_[t];
@@ -298,8 +294,34 @@ bool CompiledFormula::Mix(const DrawNumbers& draw, const NumberAttributeTable& t
     missing = order.Missing();
   }
   if (missing != 0) order.AddText(table.elementDigitOrder);
-  order.CopyTo(keys);
+}
+
+bool CompiledFormula::Mix(const DrawNumbers& draw, const NumberAttributeTable& table, KeyChars& keys,
+                          MixReach reach) const {
+  if (runCount_ == 0) return false;
+  PlainEvaluation evaluation;
+  evaluation.Begin(RunValue(0, draw));
+  for (std::size_t r = 1; r < runCount_; ++r) evaluation.Apply(runOp_[r], RunValue(r, draw));
+  EvaluatedValue value;
+  if (!evaluation.Finish(value)) return false;
+
+  // The mixing text: the value, "0", the formula with the draw's numbers in
+  // place (its digits only count), then the element digits. Only digits
+  // reach the key characters here, so their order of first occurrence is
+  // gathered in locals (kept in registers) and handed over once.
+  DigitOrder order;
+  order.AddValue(value);
+  order.Add(0);
+  if (reach == MixReach::AllKeys) AddFormulaDigits(order, draw, table);
+  order.CopyTo(keys, reach == MixReach::AllKeys);
   return true;
+}
+
+void CompiledFormula::CompleteMix(const DrawNumbers& draw, const NumberAttributeTable& table, KeyChars& keys) const {
+  if (keys.complete) return;
+  DigitOrder order(keys);
+  AddFormulaDigits(order, draw, table);
+  order.CopyTo(keys, true);
 }
 
 }  // namespace stellix

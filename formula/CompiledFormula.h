@@ -50,10 +50,20 @@ class CompiledFormula {
   bool Compile(std::string_view formula);
   bool Compiled() const { return runCount_ > 0; }
 
+  // How much of the key characters Mix gathers: all of them, or only the
+  // leading ones that the value and the "0" after it give (keys.complete is
+  // then false unless all ten digits are in). A choosing that reads only the
+  // first few positions (heads, tails, colours) is mostly decided by those;
+  // CompleteMix adds the rest when it is not.
+  enum class MixReach : std::uint8_t { AllKeys, LeadingKeys };
+
   // The key characters that the formula's value for a draw mixes into;
   // false when the value is not finite (the full evaluator decides then).
   // Allocates nothing.
-  bool Mix(const DrawNumbers& draw, const NumberAttributeTable& table, KeyChars& keys) const;
+  bool Mix(const DrawNumbers& draw, const NumberAttributeTable& table, KeyChars& keys,
+           MixReach reach = MixReach::AllKeys) const;
+  // Completes keys that Mix gave for the same draw with LeadingKeys.
+  void CompleteMix(const DrawNumbers& draw, const NumberAttributeTable& table, KeyChars& keys) const;
 
   // The prediction's items for a draw, chosen from Mix's keys; false when
   // Mix is. stopOnceTaken is ChoosePredictionItems' (items fit only for that
@@ -66,6 +76,10 @@ class CompiledFormula {
   // A token is a literal digit '0'..'9' or a letter's index 0..6.
   static constexpr std::uint8_t kLetters = 7;
   double RunValue(std::size_t run, const DrawNumbers& draw) const;
+  // Adds the digits of the formula with the draw's numbers in place and the
+  // element digits to a digit order.
+  template <typename Order>
+  void AddFormulaDigits(Order& order, const DrawNumbers& draw, const NumberAttributeTable& table) const;
 
   // Run r is preceded by the operator runOp_[r] (none for run 0).
   std::array<char, kMaxRuns> runOp_;

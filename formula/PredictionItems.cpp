@@ -20,6 +20,8 @@ namespace {
 // add more "0" items, so the output stays bounded whatever the count box says.
 constexpr int kMaxTailItems = 10000;
 constexpr std::size_t kMaxPicks = 256 + 2;
+// The sign order reads every key.
+constexpr int kEveryKey = 256;
 
 // Sign order: signs as indexes 0..11 into kZodiacNames, -1 for a grid cell
 // holding no sign name.
@@ -72,18 +74,21 @@ void BuildSignOrder(const KeyChars& keys, const NumberAttributeTable& table, Sig
 }
 
 void ChooseHeads(const KeyChars& keys, int count, PredictionItems& items) {
+  // A key value is a whole number, so "short of 5 by the margin" is below 5,
+  // and half the text's length equals the count wanted exactly.
   const int wanted = count >= 4 ? 4 : count;
-  std::size_t textLength = 0;  // the text so far: an empty item is a lone blank
-  for (int i = 1; i <= 10; ++i) {
-    const int position = i + 1;
-    if (FallsShortByMargin(keys.Value(position), 5)) {
+  int textLength = 0;  // the text so far: an empty item is a lone blank
+  int position = 2;
+  for (; position <= 11; ++position) {
+    if (keys.Value(position) < 5) {
       const bool has = keys.Has(position);
       items.heads[static_cast<std::size_t>(items.count++)] =
           has ? static_cast<std::int16_t>(keys.bytes[static_cast<std::size_t>(position - 1)]) : std::int16_t{-1};
       textLength += has ? 2 : 1;
     }
-    if (IsZeroWithinMargin(static_cast<double>(textLength) / 2.0 - wanted)) break;
+    if (textLength == 2LL * wanted) break;
   }
+  items.furthestKey = std::min(position, 11);
 }
 
 void ChooseSigns(const SignOrder& order, int count, PredictionItems& items) {
@@ -96,6 +101,7 @@ void ChooseTails(const KeyChars& keys, int count, PredictionItems& items) {
   if (count <= 0) return;
   count = std::min(count, kMaxTailItems);
   for (int i = 1; i <= count; ++i) ++items.tails[static_cast<std::size_t>(i <= keys.count ? keys.Value(i) : 0)];
+  items.furthestKey = count;
 }
 
 void ChooseColours(const KeyChars& keys, int count, PredictionItems& items) {
@@ -103,7 +109,10 @@ void ChooseColours(const KeyChars& keys, int count, PredictionItems& items) {
   bool have[3] = {};
   for (int i = 1; i <= 10 && items.count < count; ++i) {
     const int v = keys.Value(i + 1);
-    const Wave wave = ExceedsByMargin(v, 5) ? Wave::Red : AtLeastWithinMargin(v, 3) ? Wave::Blue : Wave::Green;
+    items.furthestKey = i + 1;
+    // Whole key values: above 5 by the margin is above 5, at least 3 within
+    // it is at least 3.
+    const Wave wave = v > 5 ? Wave::Red : v >= 3 ? Wave::Blue : Wave::Green;
     const int index = static_cast<int>(wave);
     if (have[index]) continue;
     have[index] = true;
@@ -288,6 +297,7 @@ void ChoosePredictionItems(const KeyChars& keys, PredictKind kind, int count, co
   items.count = 0;
   items.chosen = 0;
   items.repeated = false;
+  items.furthestKey = 0;
   if (kind == PredictKind::Tail) items.tails.fill(0);
   SignOrder order;
   switch (kind) {
@@ -301,10 +311,12 @@ void ChoosePredictionItems(const KeyChars& keys, PredictKind kind, int count, co
       ChooseColours(keys, count, items);
       return;
     case PredictKind::Zodiac:
+      items.furthestKey = kEveryKey;
       BuildSignOrder(keys, table, order);
       ChooseSigns(order, count, items);
       return;
     case PredictKind::Numbers:
+      items.furthestKey = kEveryKey;
       BuildSignOrder(keys, table, order);
       ChooseNumbers(keys, order, count, table, stopOnceTaken, items);
       return;

@@ -24,6 +24,10 @@ struct KeyChars {
   std::array<unsigned char, 256> bytes;
   std::array<std::uint64_t, 4> seen{};
   int count = 0;
+  // False when only the leading characters are known (a compiled formula's
+  // keys from its value alone): positions up to count are right, and more
+  // may follow.
+  bool complete = true;
 
   // Bytes removed from the mixing text: . e E - + * / and the comma.
   static bool Removed(unsigned char c);
@@ -74,6 +78,10 @@ struct PredictionItems {
   std::uint64_t chosen = 0;
   bool repeated = false;
   std::array<std::uint8_t, 64> again{};
+  // The furthest key position the choosing read (every position for the
+  // special numbers and the zodiac): leading keys that reach it chose the
+  // same items as the complete keys.
+  int furthestKey = 0;
 };
 
 // Chooses the items of a prediction from its key characters. stopOnceTaken,

@@ -17,8 +17,15 @@ bool PredictPair(const CompiledFormula& compiled, std::string_view formula, cons
   // chosen, stopping as soon as the special number is taken.
   const bool onlyTheHit = text == PredictionText::OnlyForHits && target.item.shape == ActualItem::Shape::Item;
   const int stopOnceTaken = onlyTheHit && kind == PredictKind::Numbers ? target.item.code : -1;
+  // Heads, tails and colours read only the first few keys, which the value
+  // alone mostly gives: the rest of the keys are gathered only when the
+  // choosing reads further.
+  const bool leadingKeys =
+      onlyTheHit && (kind == PredictKind::Head || kind == PredictKind::Tail || kind == PredictKind::Colour);
   KeyChars keys;
-  if (compiled.Compiled() && basis.numbersRead && compiled.Mix(basis.numbers, table, keys)) {
+  if (compiled.Compiled() && basis.numbersRead &&
+      compiled.Mix(basis.numbers, table, keys,
+                   leadingKeys ? CompiledFormula::MixReach::LeadingKeys : CompiledFormula::MixReach::AllKeys)) {
     if (onlyTheHit) {
       std::optional<bool> hit;
       if (kind == PredictKind::Numbers) hit = SpecialNumberTaken(keys, count, places, target.item.code);
@@ -26,6 +33,10 @@ bool PredictPair(const CompiledFormula& compiled, std::string_view formula, cons
       if (hit) return *hit;
     }
     ChoosePredictionItems(keys, kind, count, table, items, stopOnceTaken);
+    if (!keys.complete && items.furthestKey > keys.count) {
+      compiled.CompleteMix(basis.numbers, table, keys);
+      ChoosePredictionItems(keys, kind, count, table, items, stopOnceTaken);
+    }
     const std::optional<bool> hit = ItemsHit(items, target.item);
     if (hit && text == PredictionText::OnlyForHits) return *hit;
     prediction.clear();
