@@ -452,6 +452,24 @@ std::optional<bool> SignListed(const KeyChars& keys, int count, const NumberPlac
     picked |= picks >= 0 ? 1u << picks : 0u;
     if (picks == sign && keyAt < 0) keyAt = i;
   }
+  if (!keys.complete) {
+    // Leading keys that hold the sign decide: its first key is the same in
+    // the complete keys, and an insertion at or before it (positions 2 and
+    // 3 name where) always happens, since ten keys leave at least two signs
+    // unpicked. Which signs are left unpicked needs every key, but when both
+    // insertions and every later key land at or beyond the count, the sign
+    // is not listed wherever it is.
+    if (keyCount < 3) return std::nullopt;
+    const int a = keys.Value(2);
+    const int b = keys.Value(3);
+    if (keyAt < 0) {
+      if (keyCount >= count && a >= count && b >= count) return false;
+      return std::nullopt;
+    }
+    int at = keyAt + (a <= keyAt ? 1 : 0);
+    at += b <= at ? 1 : 0;
+    return at < count;
+  }
   const InsertedSigns inserted = InsertedSignsOf(keys, picked);
   int at = -1;
   if (keyAt >= 0) {

@@ -120,7 +120,8 @@ std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const Nu
 // Whether the zodiac sign `sign` (an index into kZodiacNames) is among the
 // items ChoosePredictionItems would choose for these keys and count,
 // decided from where the sign lands in the sign order without building it.
-// Nothing for keys of more than ten characters.
+// Nothing for keys of more than ten characters, and for leading keys
+// (keys.complete false) that do not hold the sign.
 std::optional<bool> SignListed(const KeyChars& keys, int count, const NumberPlaces& places, int sign);
 
 // Appends the prediction text: every item followed by one blank.

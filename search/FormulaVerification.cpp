@@ -18,10 +18,9 @@ bool PredictPair(const CompiledFormula& compiled, std::string_view formula, cons
   const bool onlyTheHit = text == PredictionText::OnlyForHits && target.item.shape == ActualItem::Shape::Item;
   const int stopOnceTaken = onlyTheHit && kind == PredictKind::Numbers ? target.item.code : -1;
   // Heads, tails and colours read only the first few keys, which the value
-  // alone mostly gives: the rest of the keys are gathered only when the
-  // choosing reads further.
-  const bool leadingKeys =
-      onlyTheHit && (kind == PredictKind::Head || kind == PredictKind::Tail || kind == PredictKind::Colour);
+  // alone mostly gives, and a sign among those keys is placed by them: the
+  // rest of the keys are gathered only when the choosing reads further.
+  const bool leadingKeys = onlyTheHit && kind != PredictKind::Numbers;
   KeyChars keys;
   if (compiled.Compiled() && basis.numbersRead &&
       compiled.Mix(basis.numbers, table, keys,
@@ -29,7 +28,13 @@ bool PredictPair(const CompiledFormula& compiled, std::string_view formula, cons
     if (onlyTheHit) {
       std::optional<bool> hit;
       if (kind == PredictKind::Numbers) hit = SpecialNumberTaken(keys, count, places, target.item.code);
-      if (kind == PredictKind::Zodiac) hit = SignListed(keys, count, places, target.item.code);
+      if (kind == PredictKind::Zodiac) {
+        hit = SignListed(keys, count, places, target.item.code);
+        if (!hit && !keys.complete) {
+          compiled.CompleteMix(basis.numbers, table, keys);
+          hit = SignListed(keys, count, places, target.item.code);
+        }
+      }
       if (hit) return *hit;
     }
     ChoosePredictionItems(keys, kind, count, table, items, stopOnceTaken);
