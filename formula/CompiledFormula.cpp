@@ -20,21 +20,34 @@ constexpr int kMostNarrowRunDigits = 19;
 constexpr int kMostRunDigits = 38;
 
 // What each byte of a formula is to the compiler, looked up rather than
-// tested: an operator, a letter (its index 0..6), a digit (itself), or
-// nothing it compiles.
-constexpr std::uint8_t kOperatorByte = 0xFE;
-constexpr std::uint8_t kOtherByte = 0xFF;
-constexpr auto kByteKinds = [] {
-  std::array<std::uint8_t, 256> kinds{};
-  for (int b = 0; b < 256; ++b) {
-    const char c = static_cast<char>(b);
-    const int letter = FormulaLetterIndex(c);
-    kinds[static_cast<std::size_t>(b)] = IsPlainOperator(c) ? kOperatorByte
-                                         : letter >= 0      ? static_cast<std::uint8_t>(letter)
-                                         : IsAsciiDigit(c)  ? static_cast<std::uint8_t>(c)
-                                                            : kOtherByte;
-  }
-  return kinds;
+// tested: a digit or a letter (a token), an operator, or nothing it
+// compiles. A token carries what it does to its run: the digits it adds
+// (a letter adds two, read as 00 in the run's digits' part), the factor and
+// the value that add it to the digits' part, and its bit among the
+// seventeen tokens (bits 0..6 the letters, 7 + d the digit d).
+enum class ByteKind : std::uint8_t { Token, Operator, Other };
+struct ByteClass {
+  ByteKind kind;
+  std::uint8_t token;  // a letter's index 0..6, or the digit's character
+  std::uint8_t width;
+  std::uint8_t letter;  // 1 for a letter
+  std::uint8_t factor;
+  std::uint8_t value;
+  std::uint32_t tokenBit;
+};
+constexpr ByteClass ClassOfByte(char c) {
+  const int letter = FormulaLetterIndex(c);
+  if (IsPlainOperator(c)) return {ByteKind::Operator, 0, 0, 0, 0, 0, 0};
+  if (letter >= 0) return {ByteKind::Token, static_cast<std::uint8_t>(letter), 2, 1, 100, 0, 1u << letter};
+  if (IsAsciiDigit(c))
+    return {ByteKind::Token, static_cast<std::uint8_t>(c), 1, 0, 10, static_cast<std::uint8_t>(c - '0'),
+            1u << (7 + (c - '0'))};
+  return {ByteKind::Other, 0, 0, 0, 0, 0, 0};
+}
+constexpr auto kByteClasses = [] {
+  std::array<ByteClass, 256> classes{};
+  for (std::size_t b = 0; b < classes.size(); ++b) classes[b] = ClassOfByte(static_cast<char>(b));
+  return classes;
 }();
 
 template <typename Integer, int kCount>
@@ -186,27 +199,31 @@ bool CompiledFormula::Compile(std::string_view formula) {
   runCount_ = 0;
   if (formula.empty() || formula.size() > kMaxLength) return false;
   // One pass: a run's digits' part is read left to right with its letters
-  // as 00, and each letter slot first keeps the number of digits up to its
-  // end, which becomes the power of its place once the run's length is known.
+  // as 00 (in 64 bits up to 19 digits, then in 128), and each letter slot
+  // first keeps the number of digits up to its end, which becomes the power
+  // of its place once the run's length is known. A token's updates are
+  // made without branching on its kind: its slot and its first-token entry
+  // are written in any case and kept only when they count.
   std::size_t runs = 0;
   std::size_t slots = 0;
   std::size_t runFirstSlot = 0;
   int runDigits = 0;
-  WideRun digits = 0;
+  std::uint64_t digits = 0;
+  WideRun wide = 0;
   wideRuns_ = 0;
   char pendingOp = 0;
-  std::uint32_t seenTokens = 0;  // bit 0..6: letters, bit 7 + d: digit d
-  firstTokenCount_ = 0;
+  std::uint32_t seenTokens = 0;
+  std::size_t firstTokens = 0;
   const auto endRun = [&] {
     for (std::size_t slot = runFirstSlot; slot < slots; ++slot)
       slotPower_[slot] = static_cast<std::uint8_t>(runDigits - slotPower_[slot]);
     if (runDigits <= kMostNarrowRunDigits) {
       runWide_[runs] = kNarrowRun;
-      runDigits_[runs] = static_cast<std::uint64_t>(digits);
+      runDigits_[runs] = digits;
     } else {
       if (wideRuns_ == kMaxWideRuns) return false;
       runWide_[runs] = static_cast<std::uint8_t>(wideRuns_);
-      wideDigits_[wideRuns_++] = digits;
+      wideDigits_[wideRuns_++] = wide;
     }
     runSlotEnd_[runs] = static_cast<std::uint8_t>(slots);
     runOp_[runs] = pendingOp;
@@ -215,8 +232,9 @@ bool CompiledFormula::Compile(std::string_view formula) {
     return true;
   };
   for (char c : formula) {
-    const std::uint8_t kind = kByteKinds[static_cast<unsigned char>(c)];
-    if (kind == kOperatorByte) {
+    const ByteClass& byte = kByteClasses[static_cast<unsigned char>(c)];
+    if (byte.kind != ByteKind::Token) {
+      if (byte.kind == ByteKind::Other) return false;
       if (runDigits == 0) return false;  // an operator first, or two side by side
       if (!endRun()) return false;
       pendingOp = c;
@@ -224,26 +242,22 @@ bool CompiledFormula::Compile(std::string_view formula) {
       digits = 0;
       continue;
     }
-    const std::uint8_t token = kind;
-    const bool letter = kind < kLetters;
-    if (letter) {
-      runDigits += 2;
-      if (runDigits > kMostRunDigits) return false;
-      digits *= 100;
-      slotLetter_[slots] = token;
-      slotPower_[slots++] = static_cast<std::uint8_t>(runDigits);
-    } else if (kind != kOtherByte) {
-      if (++runDigits > kMostRunDigits) return false;
-      digits = digits * 10 + static_cast<std::uint64_t>(kind - '0');
+    runDigits += byte.width;
+    if (runDigits > kMostRunDigits) return false;
+    if (runDigits <= kMostNarrowRunDigits) {
+      digits = digits * byte.factor + byte.value;
     } else {
-      return false;
+      if (runDigits - byte.width <= kMostNarrowRunDigits) wide = digits;  // the run grows past 64 bits
+      wide = wide * byte.factor + byte.value;
     }
-    const std::uint32_t bit = 1u << (letter ? token : kLetters + (token - '0'));
-    if ((seenTokens & bit) == 0) {
-      seenTokens |= bit;
-      firstTokens_[firstTokenCount_++] = token;
-    }
+    slotLetter_[slots] = byte.token;
+    slotPower_[slots] = static_cast<std::uint8_t>(runDigits);
+    slots += byte.letter;
+    firstTokens_[firstTokens] = byte.token;
+    firstTokens += (seenTokens & byte.tokenBit) == 0 ? 1 : 0;
+    seenTokens |= byte.tokenBit;
   }
+  firstTokenCount_ = firstTokens;
   if (runDigits == 0 || runs == 0) return false;  // an operator last, or a lone value (kept as its own text)
   if (!endRun()) return false;
   runCount_ = runs;

@@ -103,7 +103,7 @@ class CompiledFormula {
   // The tokens that are the first of their kind (a letter or a literal
   // digit), in formula order: a repeated token adds no new digit to the
   // key characters, so only these are read for them.
-  std::array<std::uint8_t, kLetters + 10> firstTokens_;
+  std::array<std::uint8_t, kLetters + 10 + 1> firstTokens_;  // one more: a repeat is written past the end
   std::size_t firstTokenCount_ = 0;
 };
 
