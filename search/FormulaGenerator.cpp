@@ -29,6 +29,8 @@ FormulaGenerator::FormulaGenerator(Clock clock, std::atomic<std::uint32_t>* coun
 
 FormulaGenerator::FormulaGenerator(FormulaGenerator&& other) noexcept
     : clock_(std::move(other.clock_)),
+      seededClock_(other.seededClock_),
+      clockState_(other.clockState_),
       counter_(other.counter_ == &other.ownCounter_ ? &ownCounter_ : other.counter_),
       ownCounter_(other.ownCounter_.load(std::memory_order_relaxed)),
       state_(other.state_) {}
@@ -38,9 +40,9 @@ FormulaGenerator::FormulaGenerator(FormulaGenerator&& other) noexcept
 // unrelated readings (a constant clock would let the reseed rule pull the
 // sequences of nearby seeds together after a few reseeds).
 FormulaGenerator FormulaGenerator::Seeded(std::uint32_t seed) {
-  FormulaGenerator generator([state = static_cast<std::uint64_t>(
-                                  seed)]() mutable { return static_cast<std::uint32_t>(NextSplitMix64(state)); },
-                             nullptr);
+  FormulaGenerator generator(Clock(), nullptr);
+  generator.seededClock_ = true;
+  generator.clockState_ = seed;
   generator.counter_ = &generator.ownCounter_;
   return generator;
 }
@@ -54,7 +56,7 @@ int FormulaGenerator::Next15() {
 // without a lock on purpose: a lost update between threads only changes a
 // seed.
 void FormulaGenerator::ReseedFromClock() {
-  const std::uint32_t t = clock_();
+  const std::uint32_t t = seededClock_ ? static_cast<std::uint32_t>(NextSplitMix64(clockState_)) : clock_();
   const std::uint32_t c = counter_->load(std::memory_order_relaxed);
   const std::uint32_t seed = t + c;
   Seed(seed);
@@ -62,21 +64,27 @@ void FormulaGenerator::ReseedFromClock() {
 }
 
 void FormulaGenerator::Generate(std::string& out) {
-  out.clear();
-  ReseedFromClock();
-  const int groups = RandomIn(1, 6);
-  auto appendRun = [this, &out] {
-    const int length = RandomIn(2, 5);
-    for (int i = 0; i < length; ++i) out.push_back(kTokens[RandomIn(1, 17) - 1]);
+  // Written into a buffer of the longest formula and handed over once: the
+  // text grows by one token at a time.
+  constexpr int kMostGroups = 6;
+  constexpr int kLongestRun = 5;
+  char text[kMostGroups * (2 * kLongestRun + 1)];
+  std::size_t length = 0;
+  const auto appendRun = [this, &text, &length] {
+    const int tokens = RandomIn(2, kLongestRun);
+    for (int i = 0; i < tokens; ++i) text[length++] = kTokens[RandomIn(1, 17) - 1];
   };
+  ReseedFromClock();
+  const int groups = RandomIn(1, kMostGroups);
   for (int g = 0; g < groups; ++g) {
     ReseedFromClock();
     appendRun();
     ReseedFromClock();
-    out.push_back(kOperators[RandomIn(1, 4) - 1]);
+    text[length++] = kOperators[RandomIn(1, 4) - 1];
     ReseedFromClock();
     appendRun();
   }
+  out.assign(text, length);
 }
 
 std::string FormulaGenerator::Generate() {

@@ -51,7 +51,13 @@ class FormulaGenerator {
   FormulaGenerator& operator=(FormulaGenerator&&) = delete;
 
  private:
+  // The millisecond clock, or for a seeded generator (seededClock_) the
+  // splitmix64 state its clock reads, held inline so that making one (once
+  // per candidate of a seeded search) and reading it cost no call through
+  // a function object.
   Clock clock_;
+  bool seededClock_ = false;
+  std::uint64_t clockState_ = 0;
   std::atomic<std::uint32_t>* counter_;
   // A seeded generator's own counter, held inline so that making one (once
   // per candidate of a seeded search) allocates nothing; counter_ points at
