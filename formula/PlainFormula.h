@@ -100,7 +100,7 @@ inline PlainEvaluation::Operand PlainEvaluation::Computed(double raw) {
     // The common case stays in doubles: the decimal is only made for the
     // final value (Finish), which needs its text.
     const double magnitude = Decimal13Value(digits, exponent);
-    lastValue_ = raw < 0 ? -magnitude : magnitude;
+    lastValue_ = std::copysign(magnitude, raw);  // raw is not zero here
     last_.form = EvaluatedValue::Form::Decimal;
     lastDigits_ = digits;
     last_.decimal.exponent = exponent;

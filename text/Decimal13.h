@@ -7,6 +7,7 @@
 // the uncertain cases, the callers use the general formatter.
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -55,14 +56,18 @@ inline bool RoundTo13DigitsQuickly(double magnitude, double& digits, int& expone
   const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
   int e = (binary * 78913) >> 18;  // floor(binary * log10(2)), or one less
   if (e < -10 || e > 34) return false;
-  e += magnitude >= kSteps[e + 10] ? 1 : 0;
+  // Both the step and the size of the rounding's offset go either way as
+  // often as not: they are worked out without a branch (a comparison's
+  // mask, fabs) so that no guess can go wrong.
+  e += static_cast<int>(magnitude >= kSteps[e + 10]);
   const int k = 12 - e;
   if (k < -22 || k > 22 || e > 34) return false;
   const double scaled = magnitude * kPowers[k + 22];  // below 10^14
   const double rounded = (scaled + 0x1p52) - 0x1p52;  // the nearest integer: scaled is below 2^52
   const double off = scaled - rounded;                // exact, at most a half
-  const double margin = scaled * (k >= 0 ? 0x1p-52 : 0x1p-51);
-  if (0.5 - (off < 0 ? -off : off) <= margin) return false;  // a near-tie
+  constexpr double kMarginOfProduct[2] = {0x1p-51, 0x1p-52};  // an inexact power, an exact one
+  const double margin = scaled * kMarginOfProduct[k >= 0 ? 1 : 0];
+  if (0.5 - std::fabs(off) <= margin) return false;  // a near-tie
   if (rounded < 1e12 || rounded >= 1e13) return false;       // the exponent was off, or a carry
   digits = rounded;
   exponent = e;
