@@ -338,6 +338,7 @@ NumberPlaces::NumberPlaces(const NumberAttributeTable& table) {
   for (int v = 0; v < 10; ++v) {
     const int sign = SignOfKeyValue(table, v);
     digitSign[static_cast<std::size_t>(v)] = static_cast<std::int8_t>(sign);
+    digitSignBit[static_cast<std::size_t>(v)] = static_cast<std::uint16_t>(sign >= 0 ? 1u << sign : 0u);
     digitList[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(PoolList(sign));
   }
 }
@@ -445,13 +446,18 @@ std::optional<bool> SignListed(const KeyChars& keys, int count, const NumberPlac
   if (keys.count > 10) return std::nullopt;
   if (sign < 0 || sign >= 12 || count <= 0) return false;
   const int keyCount = keys.count;
+  // The signs picked and the key indexes that pick the sign, as bits: where
+  // the sign first shows goes either way, so it is not looked for with a
+  // branch.
+  const unsigned signBit = 1u << sign;
   unsigned picked = 0;
-  int keyAt = -1;  // the first key index that picks the sign
+  unsigned picking = 0;
   for (int i = 0; i < keyCount; ++i) {
-    const int picks = places.digitSign[static_cast<std::size_t>(keys.Value(i + 1))];
-    picked |= picks >= 0 ? 1u << picks : 0u;
-    if (picks == sign && keyAt < 0) keyAt = i;
+    const unsigned picks = places.digitSignBit[static_cast<std::size_t>(keys.Value(i + 1))];
+    picked |= picks;
+    picking |= (picks == signBit ? 1u : 0u) << i;
   }
+  const int keyAt = picking != 0 ? std::countr_zero(picking) : -1;  // the first key index that picks the sign
   if (!keys.complete) {
     // Leading keys that hold the sign decide: its first key is the same in
     // the complete keys, and an insertion at or before it (positions 2 and

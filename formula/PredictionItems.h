@@ -104,7 +104,8 @@ struct NumberPlaces {
   // the sign order (-1 for a grid cell holding no sign name).
   std::array<std::uint8_t, 12> listSize{};
   std::array<std::int8_t, 10> digitSign{};
-  std::array<std::uint8_t, 10> digitList{};  // the pool list of digitSign
+  std::array<std::uint16_t, 10> digitSignBit{};  // bit digitSign, none for -1
+  std::array<std::uint8_t, 10> digitList{};      // the pool list of digitSign
 
   NumberPlaces() { list.fill(kInNoList); }
   explicit NumberPlaces(const NumberAttributeTable& table);
