@@ -68,22 +68,30 @@ class PlainEvaluation {
   // Only the most recent computed result (the final value once the last
   // operator is applied) keeps what it takes to write its text again.
   struct Operand {
-    double value = 0.0;
-    bool empty = false;
+    double value;
+    bool empty;
   };
   // Rounds a computed result through its 13-digit text; it becomes the most
   // recent result.
   Operand Computed(double raw);
   void AddProduct();
 
+  // The state has no initializers: Begin sets what is read before it is
+  // written, and an evaluation made for every period of every candidate is
+  // then not cleared first.
   Operand sum_;
-  bool haveSum_ = false;
+  bool haveSum_;
   Operand product_;
-  bool productComputed_ = false;
-  // The most recent result applied: its form, and the value it reads back as.
-  EvaluatedValue last_;
-  double lastValue_ = 0.0;
-  double lastDigits_ = 0.0;  // the decimal's digits of a Decimal result, set into last_ by Finish
+  bool productComputed_;
+  // The most recent result applied: its form, the value it reads back as,
+  // and what writes its text (the integer or the unrounded result in
+  // lastRaw_; a decimal's digits, exponent and sign).
+  EvaluatedValue::Form lastForm_;
+  double lastValue_;
+  double lastRaw_;
+  double lastDigits_;
+  int lastExponent_;
+  bool lastNegative_;
 };
 
 // The operations are defined here so that a compiled formula's evaluation,
@@ -94,25 +102,27 @@ inline PlainEvaluation::Operand PlainEvaluation::Computed(double raw) {
   int exponent = 0;
   if (IsSmallWholeNumber(raw)) {
     lastValue_ = raw;  // written exactly
-    last_.form = EvaluatedValue::Form::Integer;
-    last_.value = raw;
+    lastForm_ = EvaluatedValue::Form::Integer;
+    lastRaw_ = raw;
   } else if (RoundTo13DigitsQuickly(raw < 0 ? -raw : raw, digits, exponent)) {
     // The common case stays in doubles: the decimal is only made for the
     // final value (Finish), which needs its text.
     const double magnitude = Decimal13Value(digits, exponent);
     lastValue_ = std::copysign(magnitude, raw);  // raw is not zero here
-    last_.form = EvaluatedValue::Form::Decimal;
+    lastForm_ = EvaluatedValue::Form::Decimal;
     lastDigits_ = digits;
-    last_.decimal.exponent = exponent;
-    last_.decimal.negative = raw < 0;
-  } else if (RoundTo13Digits(raw, last_.decimal)) {
-    lastDigits_ = static_cast<double>(last_.decimal.digits);
-    lastValue_ = Decimal13ToDouble(last_.decimal);
-    last_.form = EvaluatedValue::Form::Decimal;
+    lastExponent_ = exponent;
+    lastNegative_ = raw < 0;
+  } else if (Decimal13 decimal; RoundTo13Digits(raw, decimal)) {
+    lastDigits_ = static_cast<double>(decimal.digits);
+    lastValue_ = Decimal13ToDouble(decimal);
+    lastForm_ = EvaluatedValue::Form::Decimal;
+    lastExponent_ = decimal.exponent;
+    lastNegative_ = decimal.negative;
   } else {
     lastValue_ = RoundTripNumber(raw);
-    last_.form = EvaluatedValue::Form::General;
-    last_.value = raw;
+    lastForm_ = EvaluatedValue::Form::General;
+    lastRaw_ = raw;
   }
   return Operand{lastValue_, false};
 }
@@ -150,7 +160,7 @@ inline void PlainEvaluation::Apply(char op, double operand) {
     product_ = Computed(x * operand);
   } else if (IsZeroWithinMargin(operand)) {
     product_ = Operand{0.0, true};
-    last_.form = EvaluatedValue::Form::Empty;
+    lastForm_ = EvaluatedValue::Form::Empty;
   } else {
     product_ = Computed(x / operand);
   }
@@ -165,9 +175,15 @@ inline bool PlainEvaluation::Finish(EvaluatedValue& value) {
   } else if (!productComputed_) {
     return false;  // no operator was applied
   }
-  if (last_.form != EvaluatedValue::Form::Empty && !std::isfinite(lastValue_)) return false;
-  value = last_;
-  if (value.form == EvaluatedValue::Form::Decimal) value.decimal.digits = static_cast<std::uint64_t>(lastDigits_);
+  if (lastForm_ != EvaluatedValue::Form::Empty && !std::isfinite(lastValue_)) return false;
+  value.form = lastForm_;
+  if (lastForm_ == EvaluatedValue::Form::Decimal) {
+    value.decimal.digits = static_cast<std::uint64_t>(lastDigits_);
+    value.decimal.exponent = lastExponent_;
+    value.decimal.negative = lastNegative_;
+  } else if (lastForm_ != EvaluatedValue::Form::Empty) {
+    value.value = lastRaw_;
+  }
   return true;
 }
 
