@@ -113,9 +113,8 @@ inline PlainEvaluation::Operand PlainEvaluation::Computed(double raw) {
     lastDigits_ = digits;
     lastExponent_ = exponent;
     lastNegative_ = raw < 0;
-  } else if (Decimal13 decimal; RoundTo13Digits(raw, decimal)) {
+  } else if (Decimal13 decimal; RoundTo13DigitsExactly(raw, decimal, lastValue_)) {
     lastDigits_ = static_cast<double>(decimal.digits);
-    lastValue_ = Decimal13ToDouble(decimal);
     lastForm_ = EvaluatedValue::Form::Decimal;
     lastExponent_ = decimal.exponent;
     lastNegative_ = decimal.negative;

@@ -117,10 +117,15 @@ bool WideRoundTo13Digits(double magnitude, Decimal13& out) {
     const int k = 12 - exponent;
     if (k < -kWidePowerLimit || k > kWidePowerLimit) return false;
     const long double scaled = static_cast<long double>(magnitude) * WidePower(k);
-    const long double floor = std::floor(scaled);
-    const long double fraction = scaled - floor;
+    if (!(scaled < 1e15L)) {  // the estimate was too low
+      ++exponent;
+      continue;
+    }
+    // Positive and below 2^64: truncation is its floor, without a call.
+    const std::uint64_t whole = static_cast<std::uint64_t>(scaled);
+    const long double fraction = scaled - static_cast<long double>(whole);
     if (std::fabs(fraction - 0.5L) < 1e-4L) return false;  // too close to a tie to be sure
-    std::uint64_t digits = static_cast<std::uint64_t>(floor) + (fraction > 0.5L ? 1 : 0);
+    std::uint64_t digits = whole + (fraction > 0.5L ? 1 : 0);
     if (digits < kLow) {
       --exponent;
       continue;
@@ -144,14 +149,13 @@ bool WideRoundTo13Digits(double magnitude, Decimal13& out) {
 
 bool WideDecimal13ToDouble(const Decimal13& decimal, double& result);
 
-bool RoundTo13DigitsExactly(double value, Decimal13& out) {
+bool RoundTo13DigitsExactly(double value, Decimal13& out, double& readBack) {
   if (!std::isfinite(value) || value == 0.0) return false;
   const double magnitude = std::fabs(value);
   if (magnitude < 1e-10 || magnitude >= 1e35) {
     if (magnitude < 1e-300 || magnitude > 1e300 || !WideRoundTo13Digits(magnitude, out)) return false;
     out.negative = value < 0;
-    double check = 0;
-    return WideDecimal13ToDouble(out, check);  // only decimals whose reading is certain
+    return WideDecimal13ToDouble(out, readBack);  // only decimals whose reading is certain
   }
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
   const int biased = static_cast<int>(bits >> 52);
@@ -179,9 +183,15 @@ bool RoundTo13DigitsExactly(double value, Decimal13& out) {
     out.digits = digits;
     out.exponent = exponent;
     out.negative = value < 0;
+    readBack = Decimal13ToDouble(out);
     return true;
   }
   return false;
+}
+
+bool RoundTo13DigitsExactly(double value, Decimal13& out) {
+  double readBack = 0;
+  return RoundTo13DigitsExactly(value, out, readBack);
 }
 
 // The nearest double to digits x 10^scale through long double: certain unless
@@ -192,7 +202,10 @@ bool WideDecimal13ToDouble(const Decimal13& decimal, double& result) {
   const long double wide = static_cast<long double>(decimal.digits) * WidePower(scale);
   const double nearest = static_cast<double>(wide);
   if (!std::isfinite(nearest) || nearest == 0.0) return false;
-  const long double halfUlp = (static_cast<long double>(std::nextafter(nearest, INFINITY)) - nearest) / 2;
+  // nearest is positive and finite: the next double up is one more in its
+  // bits (infinity after the largest, as nextafter gives).
+  const double next = std::bit_cast<double>(std::bit_cast<std::uint64_t>(nearest) + 1);
+  const long double halfUlp = (static_cast<long double>(next) - nearest) / 2;
   const long double distance = std::fabs(wide - static_cast<long double>(nearest));
   if (std::fabs(distance - halfUlp) <= std::fabs(wide) * 1e-18L) return false;
   result = decimal.negative ? -nearest : nearest;

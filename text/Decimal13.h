@@ -20,8 +20,11 @@ struct Decimal13 {
 };
 
 // The whole rule; RoundTo13Digits decides the common sizes in place and
-// hands the rest (and the near-ties) here.
+// hands the rest (and the near-ties) here. The second form also gives the
+// double the decimal's text reads back as, which the rule works out anyway
+// for the sizes outside the exact powers of ten.
 bool RoundTo13DigitsExactly(double value, Decimal13& out);
+bool RoundTo13DigitsExactly(double value, Decimal13& out, double& readBack);
 
 namespace decimal13_detail {
 
