@@ -340,7 +340,11 @@ NumberPlaces::NumberPlaces(const NumberAttributeTable& table) {
     digitSign[static_cast<std::size_t>(v)] = static_cast<std::int8_t>(sign);
     digitSignBit[static_cast<std::size_t>(v)] = static_cast<std::uint16_t>(sign >= 0 ? 1u << sign : 0u);
     digitList[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(PoolList(sign));
+    if (sign >= 0) digitsOfSign[static_cast<std::size_t>(sign)] |= static_cast<std::uint16_t>(1u << v);
   }
+  for (std::size_t set = 1; set < signsOfDigits.size(); ++set)
+    signsOfDigits[set] = static_cast<std::uint16_t>(signsOfDigits[set & (set - 1)] |
+                                                    digitSignBit[static_cast<std::size_t>(std::countr_zero(set))]);
 }
 
 namespace {
@@ -449,13 +453,28 @@ std::optional<bool> SignListed(const KeyChars& keys, int count, const NumberPlac
   // The signs picked and the key indexes that pick the sign, as bits: where
   // the sign first shows goes either way, so it is not looked for with a
   // branch.
-  const unsigned signBit = 1u << sign;
   unsigned picked = 0;
   unsigned picking = 0;
-  for (int i = 0; i < keyCount; ++i) {
-    const unsigned picks = places.digitSignBit[static_cast<std::size_t>(keys.Value(i + 1))];
-    picked |= picks;
-    picking |= (picks == signBit ? 1u : 0u) << i;
+  const unsigned digitSet = static_cast<unsigned>(keys.seen['0' >> 6] >> ('0' & 63)) & 0x3FFu;
+  if (std::popcount(digitSet) == keyCount) {
+    // Every key is a digit, each in the set once (a compiled formula's keys
+    // always are): the signs picked are looked up for the set, and the keys
+    // that pick the sign found by comparing all of them at once with each
+    // digit that picks it (bytes past the count are masked off).
+    picked = places.signsOfDigits[digitSet];
+    const __m128i keyBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys.bytes.data()));
+    for (unsigned digits = places.digitsOfSign[static_cast<std::size_t>(sign)]; digits != 0; digits &= digits - 1) {
+      const __m128i digit = _mm_set1_epi8(static_cast<char>('0' + std::countr_zero(digits)));
+      picking |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(keyBytes, digit)));
+    }
+    picking &= (1u << keyCount) - 1u;
+  } else {
+    const unsigned signBit = 1u << sign;
+    for (int i = 0; i < keyCount; ++i) {
+      const unsigned picks = places.digitSignBit[static_cast<std::size_t>(keys.Value(i + 1))];
+      picked |= picks;
+      picking |= (picks == signBit ? 1u : 0u) << i;
+    }
   }
   const int keyAt = picking != 0 ? std::countr_zero(picking) : -1;  // the first key index that picks the sign
   if (!keys.complete) {

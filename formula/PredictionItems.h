@@ -106,6 +106,11 @@ struct NumberPlaces {
   std::array<std::int8_t, 10> digitSign{};
   std::array<std::uint16_t, 10> digitSignBit{};  // bit digitSign, none for -1
   std::array<std::uint8_t, 10> digitList{};      // the pool list of digitSign
+  // The signs a set of key digits picks (bit d of the index for the digit
+  // d), and the digits that pick each sign: the sign order's picks looked
+  // up for all the keys at once.
+  std::array<std::uint16_t, 1024> signsOfDigits{};
+  std::array<std::uint16_t, 12> digitsOfSign{};
 
   NumberPlaces() { list.fill(kInNoList); }
   explicit NumberPlaces(const NumberAttributeTable& table);
