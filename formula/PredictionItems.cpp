@@ -382,6 +382,24 @@ int FinalIndexOfFirst(const InsertedSigns& inserted) {
   return inserted.a + (inserted.second >= 0 && inserted.b <= inserted.a ? 1 : 0);
 }
 
+// The key digits as bits (bit d for the digit d) when every key is a digit,
+// each once (a compiled formula's keys always are); nothing otherwise.
+std::optional<unsigned> DigitKeySet(const KeyChars& keys) {
+  const unsigned set = static_cast<unsigned>(keys.seen['0' >> 6] >> ('0' & 63)) & 0x3FFu;
+  if (keys.count > 10 || std::popcount(set) != keys.count) return std::nullopt;
+  return set;
+}
+
+// The first sixteen key bytes as one vector; bytes past the count are
+// masked off by the callers (KeyIndexes).
+__m128i KeyBytes(const KeyChars& keys) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys.bytes.data())); }
+
+// Bit i for each key index i below the count whose byte is c.
+unsigned KeyIndexesOf(__m128i keyBytes, char c) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(keyBytes, _mm_set1_epi8(c))));
+}
+unsigned KeyIndexes(const KeyChars& keys) { return (1u << keys.count) - 1u; }
+
 }  // namespace
 
 std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const NumberPlaces& places, int number) {
@@ -455,19 +473,15 @@ std::optional<bool> SignListed(const KeyChars& keys, int count, const NumberPlac
   // branch.
   unsigned picked = 0;
   unsigned picking = 0;
-  const unsigned digitSet = static_cast<unsigned>(keys.seen['0' >> 6] >> ('0' & 63)) & 0x3FFu;
-  if (std::popcount(digitSet) == keyCount) {
-    // Every key is a digit, each in the set once (a compiled formula's keys
-    // always are): the signs picked are looked up for the set, and the keys
+  if (const std::optional<unsigned> digitSet = DigitKeySet(keys)) {
+    // The signs picked are looked up for the set of key digits, and the keys
     // that pick the sign found by comparing all of them at once with each
-    // digit that picks it (bytes past the count are masked off).
-    picked = places.signsOfDigits[digitSet];
-    const __m128i keyBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys.bytes.data()));
-    for (unsigned digits = places.digitsOfSign[static_cast<std::size_t>(sign)]; digits != 0; digits &= digits - 1) {
-      const __m128i digit = _mm_set1_epi8(static_cast<char>('0' + std::countr_zero(digits)));
-      picking |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(keyBytes, digit)));
-    }
-    picking &= (1u << keyCount) - 1u;
+    // digit that picks it.
+    picked = places.signsOfDigits[*digitSet];
+    const __m128i keyBytes = KeyBytes(keys);
+    for (unsigned digits = places.digitsOfSign[static_cast<std::size_t>(sign)]; digits != 0; digits &= digits - 1)
+      picking |= KeyIndexesOf(keyBytes, static_cast<char>('0' + std::countr_zero(digits)));
+    picking &= KeyIndexes(keys);
   } else {
     const unsigned signBit = 1u << sign;
     for (int i = 0; i < keyCount; ++i) {
@@ -509,6 +523,30 @@ std::optional<bool> SignListed(const KeyChars& keys, int count, const NumberPlac
   // The order holds at most twelve signs (ten keys and two inserted), and
   // ChooseSigns lists the first `count` of them.
   return at < count;
+}
+
+std::optional<bool> HeadListed(const KeyChars& keys, int count, int head) {
+  // ChooseHeads lists the key digits below 5 from the second key on, in
+  // order, until it has `wanted` of them (keys past the count list blanks,
+  // which are no head): the head is listed when it is such a key with fewer
+  // than `wanted` of them before it. Counts below 1 stop otherwise; the
+  // choosing decides them.
+  if (count < 1) return std::nullopt;
+  const std::optional<unsigned> digitSet = DigitKeySet(keys);
+  if (!digitSet) return std::nullopt;
+  if (head < '0' || head > '4') return false;  // never a listed key
+  const int wanted = count >= 4 ? 4 : count;
+  const __m128i keyBytes = KeyBytes(keys);
+  const unsigned listable = KeyIndexes(keys) & ~1u;  // from the second key on
+  const __m128i belowFive = _mm_cmplt_epi8(keyBytes, _mm_set1_epi8('5'));  // the keys are digits
+  const unsigned heads = static_cast<unsigned>(_mm_movemask_epi8(belowFive)) & listable;
+  const unsigned at = KeyIndexesOf(keyBytes, static_cast<char>(head)) & listable;
+  if (at != 0) return std::popcount(heads & (at - 1)) < wanted;  // the digit is a key once
+  if (((*digitSet >> (head - '0')) & 1u) != 0) return false;      // the first key, which is never listed
+  // Not among these keys: missed once `wanted` heads are listed from them,
+  // or when they are all the keys there are.
+  if (std::popcount(heads) >= wanted || keys.complete) return false;
+  return std::nullopt;
 }
 
 void AppendPredictionText(const PredictionItems& items, std::string& out) {

@@ -130,6 +130,13 @@ std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const Nu
 // (keys.complete false) that do not hold the sign.
 std::optional<bool> SignListed(const KeyChars& keys, int count, const NumberPlaces& places, int sign);
 
+// Whether the head `head` (the byte of its one-character text) is among the
+// items ChoosePredictionItems would choose for these keys and count,
+// decided from the key digits below 5 without choosing. Nothing for keys
+// that are not all digits, counts below 1, and leading keys (keys.complete
+// false) that hold neither the head nor enough heads before it.
+std::optional<bool> HeadListed(const KeyChars& keys, int count, int head);
+
 // Appends the prediction text: every item followed by one blank.
 void AppendPredictionText(const PredictionItems& items, std::string& out);
 

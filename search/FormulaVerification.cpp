@@ -25,15 +25,16 @@ bool PredictPair(const CompiledFormula& compiled, std::string_view formula, cons
   if (compiled.Compiled() && basis.numbersRead &&
       compiled.Mix(basis.numbers, table, keys,
                    leadingKeys ? CompiledFormula::MixReach::LeadingKeys : CompiledFormula::MixReach::AllKeys)) {
-    if (onlyTheHit) {
-      std::optional<bool> hit;
-      if (kind == PredictKind::Numbers) hit = SpecialNumberTaken(keys, count, places, target.item.code);
-      if (kind == PredictKind::Zodiac) {
-        hit = SignListed(keys, count, places, target.item.code);
-        if (!hit && !keys.complete) {
-          compiled.CompleteMix(basis.numbers, table, keys);
-          hit = SignListed(keys, count, places, target.item.code);
-        }
+    if (onlyTheHit && (kind == PredictKind::Numbers || kind == PredictKind::Zodiac || kind == PredictKind::Head)) {
+      const int code = target.item.code;
+      const auto listed = [&] {
+        if (kind == PredictKind::Numbers) return SpecialNumberTaken(keys, count, places, code);
+        return kind == PredictKind::Zodiac ? SignListed(keys, count, places, code) : HeadListed(keys, count, code);
+      };
+      std::optional<bool> hit = listed();
+      if (!hit && !keys.complete) {
+        compiled.CompleteMix(basis.numbers, table, keys);
+        hit = listed();
       }
       if (hit) return *hit;
     }
