@@ -549,6 +549,36 @@ std::optional<bool> HeadListed(const KeyChars& keys, int count, int head) {
   return std::nullopt;
 }
 
+std::optional<bool> ColourListed(const KeyChars& keys, int count, int wave) {
+  // ChooseColours reads the keys from the second to the eleventh (past the
+  // count a key reads 0, green) and lists each colour where it first shows,
+  // until it has `count`: a colour is listed when fewer than `count` others
+  // show before it.
+  if (count < 1 || !DigitKeySet(keys)) return std::nullopt;
+  if (wave < 0 || wave > 2) return false;
+  const __m128i keyBytes = KeyBytes(keys);
+  const unsigned known = KeyIndexes(keys) & ~1u;
+  const auto above = [&](char c) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(keyBytes, _mm_set1_epi8(c)))) & known;
+  };
+  std::array<unsigned, 3> shows{};  // by Wave: the key indexes of each colour
+  shows[static_cast<std::size_t>(Wave::Red)] = above('5');
+  shows[static_cast<std::size_t>(Wave::Blue)] = above('2') & ~above('5');
+  shows[static_cast<std::size_t>(Wave::Green)] = known & ~above('2');
+  if (keys.complete) shows[static_cast<std::size_t>(Wave::Green)] |= 0x7FEu & ~KeyIndexes(keys);  // the keys past the count
+  const unsigned at = shows[static_cast<std::size_t>(wave)];
+  if (at != 0) {
+    const unsigned before = (at & (0u - at)) - 1u;  // the indexes before its first
+    int others = 0;
+    for (unsigned show : shows) others += (show & before) != 0 ? 1 : 0;
+    return others < count;
+  }
+  int colours = 0;
+  for (unsigned show : shows) colours += show != 0 ? 1 : 0;
+  if (colours >= count || keys.complete) return false;
+  return std::nullopt;
+}
+
 void AppendPredictionText(const PredictionItems& items, std::string& out) {
   switch (items.kind) {
     case PredictKind::Head:

@@ -137,6 +137,13 @@ std::optional<bool> SignListed(const KeyChars& keys, int count, const NumberPlac
 // false) that hold neither the head nor enough heads before it.
 std::optional<bool> HeadListed(const KeyChars& keys, int count, int head);
 
+// Whether the colour `wave` (a Wave's value) is among the items
+// ChoosePredictionItems would choose for these keys and count, decided from
+// where each colour first shows among the keys. Nothing for keys that are
+// not all digits, counts below 1, and leading keys that do not show the
+// colour before `count` others.
+std::optional<bool> ColourListed(const KeyChars& keys, int count, int wave);
+
 // Appends the prediction text: every item followed by one blank.
 void AppendPredictionText(const PredictionItems& items, std::string& out);
 

@@ -25,11 +25,22 @@ bool PredictPair(const CompiledFormula& compiled, std::string_view formula, cons
   if (compiled.Compiled() && basis.numbersRead &&
       compiled.Mix(basis.numbers, table, keys,
                    leadingKeys ? CompiledFormula::MixReach::LeadingKeys : CompiledFormula::MixReach::AllKeys)) {
-    if (onlyTheHit && (kind == PredictKind::Numbers || kind == PredictKind::Zodiac || kind == PredictKind::Head)) {
+    if (onlyTheHit && kind != PredictKind::Tail) {
       const int code = target.item.code;
-      const auto listed = [&] {
-        if (kind == PredictKind::Numbers) return SpecialNumberTaken(keys, count, places, code);
-        return kind == PredictKind::Zodiac ? SignListed(keys, count, places, code) : HeadListed(keys, count, code);
+      const auto listed = [&]() -> std::optional<bool> {
+        switch (kind) {
+          case PredictKind::Numbers:
+            return SpecialNumberTaken(keys, count, places, code);
+          case PredictKind::Zodiac:
+            return SignListed(keys, count, places, code);
+          case PredictKind::Head:
+            return HeadListed(keys, count, code);
+          case PredictKind::Colour:
+            return ColourListed(keys, count, code);
+          case PredictKind::Tail:
+            break;
+        }
+        return std::nullopt;
       };
       std::optional<bool> hit = listed();
       if (!hit && !keys.complete) {
