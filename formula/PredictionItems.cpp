@@ -390,15 +390,36 @@ std::optional<unsigned> DigitKeySet(const KeyChars& keys) {
   return set;
 }
 
-// The first sixteen key bytes as one vector; bytes past the count are
-// masked off by the callers (KeyIndexes).
-__m128i KeyBytes(const KeyChars& keys) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys.bytes.data())); }
-
-// Bit i for each key index i below the count whose byte is c.
-unsigned KeyIndexesOf(__m128i keyBytes, char c) {
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(keyBytes, _mm_set1_epi8(c))));
-}
+// Bit i for each key index i below the count (at most ten).
 unsigned KeyIndexes(const KeyChars& keys) { return (1u << keys.count) - 1u; }
+
+// Bit i for each key index i below the count whose byte is c, or above c
+// (as signed bytes; the callers' keys are digits). With SSE2 the first
+// sixteen key bytes are compared at once and those past the count masked
+// off.
+#if defined(__SSE2__)
+__m128i KeyBytes(const KeyChars& keys) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys.bytes.data())); }
+unsigned KeyIndexesOf(const KeyChars& keys, char c) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(KeyBytes(keys), _mm_set1_epi8(c)))) & KeyIndexes(keys);
+}
+unsigned KeyIndexesAbove(const KeyChars& keys, char c) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(KeyBytes(keys), _mm_set1_epi8(c)))) & KeyIndexes(keys);
+}
+#else
+unsigned KeyIndexesOf(const KeyChars& keys, char c) {
+  unsigned at = 0;
+  for (int i = 0; i < keys.count; ++i)
+    at |= (static_cast<char>(keys.bytes[static_cast<std::size_t>(i)]) == c ? 1u : 0u) << i;
+  return at;
+}
+unsigned KeyIndexesAbove(const KeyChars& keys, char c) {
+  unsigned at = 0;
+  for (int i = 0; i < keys.count; ++i)
+    at |= (static_cast<signed char>(keys.bytes[static_cast<std::size_t>(i)]) > static_cast<signed char>(c) ? 1u : 0u)
+          << i;
+  return at;
+}
+#endif
 
 }  // namespace
 
@@ -478,10 +499,8 @@ std::optional<bool> SignListed(const KeyChars& keys, int count, const NumberPlac
     // that pick the sign found by comparing all of them at once with each
     // digit that picks it.
     picked = places.signsOfDigits[*digitSet];
-    const __m128i keyBytes = KeyBytes(keys);
     for (unsigned digits = places.digitsOfSign[static_cast<std::size_t>(sign)]; digits != 0; digits &= digits - 1)
-      picking |= KeyIndexesOf(keyBytes, static_cast<char>('0' + std::countr_zero(digits)));
-    picking &= KeyIndexes(keys);
+      picking |= KeyIndexesOf(keys, static_cast<char>('0' + std::countr_zero(digits)));
   } else {
     const unsigned signBit = 1u << sign;
     for (int i = 0; i < keyCount; ++i) {
@@ -536,11 +555,9 @@ std::optional<bool> HeadListed(const KeyChars& keys, int count, int head) {
   if (!digitSet) return std::nullopt;
   if (head < '0' || head > '4') return false;  // never a listed key
   const int wanted = count >= 4 ? 4 : count;
-  const __m128i keyBytes = KeyBytes(keys);
   const unsigned listable = KeyIndexes(keys) & ~1u;  // from the second key on
-  const __m128i belowFive = _mm_cmplt_epi8(keyBytes, _mm_set1_epi8('5'));  // the keys are digits
-  const unsigned heads = static_cast<unsigned>(_mm_movemask_epi8(belowFive)) & listable;
-  const unsigned at = KeyIndexesOf(keyBytes, static_cast<char>(head)) & listable;
+  const unsigned heads = listable & ~KeyIndexesAbove(keys, '4');
+  const unsigned at = KeyIndexesOf(keys, static_cast<char>(head)) & listable;
   if (at != 0) return std::popcount(heads & (at - 1)) < wanted;  // the digit is a key once
   if (((*digitSet >> (head - '0')) & 1u) != 0) return false;      // the first key, which is never listed
   // Not among these keys: missed once `wanted` heads are listed from them,
@@ -556,11 +573,8 @@ std::optional<bool> ColourListed(const KeyChars& keys, int count, int wave) {
   // show before it.
   if (count < 1 || !DigitKeySet(keys)) return std::nullopt;
   if (wave < 0 || wave > 2) return false;
-  const __m128i keyBytes = KeyBytes(keys);
   const unsigned known = KeyIndexes(keys) & ~1u;
-  const auto above = [&](char c) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(keyBytes, _mm_set1_epi8(c)))) & known;
-  };
+  const auto above = [&](char c) { return KeyIndexesAbove(keys, c) & known; };
   std::array<unsigned, 3> shows{};  // by Wave: the key indexes of each colour
   shows[static_cast<std::size_t>(Wave::Red)] = above('5');
   shows[static_cast<std::size_t>(Wave::Blue)] = above('2') & ~above('5');
