@@ -1,0 +1,159 @@
+#include "draws/SourceStatus.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace stellix {
+
+namespace {
+
+constexpr std::size_t kLongestText = 300;
+
+std::string_view KindKey(LotteryKind kind) {
+  switch (kind) {
+    case LotteryKind::HongKong:
+      return "hk";
+    case LotteryKind::Macau:
+      return "macau";
+    case LotteryKind::NewMacau:
+      break;
+  }
+  return "new-macau";
+}
+
+std::optional<LotteryKind> KindOfKey(std::string_view key) {
+  for (LotteryKind kind : kLotteryKinds) {
+    if (KindKey(kind) == key) return kind;
+  }
+  return std::nullopt;
+}
+
+// A field's text cut to kLongestText bytes at a character boundary; "" when
+// the field is missing or not a text.
+std::string TextField(const nlohmann::json& object, const char* name) {
+  const auto found = object.find(name);
+  if (found == object.end() || !found->is_string()) return {};
+  std::string text = found->get<std::string>();
+  if (text.size() > kLongestText) {
+    std::size_t end = kLongestText;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+  }
+  return text;
+}
+
+template <typename Number>
+Number NumberField(const nlohmann::json& object, const char* name) {
+  const auto found = object.find(name);
+  if (found == object.end() || !found->is_number_integer()) return 0;
+  const auto value = found->get<std::int64_t>();
+  return value < 0 ? 0 : static_cast<Number>(value);
+}
+
+bool FlagField(const nlohmann::json& object, const char* name) {
+  const auto found = object.find(name);
+  return found != object.end() && found->is_boolean() && found->get<bool>();
+}
+
+}  // namespace
+
+std::string SourceStatusJson(const std::vector<SourceStatus>& statuses) {
+  nlohmann::ordered_json kinds = nlohmann::ordered_json::array();
+  for (const SourceStatus& status : statuses) {
+    nlohmann::ordered_json kind;
+    kind["lottery"] = KindKey(status.kind);
+    kind["draws"] = status.draws;
+    kind["newest"] = status.newest;
+    kind["newest_date"] = status.newestDate;
+    kind["newest_special"] = status.newestSpecial;
+    kind["sample"] = status.sample;
+    kind["origin"] = status.origin;
+    kind["address"] = status.address;
+    kind["following"] = status.following;
+    kind["updated"] = status.updated;
+    kind["failure"] = status.failure;
+    kind["reading"] = status.reading;
+    kind["requests_done"] = status.requestsDone;
+    kind["requests_planned"] = status.requestsPlanned;
+    kinds.push_back(std::move(kind));
+  }
+  nlohmann::ordered_json answer;
+  answer["kinds"] = std::move(kinds);
+  return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::optional<std::vector<SourceStatus>> ParseSourceStatusJson(std::string_view text) {
+  // A status list of three kinds is well under a kilobyte.
+  if (text.size() > 64 * 1024) return std::nullopt;
+  const nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
+  if (answer.is_discarded() || !answer.is_object()) return std::nullopt;
+  const auto kinds = answer.find("kinds");
+  if (kinds == answer.end() || !kinds->is_array()) return std::nullopt;
+  std::vector<SourceStatus> statuses;
+  for (const nlohmann::json& object : *kinds) {
+    if (!object.is_object()) return std::nullopt;
+    const std::optional<LotteryKind> kind = KindOfKey(TextField(object, "lottery"));
+    if (!kind) continue;
+    SourceStatus status;
+    status.kind = *kind;
+    status.draws = NumberField<std::size_t>(object, "draws");
+    status.newest = TextField(object, "newest");
+    status.newestDate = TextField(object, "newest_date");
+    status.newestSpecial = std::min(NumberField<int>(object, "newest_special"), 99);
+    status.sample = FlagField(object, "sample");
+    status.origin = TextField(object, "origin");
+    status.address = TextField(object, "address");
+    status.following = FlagField(object, "following");
+    status.updated = NumberField<std::int64_t>(object, "updated");
+    status.failure = TextField(object, "failure");
+    status.reading = FlagField(object, "reading");
+    status.requestsDone = NumberField<int>(object, "requests_done");
+    status.requestsPlanned = NumberField<int>(object, "requests_planned");
+    statuses.push_back(std::move(status));
+  }
+  return statuses;
+}
+
+std::string AgoText(std::int64_t thenUnixSeconds, std::chrono::system_clock::time_point now) {
+  const std::int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+  const std::int64_t seconds = std::max<std::int64_t>(0, nowSeconds - thenUnixSeconds);
+  if (seconds < 60) return "刚刚";
+  if (seconds < 3600) return std::to_string(seconds / 60) + " 分钟前";
+  if (seconds < 86400) return std::to_string(seconds / 3600) + " 小时前";
+  return std::to_string(seconds / 86400) + " 天前";
+}
+
+std::string SourceStatusText(const SourceStatus& status, std::chrono::system_clock::time_point now) {
+  std::string text(LotteryKindText(status.kind));
+  text += "：";
+  if (status.sample) {
+    text += "示例数据（非真实开奖），" + std::to_string(status.draws) + " 期";
+  } else {
+    text += std::to_string(status.draws) + " 期";
+    if (!status.newest.empty()) text += "，最新 " + status.newest + " 期";
+  }
+  std::string detail;
+  if (!status.sample) {
+    if (status.newestDate.size() == 10) detail += status.newestDate.substr(5) + " ";
+    detail += status.origin.empty() ? std::string("文件") : status.origin;
+  }
+  if (status.reading && status.requestsPlanned > 0) {
+    if (!detail.empty()) detail += "，";
+    detail += "正在更新 " + std::to_string(status.requestsDone) + "/" + std::to_string(status.requestsPlanned);
+  } else if (!status.failure.empty()) {
+    if (!detail.empty()) detail += "，";
+    detail += "更新失败：" + status.failure;
+    if (!status.sample) detail += "，显示本地开奖记录";
+  } else if (status.following && status.updated > 0) {
+    if (!detail.empty()) detail += "，";
+    detail += AgoText(status.updated, now) + "更新";
+  } else if (status.following) {
+    if (!detail.empty()) detail += "，";
+    detail += "正在连接开奖来源";
+  }
+  if (!detail.empty()) text += "（" + detail + "）";
+  return text;
+}
+
+}  // namespace stellix
