@@ -177,7 +177,9 @@ std::string CompleteHeaderBlock(std::string_view callerHeaders, std::string_view
   }
   if (!ContainsIgnoringCase(block, "Accept-Language: ")) block += "Accept-Language: zh-cn\r\n";
   if (method == "POST" && !body.empty()) {
-    block += "Content-Type: application/x-www-form-urlencoded\r\n";
+    // A caller that says what its body is (a JSON query) keeps its own
+    // Content-Type: a second one would leave the server to pick either.
+    if (!ContainsIgnoringCase(block, "Content-Type: ")) block += "Content-Type: application/x-www-form-urlencoded\r\n";
     block += "Content-Length: " + std::to_string(body.size()) + "\r\n";
   }
   return block;

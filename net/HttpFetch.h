@@ -58,7 +58,8 @@ int EffectiveTimeoutSeconds(int timeoutSeconds);
 // The header block sent with a request: the caller's lines, then, each only
 // when the block does not already hold its name (letter case ignored), the
 // Accept line, "Referer: " + url and "Accept-Language: zh-cn". A POST with a
-// body also gets Content-Type and Content-Length lines.
+// body also gets a Content-Length line, and the form Content-Type line when
+// the caller's lines name no Content-Type.
 std::string CompleteHeaderBlock(std::string_view callerHeaders, std::string_view url, std::string_view method,
                                 std::string_view body);
 

@@ -50,6 +50,10 @@ TEST(HttpFetchHeaders, PostBodyLines) {
   EXPECT_EQ(CompleteHeaderBlock("", "u", "POST", "").find("Content-"),
             std::string::npos);  // libcurl adds "Content-Length: 0"
   EXPECT_EQ(CompleteHeaderBlock("", "u", "GET", "ignored").find("Content-"), std::string::npos);
+  // A caller's own Content-Type is the only one sent.
+  const std::string json = CompleteHeaderBlock("Content-Type: application/json\r\n", "u", "POST", "{}");
+  EXPECT_EQ(json.find("x-www-form-urlencoded"), std::string::npos);
+  EXPECT_NE(json.find("Content-Length: 2\r\n"), std::string::npos);
 }
 
 TEST(CookieStore, SetCookieLinesAsTheRuleCutsThem) {
