@@ -29,11 +29,4 @@ std::string PrepareDataFolder(const std::filesystem::path& folder) {
   return {};
 }
 
-std::string_view DrawFileName(LotteryKind kind) {
-  for (const KindDrawFile& file : kKindDrawFiles) {
-    if (file.kind == kind) return file.fileName;
-  }
-  return {};
-}
-
 }  // namespace stellix

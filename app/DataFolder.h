@@ -3,13 +3,14 @@
 // the draw files the embedded data server serves. Started by hand it is the
 // working directory; from the desktop menu it is $XDG_DATA_HOME/stellix.
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "domain/LotteryKind.h"
+// The kinds' draw files (kKindDrawFiles, DrawFileName) belong to the draw store.
+#include "draws/KindDrawFiles.h"
 
 namespace stellix {
 
@@ -22,20 +23,5 @@ std::optional<std::filesystem::path> DefaultDataFolder(const char* xdgDataHome, 
 // Creates the folder (and its parents) when missing and checks that files
 // can be created in it. Empty on success, otherwise why not.
 std::string PrepareDataFolder(const std::filesystem::path& folder);
-
-// The draw file of each kind in the data folder, in the layout
-// period,date,n1,...,n6,special, and the data server's option for it.
-struct KindDrawFile {
-  LotteryKind kind;
-  std::string_view fileName;
-  std::string_view serverOption;
-};
-inline constexpr std::array<KindDrawFile, 3> kKindDrawFiles = {{
-    {LotteryKind::HongKong, "hk-draws.csv", "--hk"},
-    {LotteryKind::Macau, "macau-draws.csv", "--macau"},
-    {LotteryKind::NewMacau, "new-macau-draws.csv", "--new-macau"},
-}};
-
-std::string_view DrawFileName(LotteryKind kind);
 
 }  // namespace stellix

@@ -1,15 +1,20 @@
 #pragma once
-// Reads a draw file of the layout period,date,n1,n2,n3,n4,n5,n6,special
-// (a header line first, newest draw first), as the data server serves it.
+// The analysis reader of draw files (stellix-cli --draws, tests, benchmarks):
+// the layout of the data folder's files (DrawFile.h) with the same field
+// rules (a real day, numbers 1..49), read leniently: the lines stay in the
+// file's order (newest first, as the Hong Kong feed lists them), and any
+// non-empty period and a number twice in a draw are taken, so hand-made and
+// what-if histories can be analysed. The data folder's files are read with
+// the strict CheckDrawFile.
 
-#include <cstddef>
 #include <istream>
 #include <ostream>
-#include <string_view>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "draws/DrawFile.h"
 #include "draws/DrawHistory.h"
 #include "draws/FeedWriter.h"
 
@@ -19,22 +24,15 @@ struct DrawCsvError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Throws DrawCsvError naming the line for a malformed line or a number
-// outside 1..49. Blank lines are skipped.
+// Throws DrawCsvError naming the line ("第 3 行：…") for a malformed line,
+// a date that is no real day or a number outside 1..49, and for a file in
+// another encoding or larger than kMaxDrawFileBytes. Blank lines, a header
+// line and a UTF-8 byte-order mark are passed over.
+std::vector<FeedDraw> ReadDrawCsvText(std::string_view text);
 std::vector<FeedDraw> ReadDrawCsv(std::istream& in);
 std::vector<FeedDraw> ReadDrawCsvFile(const std::string& path);
 
-// The same rules over the whole file: every good line's draw, and the bad
-// lines, each "line N: why" (the first `keptErrors` of them kept, all
-// counted), so a file can be refused with all its faults named at once.
-struct DrawCsvCheck {
-  std::vector<FeedDraw> draws;
-  std::vector<std::string> errors;
-  std::size_t errorCount = 0;
-};
-DrawCsvCheck CheckDrawCsv(std::istream& in, std::size_t keptErrors = 20);
-
-inline constexpr std::string_view kDrawCsvHeader = "period,date,n1,n2,n3,n4,n5,n6,special";
+inline constexpr std::string_view kDrawCsvHeader = kDrawFileHeader;
 
 // Writes the header line and one line per draw in the order given, so that
 // ReadDrawCsv reads the same draws back.

@@ -15,6 +15,7 @@
 #include "app/windows/MainWindow.h"
 #include "app/ProgramCore.h"
 #include "draws/DrawCsv.h"
+#include "draws/DrawFile.h"
 #include "draws/GridDraws.h"
 #include "ui/InfoMessage.h"
 
@@ -116,12 +117,7 @@ bool DataMenu::ImportFile(const QString& path) {
                                         : QStringLiteral("文件 %1 太大，不是开奖记录文件。").arg(path));
     return false;
   }
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
-    ui::ShowInfoMessage(&window_, QStringLiteral("无法读取文件 %1。").arg(path));
-    return false;
-  }
-  const DrawCsvCheck check = CheckDrawCsv(in);
+  const DrawFileCheck check = CheckDrawFile(source);
   if (check.errorCount > 0) {
     QString text = QStringLiteral("导入失败，以下 %1 行不符合开奖记录格式（period,date,n1,...,n6,special），没有导入：")
                        .arg(check.errorCount);
@@ -164,11 +160,7 @@ bool DataMenu::ExportFile(const QString& path) {
   // Dates are not shown in the grid: they come from the kind's draw file.
   std::vector<FeedDraw> known;
   if (const std::filesystem::path kindFile = KindFile(); !kindFile.empty()) {
-    std::error_code error;
-    if (std::filesystem::file_size(kindFile, error) <= kLargestDrawFile && !error) {
-      std::ifstream in(kindFile, std::ios::binary);
-      known = CheckDrawCsv(in, 0).draws;
-    }
+    known = CheckDrawFile(kindFile, 0).draws;
   }
   const GridDraws grid = DrawsOfGrid(rows ? *rows : DrawRows{}, DatesOfDraws(known));
   if (grid.draws.empty()) {

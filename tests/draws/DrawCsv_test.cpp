@@ -32,11 +32,13 @@ TEST(DrawCsv, ReadsTheDrawFileLayout) {
 
 TEST(DrawCsv, MalformedLinesAreNamed) {
   const std::pair<std::string, std::string> bad[] = {
-      {"2025134,2025-12-28,7,10,11,19,25,30\n", "line 1: expected 9 fields"},
-      {"period,date\n2025134,2025-12-28,7,10,11,19,25,30,50\n", "line 2: number 7 is not in 1..49"},
-      {"2025134,2025-12-28,7,x,11,19,25,30,45\n", "line 1: number 2"},
-      {"2025134,28.12.2025,7,10,11,19,25,30,45\n", "line 1: date"},
-      {",2025-12-28,7,10,11,19,25,30,45\n", "line 1: empty period"},
+      {"2025134,2025-12-28,7,10,11,19,25,30\n", "第 1 行：应有 9 个字段"},
+      {"period,date\n2025134,2025-12-28,7,10,11,19,25,30,50\n", "第 2 行：号码 50 不在 1–49 之内"},
+      {"2025134,2025-12-28,7,x,11,19,25,30,45\n", "第 1 行：号码 x 不是数字"},
+      {"2025134,28.12.2025,7,10,11,19,25,30,45\n", "第 1 行：日期 28.12.2025"},
+      {"2025134,2025-02-30,7,10,11,19,25,30,45\n", "第 1 行：日期 2025-02-30"},
+      {",2025-12-28,7,10,11,19,25,30,45\n", "第 1 行：期号为空"},
+      {std::string("\xFF\xFEp\0e\0", 6), "文件是 UTF-16 LE 编码"},
   };
   for (const auto& [text, message] : bad) {
     try {
@@ -48,24 +50,17 @@ TEST(DrawCsv, MalformedLinesAreNamed) {
   }
 }
 
-TEST(DrawCsv, CheckNamesEveryBadLineAndKeepsTheGoodOnes) {
-  std::istringstream in(
-      "period,date,n1,n2,n3,n4,n5,n6,special\n"
-      "2025134,2025-12-28,7,10,11,19,25,30,45\n"
-      "2025133,2025-12-25,1,2,4,30,41,43,50\n"
-      "\n"
-      "2025132,2025-12-23,1,2,4,30,41,43\n"
-      "2025131,2025-12-21,1,2,4,30,41,43,13\n"
-      "oops\n");
-  const DrawCsvCheck check = CheckDrawCsv(in, 2);
-  ASSERT_EQ(check.draws.size(), 2u);
-  EXPECT_EQ(check.draws[1].period, "2025131");
-  EXPECT_EQ(check.errorCount, 3u);
-  // Only the first two are kept, with the file's own line numbers (the
-  // blank line counts).
-  ASSERT_EQ(check.errors.size(), 2u);
-  EXPECT_EQ(check.errors[0], "line 3: number 7 is not in 1..49");
-  EXPECT_EQ(check.errors[1], "line 5: expected 9 fields, found 8");
+TEST(DrawCsv, AnalysisFilesKeepTheirOrderAndTakeWhatTheGridCanShow) {
+  // Oldest first stays oldest first, a short period and a number twice are
+  // taken: an analysis history is the player's own; a byte-order mark is
+  // passed over.
+  const auto draws = Read(
+      "\xEF\xBB\xBFperiod,date,n1,n2,n3,n4,n5,n6,special\n"
+      "25001,2025-01-02,1,1,3,4,5,6,49\n"
+      "25002,2025-01-04,1,2,3,4,5,6,7\n");
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0].period, "25001");
+  EXPECT_EQ(draws[1].period, "25002");
 }
 
 TEST(DrawCsv, WrittenDrawsReadBackTheSame) {

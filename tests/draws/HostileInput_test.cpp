@@ -169,7 +169,8 @@ TEST_P(HostileInput, CorrectionsOfAnyNumbersTextFollowTheGridRules) {
 TEST_P(HostileInput, TheDrawFileGivesValidDrawsOrIsRefused) {
   HostileText hostile(GetParam());
   for (int round = 0; round < 60; ++round) {
-    std::istringstream file(hostile.Next(hostile.Pick(200) + 1));
+    const std::string text = hostile.Next(hostile.Pick(200) + 1);
+    std::istringstream file(text);
     try {
       for (const FeedDraw& draw : ReadDrawCsv(file)) {
         EXPECT_FALSE(draw.period.empty());
@@ -180,8 +181,14 @@ TEST_P(HostileInput, TheDrawFileGivesValidDrawsOrIsRefused) {
         }
       }
     } catch (const DrawCsvError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("line ", 0), 0u) << e.what();
+      const std::string why = e.what();
+      EXPECT_TRUE(why.starts_with("第 ") || why.starts_with("文件")) << why;
     }
+    // The strict reader: every draw it gives may be served, every fault
+    // names its line.
+    const DrawFileCheck check = CheckDrawFileText(text);
+    for (const FeedDraw& draw : check.draws) EXPECT_EQ(DrawFault(draw), "") << draw.period;
+    for (const std::string& error : check.errors) EXPECT_TRUE(error.starts_with("第 ")) << error;
   }
 }
 

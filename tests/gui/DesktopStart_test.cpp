@@ -133,7 +133,7 @@ class DesktopStartTest : public QObject {
     const QString notice = NoticeFromDefaultFolderOf(temp, &icon);
     QVERIFY2(notice.startsWith(QStringLiteral("数据服务器 ")), qPrintable(notice));
     QVERIFY2(notice.contains(QStringLiteral("stellix-feedd 没有启动")), qPrintable(notice));
-    QVERIFY2(notice.contains(QStringLiteral("line 1: expected 9 fields")), qPrintable(notice));
+    QVERIFY2(notice.contains(QStringLiteral("第 1 行：应有 9 个字段")), qPrintable(notice));
   }
 
   void theAboutPageShowsTheVersion() {

@@ -63,7 +63,7 @@ TEST(EmbeddedServer, AFailedStartSaysWhy) {
   std::ofstream(folder.path() / "macau-draws.csv") << "2025001,2025-01-01,1,2,3\n";
   EXPECT_FALSE(EmbeddedServer::Start(setup, error));
   EXPECT_NE(error.find("status 2"), std::string::npos) << error;
-  EXPECT_NE(error.find("line 1: expected 9 fields"), std::string::npos) << error;
+  EXPECT_NE(error.find("第 1 行：应有 9 个字段"), std::string::npos) << error;
 
   setup.program = "/nonexistent/stellix-feedd";
   EXPECT_FALSE(EmbeddedServer::Start(setup, error));
