@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/DataFolder.h"
+#include "app/ServerLog.h"
 
 namespace stellix {
 
@@ -80,11 +81,9 @@ bool EmbeddedServer::Launch(int port, std::string& error) {
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
-  const int logFd = open(setup_.logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (logFd < 0) {
-    error = "cannot write its log " + setup_.logFile.string() + ": " + std::strerror(errno);
-    return false;
-  }
+  // Appended to at every start, so earlier runs' messages stay (capped).
+  const int logFd = OpenServerLog(setup_.logFile, error);
+  if (logFd < 0) return false;
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) {
     error = std::string("no pipe: ") + std::strerror(errno);

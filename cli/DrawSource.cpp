@@ -20,7 +20,8 @@ namespace {
 
 std::unique_ptr<Database> OpenDatabase(const std::string& file) {
   if (file.empty()) return nullptr;
-  Database::OpenResult opened = Database::Open(file);
+  // Read only: the desktop program may hold the same folder.
+  Database::OpenResult opened = Database::OpenReadOnly(file);
   if (!opened) throw std::runtime_error("cannot open database " + file + ": " + opened.error);
   return std::move(opened.database);
 }

@@ -13,6 +13,10 @@ namespace {
 
 using Mode = SqliteTransaction::Mode;
 
+// How long an operation waits for a lock another program (the command line
+// tool, a database browser) holds on the file.
+constexpr std::chrono::milliseconds kBusyWait{5000};
+
 // The quoted table name of a kind label text; nothing for any text that is
 // not one of the three kinds, so no outside text ever becomes SQL.
 std::optional<std::string> KindTable(std::string_view kind) {
@@ -44,7 +48,7 @@ Database::OpenResult Database::Open(const std::filesystem::path& file) {
   }
   // Another program on the same file (the desktop program and the command
   // line tool) holds its lock only for one short sequence: wait for it.
-  sqlite3_busy_timeout(db, 5000);
+  sqlite3_busy_timeout(db, static_cast<int>(kBusyWait.count()));
   // SQLite opens a file it may not write read-only without a word; every
   // store would then fail, so such a file is refused at the start, before
   // the user changes anything that could not be kept.
@@ -77,6 +81,24 @@ Result Database::OnKindTable(std::string_view kind, bool write, Result fallback,
                     [&](SqliteTransaction& transaction) { return work(*table, transaction); });
 }
 
+Database::OpenResult Database::OpenReadOnly(const std::filesystem::path& file) {
+  OpenResult result;
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    result.error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    return result;
+  }
+  sqlite3_busy_timeout(db, static_cast<int>(kBusyWait.count()));
+  if (HasTemplateTables(db, result.error) && CheckIntegrity(db, result.error)) {
+    result.database.reset(new Database(db));
+    return result;
+  }
+  sqlite3_close(db);
+  return result;
+}
+
 SettingsRow Database::ReadSettingsRow() {
   return InSequence(false, SettingsRow{}, [this](SqliteTransaction&) {
     SettingsRow row;
@@ -95,6 +117,33 @@ bool Database::WriteSettingsRow(const SettingsRow& row) {
     update.Bind(1, row.lotteryKind).Bind(2, row.packed);
     return update.Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
   });
+}
+
+std::string Database::WriteSettingsRowWithin(const SettingsRow& row, std::chrono::milliseconds busyWait) {
+  std::lock_guard lock(mutex_);
+  // The short wait holds for this write only; every other operation keeps
+  // the connection's own.
+  struct BusyWait {
+    sqlite3* db;
+    BusyWait(sqlite3* connection, std::chrono::milliseconds wait) : db(connection) {
+      sqlite3_busy_timeout(db, static_cast<int>(wait.count()));
+    }
+    ~BusyWait() { sqlite3_busy_timeout(db, static_cast<int>(kBusyWait.count())); }
+  } shortWait(db_, busyWait);
+  // Why the write failed, in the words the status bar shows; read before
+  // another call on the connection clears it.
+  auto failure = [this] {
+    const int code = sqlite3_errcode(db_) & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return std::string("数据库正被其他程序锁定");
+    return std::string("数据库写入失败：") + sqlite3_errmsg(db_);
+  };
+  SqliteTransaction transaction(db_, Mode::Write);
+  if (!transaction.ok()) return failure();
+  SqliteStatement update(db_, "UPDATE \"配置\" SET \"配1\" = ?1, \"配2\" = ?2 WHERE id = 1");
+  if (!update.Bind(1, row.lotteryKind).Bind(2, row.packed).Run()) return failure();
+  if (sqlite3_changes(db_) != 1) return "数据库里没有设置行";
+  if (!transaction.Commit()) return failure();
+  return {};
 }
 
 std::vector<std::string> Database::LoadPlanList(std::string_view kind) {

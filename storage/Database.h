@@ -9,6 +9,7 @@
 // name a table; any other text behaves as a missing table: lists are empty,
 // stores and deletes return false.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -46,6 +47,10 @@ class Database {
   // exist. Fails when the file cannot be created, is not a database, or
   // lacks the program's tables; an existing file is never rewritten.
   static OpenResult Open(const std::filesystem::path& file);
+  // Opens an existing `file` for reading only (the command line tool, which
+  // may run beside the desktop program on the same folder): never creates,
+  // repairs or writes it. Every store on such a connection fails.
+  static OpenResult OpenReadOnly(const std::filesystem::path& file);
 
   ~Database();  // closes the connection
   Database(const Database&) = delete;
@@ -56,6 +61,11 @@ class Database {
   // Writes 配1 and 配2 of the settings row; false when the row is missing or
   // a value is refused (配1 holds at most 50 characters).
   bool WriteSettingsRow(const SettingsRow& row);
+  // WriteSettingsRow that waits at most `busyWait` for a lock another
+  // program holds (instead of the connection's five seconds) and says why it
+  // failed: "" when the row was written. The window writes its settings
+  // this way, so a database locked elsewhere costs it a moment, not a freeze.
+  std::string WriteSettingsRowWithin(const SettingsRow& row, std::chrono::milliseconds busyWait);
 
   // The plan texts of the kind's plan list row (公式类 "方案"): its 公式 split
   // at "#" (empty pieces kept, the empty piece after the last "#" dropped),

@@ -162,6 +162,22 @@ TEST_F(DatabaseTest, SettingsRowRoundTripsAndAMissingRowFailsToWrite) {
   EXPECT_EQ(db_->ReadSettingsRow().lotteryKind, "");
 }
 
+TEST_F(DatabaseTest, ASettingsWriteThatMeetsAnotherProgramsLockSaysSo) {
+  const SettingsRow row = SettingsRow::Make("澳门六合彩", {1, 2, true, "20", "70"});
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(db_->WriteSettingsRowWithin(row, std::chrono::milliseconds(50)), "数据库正被其他程序锁定");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(db_->WriteSettingsRowWithin(row, std::chrono::milliseconds(50)), "");
+  EXPECT_EQ(db_->ReadSettingsRow().lotteryKind, "澳门六合彩");
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "DELETE FROM 配置", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_EQ(db_->WriteSettingsRowWithin(row, std::chrono::milliseconds(50)), "数据库里没有设置行");
+}
+
 TEST_F(DatabaseTest, PlanListSplitsAtHashKeepingEmptyPiecesButTheLast) {
   struct Case {
     const char* stored;
