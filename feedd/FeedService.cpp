@@ -35,12 +35,15 @@ void SendGbk(httplib::Response& response, std::string_view utf8, const char* typ
   response.set_content(Utf8ToGbk(utf8), type);
 }
 
-std::string Describe(const KindFeed& feed, std::string_view kindText) {
-  std::string text(kindText);
-  if (feed.sample) {
-    text += "：示例数据（非真实开奖），共" + std::to_string(feed.draws.size()) + "期";
+std::string Describe(ServedKind& served) {
+  const SourceStatus status = served.Status();
+  std::string text(LotteryKindText(served.kind()));
+  if (status.sample) {
+    text += "：示例数据（非真实开奖），共" + std::to_string(status.draws) + "期";
+  } else if (status.following) {
+    text += "：开奖数据来自" + status.origin + "（" + status.address + "），共" + std::to_string(status.draws) + "期";
   } else {
-    text += "：开奖数据来自文件，共" + std::to_string(feed.draws.size()) + "期";
+    text += "：开奖数据来自文件，共" + std::to_string(status.draws) + "期";
   }
   return text;
 }
@@ -54,25 +57,13 @@ std::vector<FeedDraw> DrawsOfYear(const KindFeed& feed, std::string_view year) {
   return draws;
 }
 
-const KindFeed& FeedOf(const FeedData& data, LotteryKind kind) {
-  switch (kind) {
-    case LotteryKind::HongKong:
-      return data.hongKong;
-    case LotteryKind::Macau:
-      return data.macau;
-    case LotteryKind::NewMacau:
-      break;
-  }
-  return data.newMacau;
-}
-
 // "macaujc/y/2025" or "macaujc2/y/2025": the kind's feed and the year, read
 // with the same table the loaders build their addresses from.
-const KindFeed* MacauFeedOf(const FeedData& data, const std::string& query, std::string& year) {
+std::shared_ptr<const KindFeed> MacauFeedOf(FeedData& data, const std::string& query, std::string& year) {
   const std::optional<MacauFeedQuery> parsed = ParseMacauFeedQueryValue(query);
   if (!parsed) return nullptr;
   year = parsed->year;
-  return &FeedOf(data, parsed->kind);
+  return data.served.Of(parsed->kind).Current();
 }
 
 std::string Printable(std::string_view text) {
@@ -96,7 +87,7 @@ std::optional<std::string> ReadNoticeFile(const std::string& path) {
 
 }  // namespace
 
-std::string NoticeText(const FeedData& data, const std::string& host) {
+std::string NoticeText(FeedData& data, const std::string& host) {
   std::string notice(kVersionCaption);
   notice += kNoticeFieldSeparator;
   notice += kUpdateNotRequired;
@@ -106,14 +97,14 @@ std::string NoticeText(const FeedData& data, const std::string& host) {
   notice += "欢迎使用Stellix。本数据服务器提供：\r\n";
   for (LotteryKind kind : kLotteryKinds) {
     if (kind != kLotteryKinds.front()) notice += "\r\n";
-    notice += Describe(FeedOf(data, kind), LotteryKindText(kind));
+    notice += Describe(data.served.Of(kind));
   }
   notice += kNoticeFieldSeparator;
   notice += "http://" + host + std::string(kSponsorPath);
   return notice;
 }
 
-void InstallRoutes(httplib::Server& server, const FeedData& data, const Faults& faults, Shutdown& shutdown,
+void InstallRoutes(httplib::Server& server, FeedData& data, const Faults& faults, Shutdown& shutdown,
                    std::string fallbackHost) {
   // Faults come first: a delayed answer waits, a failing one ends here.
   server.set_pre_routing_handler([&faults, &shutdown](const httplib::Request& request, httplib::Response& response) {
@@ -129,18 +120,22 @@ void InstallRoutes(httplib::Server& server, const FeedData& data, const Faults& 
   });
 
   server.Get(std::string(kHongKongFeedPath), [&data](const httplib::Request&, httplib::Response& response) {
-    SendGbk(response, FormatHongKongFeed(data.hongKong.draws), kTextType);
+    SendGbk(response, FormatHongKongFeed(data.served.Of(LotteryKind::HongKong).Current()->draws), kTextType);
   });
 
   server.Get(std::string(kMacauFeedPath), [&data](const httplib::Request& request, httplib::Response& response) {
     std::string year;
-    const KindFeed* feed = MacauFeedOf(data, request.get_param_value("a"), year);
+    const std::shared_ptr<const KindFeed> feed = MacauFeedOf(data, request.get_param_value("a"), year);
     if (feed == nullptr) {
       response.status = 404;
       SendGbk(response, "未知的开奖源", kTextType);
       return;
     }
     SendGbk(response, FormatMacauFeed(DrawsOfYear(*feed, year)), kTextType);
+  });
+
+  server.Get(std::string(kSourceStatusPath), [&data](const httplib::Request&, httplib::Response& response) {
+    response.set_content(SourceStatusJson(data.served.Statuses()), "application/json; charset=utf-8");
   });
 
   server.Get("/zt/ip.asp",

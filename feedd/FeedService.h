@@ -1,6 +1,7 @@
 #pragma once
 // The routes of stellix-feedd: the three draw feeds, the visit request, the
-// notice and the sponsor page, all answered in GBK.
+// notice and the sponsor page, all answered in GBK, and the kinds' source
+// status (JSON, UTF-8) at kSourceStatusPath.
 
 #include <httplib.h>
 
@@ -11,19 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "draws/FeedWriter.h"
+#include "feedd/ServedDraws.h"
 
 namespace stellix::feedd {
 
-// The draws served for one lottery kind.
-struct KindFeed {
-  std::vector<FeedDraw> draws;  // newest first
-  bool sample = true;           // true: the deterministic sample history
-  std::string source;           // the file the draws came from
-};
-
 struct FeedData {
-  KindFeed hongKong, macau, newMacau;
+  ServedDraws& served;
   // When set, the notice is this file's text (UTF-8, at most 64 KiB) instead
   // of the server's own. It is read at every request, so the welcome
   // window's states can be tried by changing the file while the server runs.
@@ -63,11 +57,11 @@ class Shutdown {
 
 // The address the sponsor page is announced under when the request names no
 // usable Host, e.g. "127.0.0.1:8086".
-void InstallRoutes(httplib::Server& server, const FeedData& data, const Faults& faults, Shutdown& shutdown,
+void InstallRoutes(httplib::Server& server, FeedData& data, const Faults& faults, Shutdown& shutdown,
                    std::string fallbackHost);
 
 // The notice text (UTF-8) for a client that reached the server as `host`.
-std::string NoticeText(const FeedData& data, const std::string& host);
+std::string NoticeText(FeedData& data, const std::string& host);
 
 // Bounds on what a client may send, and one log line per request on stderr.
 void ConfigureLimitsAndLog(httplib::Server& server);

@@ -11,8 +11,12 @@
 
 #include "domain/ProgramVersion.h"
 #include "domain/Today.h"
-#include "draws/DrawCsv.h"
+#include "draws/DrawStore.h"
+#include "draws/DrawUpdate.h"
+#include "draws/KindDrawFiles.h"
+#include "draws/PublicSources.h"
 #include "feedd/FeedService.h"
+#include "feedd/FollowLoop.h"
 #include "feedd/GuardedServer.h"
 #include "feedd/SampleDraws.h"
 
@@ -21,16 +25,12 @@ namespace {
 using namespace stellix;
 using namespace stellix::feedd;
 
-KindFeed LoadKind(const std::string& file, std::vector<FeedDraw> sample) {
-  KindFeed feed;
-  if (file.empty()) {
-    feed.draws = std::move(sample);
-    return feed;
-  }
-  feed.draws = ReadDrawCsvFile(file);
-  feed.sample = false;
-  feed.source = file;
-  return feed;
+// The file served for a kind: the one named by its own option, else the
+// kind's file in the data folder, else none (the sample).
+std::filesystem::path KindFile(const std::string& named, const std::string& folder, LotteryKind kind) {
+  if (!named.empty()) return named;
+  if (folder.empty()) return {};
+  return std::filesystem::path(folder) / DrawFileName(kind);
 }
 
 }  // namespace
@@ -39,16 +39,39 @@ int main(int argc, char** argv) {
   CLI::App app{
       "stellix-feedd: the Stellix data server. Serves /zt/6.asp (Hong Kong), "
       "/zt/6haomen.asp?a=macaujc/y/YEAR and ?a=macaujc2/y/YEAR (Macau, New Macau), /zt/ip.asp, "
-      "/zt/6hbz.txt (the notice) and the sponsor page, all in GBK. Draw files have the lines "
-      "period,date,n1,...,n6,special, newest first; a kind without a file gets a sample history."};
-  std::string hkFile, macauFile, newMacauFile;
+      "/zt/6hbz.txt (the notice) and the sponsor page, all in GBK, and /zt/sources.json (where each kind's "
+      "draws come from, JSON). Draw files have the lines period,date,n1,...,n6,special; a kind without a "
+      "file gets a sample history. With --follow the data folder's files are kept current from the public "
+      "draw sources while they are served."};
+  std::string hkFile, macauFile, newMacauFile, dataDir;
   std::string bind = "127.0.0.1";
   int port = 8086;
+  bool follow = false;
+  int followEverySeconds = 600;
+  int pauseMs = static_cast<int>(kSourcePause.count());
+  DrawUpdateSettings update;
   Faults faults;
   app.set_version_flag("--version", "stellix-feedd " + std::string(kProgramVersion));
   app.add_option("--hk", hkFile, "Hong Kong draw file (CSV)")->check(CLI::ExistingFile);
   app.add_option("--macau", macauFile, "Macau draw file (CSV)")->check(CLI::ExistingFile);
   app.add_option("--new-macau", newMacauFile, "New Macau draw file (CSV)")->check(CLI::ExistingFile);
+  app.add_option("--data-dir", dataDir,
+                 "serve the draw files of this folder (hk-draws.csv, macau-draws.csv, new-macau-draws.csv), "
+                 "read again whenever they change")
+      ->check(CLI::ExistingDirectory);
+  app.add_flag("--follow", follow, "keep the data folder's draw files current from the public draw sources");
+  app.add_option("--follow-every", followEverySeconds, "seconds between two updates while following")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 7 * 86400));
+  app.add_option("--hk-source", update.hongKongAddress, "address of the official Hong Kong results (GraphQL)")
+      ->capture_default_str();
+  app.add_option("--macau-source", update.macauBase, "history base address of 澳门六合彩 (+ /y/YEAR)")
+      ->capture_default_str();
+  app.add_option("--new-macau-source", update.newMacauBase, "history base address of 澳门新六合彩 (+ /y/YEAR)")
+      ->capture_default_str();
+  app.add_option("--source-pause-ms", pauseMs, "milliseconds between two requests to a source")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 600000));
   std::string noticeFile;
   app.add_option("--notice", noticeFile,
                  "serve this file's text (UTF-8, sent in GBK, read at every request) as the notice")
@@ -66,18 +89,31 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::Range(400, 599));
   CLI11_PARSE(app, argc, argv);
-
-  FeedData data;
-  data.noticeFile = noticeFile;
-  try {
-    const auto today = LocalToday();
-    data.hongKong = LoadKind(hkFile, SampleHongKongDraws(today));
-    data.macau = LoadKind(macauFile, SampleDailyDraws(today, "macau"));
-    data.newMacau = LoadKind(newMacauFile, SampleDailyDraws(today, "new-macau"));
-  } catch (const std::exception& e) {
-    std::cerr << "stellix-feedd: " << e.what() << "\n";
+  if (follow && dataDir.empty()) {
+    std::cerr << "stellix-feedd: --follow needs --data-dir\n";
     return 2;
   }
+  update.pause = std::chrono::milliseconds(pauseMs);
+
+  // A write that was killed halfway left its temporary file behind.
+  if (!dataDir.empty()) DrawStore::RemoveLeftovers(dataDir);
+
+  const auto today = LocalToday();
+  auto servedKind = [&](LotteryKind kind, const std::string& named, std::vector<FeedDraw> sample) {
+    const std::string origin = follow && named.empty() ? std::string(PublicSourceOf(kind).name) : std::string("文件");
+    return std::make_unique<ServedKind>(kind, KindFile(named, dataDir, kind), std::move(sample), origin);
+  };
+  ServedDraws draws(servedKind(LotteryKind::HongKong, hkFile, SampleHongKongDraws(today)),
+                    servedKind(LotteryKind::Macau, macauFile, SampleDailyDraws(today, "macau")),
+                    servedKind(LotteryKind::NewMacau, newMacauFile, SampleDailyDraws(today, "new-macau")));
+  for (LotteryKind kind : kLotteryKinds) {
+    const std::string refused = draws.Of(kind).Load();
+    if (!refused.empty()) {
+      std::cerr << "stellix-feedd: " << draws.Of(kind).file().string() << ": " << refused << "\n";
+      return 2;
+    }
+  }
+  FeedData data{draws, noticeFile};
 
   // SIGINT and SIGTERM are taken by one thread that stops the server, so
   // every other thread runs with them blocked.
@@ -106,9 +142,20 @@ int main(int argc, char** argv) {
   InstallRoutes(server, data, faults, shutdown, address);
 
   std::cout << "listening on " << address << std::endl;
-  std::cerr << "stellix-feedd: Hong Kong " << data.hongKong.draws.size() << (data.hongKong.sample ? " sample" : " file")
-            << " draws, Macau " << data.macau.draws.size() << (data.macau.sample ? " sample" : " file")
-            << ", New Macau " << data.newMacau.draws.size() << (data.newMacau.sample ? " sample" : " file") << "\n";
+  for (const SourceStatus& status : draws.Statuses()) {
+    std::cerr << "stellix-feedd: " << LotteryKindText(status.kind) << " " << status.draws
+              << (status.sample ? " sample" : " file") << " draws\n";
+  }
+  // Followed after the server listens, so the draws it has are served while
+  // a first full read is under way.
+  std::unique_ptr<FollowLoop> follower;
+  if (follow) {
+    FollowSettings settings;
+    settings.folder = dataDir;
+    settings.every = std::chrono::seconds(followEverySeconds);
+    settings.update = update;
+    follower = std::make_unique<FollowLoop>(draws, std::move(settings));
+  }
 
   std::thread signalWaiter([&] {
     int received = 0;
@@ -121,5 +168,6 @@ int main(int argc, char** argv) {
   shutdown.Request();
   pthread_kill(signalWaiter.native_handle(), SIGTERM);
   signalWaiter.join();
+  follower.reset();
   return served ? 0 : 1;
 }

@@ -98,7 +98,7 @@ TEST(FeedServer, MacauFileIsServedByYearAndTheShortYearIsTopped) {
   // 98 draws of 2025 (2025198 down to 2025101), then 50 of 2024 (2024300 down
   // to 2024251).
   std::vector<FeedDraw> written = test::DrawsOfYear(2025, 198, 98, "2025-05-01", [](int i) {
-    return std::array<int, 7>{1, 2, 3, 4, 5, 6, (98 - i) % 49 + 1};
+    return std::array<int, 7>{1, 2, 3, 4, 5, 6, (98 - i) % 43 + 7};
   });
   for (const FeedDraw& draw :
        test::DrawsOfYear(2024, 300, 50, "2024-11-01", [](int) { return std::array<int, 7>{7, 8, 9, 10, 11, 12, 13}; }))
@@ -110,7 +110,7 @@ TEST(FeedServer, MacauFileIsServedByYearAndTheShortYearIsTopped) {
   const auto draws =
       Collect([&](const DrawSink& sink) { LoadMacauDraws(server.Base(), "澳门六合彩", 2025, readers.macau, sink); });
   ASSERT_EQ(draws.size(), 120u);
-  EXPECT_EQ(draws[0], (std::pair<std::string, std::string>{"2025198", "01,02,03,04,05,06,01"}));
+  EXPECT_EQ(draws[0], (std::pair<std::string, std::string>{"2025198", "01,02,03,04,05,06,19"}));
   EXPECT_EQ(draws[97].first, "2025101");
   EXPECT_EQ(draws[98].first, "2024300");
   EXPECT_EQ(draws[119].first, "2024279");
