@@ -64,19 +64,42 @@ ItemStatistics ComputeItemStatistics(const DrawRows& draws, StatItemKind kind, s
 }
 
 void MarkHeat(std::vector<ItemFigures>& items) {
-  std::vector<std::size_t> order(items.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  // Hottest first; the coldest are the same ranking read from its end.
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (items[a].count != items[b].count) return items[a].count > items[b].count;
-    if (items[a].omission != items[b].omission) return items[a].omission < items[b].omission;
-    return a < b;
-  });
-  const std::size_t marked = std::min<std::size_t>(5, items.size() / 2);
   for (ItemFigures& figures : items) figures.heat = ItemHeat::Plain;
-  for (std::size_t i = 0; i < marked; ++i) {
-    items[order[i]].heat = ItemHeat::Hot;
-    items[order[order.size() - 1 - i]].heat = ItemHeat::Cold;
+  const std::size_t marked = std::min<std::size_t>(5, items.size() / 2);
+  if (marked == 0) return;
+  std::vector<int> counts;
+  counts.reserve(items.size());
+  for (const ItemFigures& figures : items) counts.push_back(figures.count);
+  std::sort(counts.begin(), counts.end());
+  // The counts at the hot and the cold border: what the marked-th hottest
+  // and the marked-th coldest item came out. Every item with a border's
+  // count gets that border's mark, so equal counts never read differently.
+  const int hotBorder = counts[counts.size() - marked];
+  const int coldBorder = counts[marked - 1];
+  const int lowest = counts.front(), highest = counts.back();
+  for (ItemFigures& figures : items) {
+    const int count = figures.count;
+    if (hotBorder > coldBorder) {
+      if (count >= hotBorder) figures.heat = ItemHeat::Hot;
+      if (count <= coldBorder) figures.heat = ItemHeat::Cold;
+    } else if (lowest != highest) {
+      // One group of equal counts reaches over both borders: the items above
+      // it are hot, those below it cold, and the group itself is cold when
+      // nothing came out less, hot when nothing came out more.
+      if (count > hotBorder || (count == hotBorder && count == highest)) figures.heat = ItemHeat::Hot;
+      if (count < coldBorder || (count == coldBorder && count == lowest)) figures.heat = ItemHeat::Cold;
+    }
+  }
+}
+
+std::string_view HeatText(ItemHeat heat) {
+  switch (heat) {
+    case ItemHeat::Hot:
+      return "热";
+    case ItemHeat::Cold:
+      return "冷";
+    default:
+      return "";
   }
 }
 

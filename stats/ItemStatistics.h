@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "attributes/NumberAttributeTable.h"
@@ -47,11 +48,16 @@ struct ItemStatistics {
 ItemStatistics ComputeItemStatistics(const DrawRows& draws, StatItemKind kind, std::size_t range,
                                      const NumberAttributeTable& table);
 
-// Marks the hottest and the coldest items: ranked by count, ties by the
-// shorter current omission for the hot ones (and the longer for the cold),
-// then by item order. Five of each, or half the items (rounded down) when a
-// kind has fewer than ten, so that no item is both hot and cold.
+// Marks the hottest and the coldest items by count: five of each, or half
+// the items (rounded down) when a kind has fewer than ten, and with them
+// every item whose count equals a border item's (so more may be marked, and
+// equal counts always share a mark). No item is both: where one group of
+// equal counts reaches over both borders it is cold when it holds the lowest
+// count, hot when it holds the highest, and unmarked otherwise (all counts
+// equal: nothing is marked).
 void MarkHeat(std::vector<ItemFigures>& items);
+// The mark of the column 冷热: "热", "冷", or nothing.
+std::string_view HeatText(ItemHeat heat);
 
 // The attribute table of the newest draw's year (the year box's table of
 // that year, 按农历选择波色图 unchecked); an empty grid, or a period with no

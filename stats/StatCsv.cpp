@@ -37,7 +37,7 @@ std::string IntText(int value) { return std::to_string(value); }
 }  // namespace
 
 std::vector<std::string> StatisticsHeaders(StatItemKind kind) {
-  return {std::string(StatItemCaption(kind)), "出现次数", "出现率%", "理论%", "当前遗漏", "最大遗漏"};
+  return {std::string(StatItemCaption(kind)), "出现次数", "出现率%", "理论%", "当前遗漏", "最大遗漏", "冷热"};
 }
 
 const std::vector<std::string>& TrendSummaryCaptions() {
@@ -50,7 +50,8 @@ std::string StatisticsCsv(const ItemStatistics& statistics) {
   AppendRow(out, StatisticsHeaders(statistics.kind));
   for (const ItemFigures& figures : statistics.items) {
     AppendRow(out, {figures.item, IntText(figures.count), PercentText(figures.percent),
-                    PercentText(figures.expectedPercent), IntText(figures.omission), IntText(figures.maxOmission)});
+                    PercentText(figures.expectedPercent), IntText(figures.omission), IntText(figures.maxOmission),
+                    std::string(HeatText(figures.heat))});
   }
   return out;
 }

@@ -120,7 +120,7 @@ TEST(ItemStatistics, ATableWithoutListsExpectsNoZodiacOrElement) {
   EXPECT_EQ(TableOfNewestDraw(test::CountedByEyeDraws())->lunarYear, 2024);
 }
 
-TEST(ItemStatistics, HottestAndColdestByCountThenOmission) {
+TEST(ItemStatistics, HottestAndColdestByCountWithTiesMarkedAlike) {
   const auto& table = test::Table2024();
   const auto heatOf = [&](StatItemKind kind) {
     std::string hot, cold;
@@ -130,11 +130,35 @@ TEST(ItemStatistics, HottestAndColdestByCountThenOmission) {
     }
     return std::make_pair(hot, cold);
   };
-  // 龙 3, 羊 1, then the unseen by omission: 虎 (5) before the never drawn (6)
-  // in item order; the coldest are that ranking from its end.
-  EXPECT_EQ(heatOf(StatItemKind::Zodiac), std::make_pair(std::string("鼠牛虎龙羊"), std::string("马猴鸡狗猪")));
-  // Three items: one of each; 蓝 and 绿 both twice, 绿 came out more recently.
-  EXPECT_EQ(heatOf(StatItemKind::Colour), std::make_pair(std::string("绿"), std::string("红")));
+  // 龙 3, 羊 1, the ten others never: those ten are all cold, and the hot
+  // border stops above them.
+  EXPECT_EQ(heatOf(StatItemKind::Zodiac), std::make_pair(std::string("龙羊"), std::string("鼠牛虎兔蛇马猴鸡狗猪")));
+  // Three items, one of each side: 蓝 and 绿 both twice share the hot mark.
+  EXPECT_EQ(heatOf(StatItemKind::Colour), std::make_pair(std::string("蓝绿"), std::string("红")));
+}
+
+TEST(ItemStatistics, HeatAtTheBordersOfMadeUpCounts) {
+  struct Case {
+    std::vector<int> counts;
+    std::string marks;  // H hot, C cold, . plain, per item
+  };
+  const Case cases[] = {
+      {{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 5, 5}, "HHHHHCCCCCHH"},  // ties at the hot border: all hot
+      {{9, 8, 7, 6, 5, 4, 3, 1, 1, 1, 1, 1}, "HHHHH..CCCCC"},
+      {{1, 1, 1, 0, 0, 0, 2, 2, 2, 2, 2, 2}, "CCCCCCHHHHHH"},   // six alike at each border
+      {{3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1}, "H..........C"},   // the middle group spans both borders
+      {{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, "............"},   // nothing stands out
+      {{2, 1}, "HC"},
+      {{7}, "."},
+  };
+  for (const Case& c : cases) {
+    std::vector<ItemFigures> items(c.counts.size());
+    for (std::size_t i = 0; i < items.size(); ++i) items[i].count = c.counts[i];
+    MarkHeat(items);
+    std::string marks;
+    for (const ItemFigures& f : items) marks += f.heat == ItemHeat::Hot ? 'H' : f.heat == ItemHeat::Cold ? 'C' : '.';
+    EXPECT_EQ(marks, c.marks) << ::testing::PrintToString(c.counts);
+  }
 }
 
 TEST(ItemStatistics, CellsThatHoldNoNumberBringNothingOut) {

@@ -14,10 +14,10 @@ TEST(StatCsv, StatisticsTableWithItsHeaders) {
       ComputeItemStatistics(test::CountedByEyeDraws(), StatItemKind::Parity, 4, *test::Table2024());
   EXPECT_EQ(StatisticsCsv(statistics),
             "\xEF\xBB\xBF"
-            "单双,出现次数,出现率%,理论%,当前遗漏,最大遗漏\r\n"
-            "单,1,25,48.9796,3,3\r\n"
-            "双,1,25,48.9796,1,2\r\n"
-            "和,2,50,2.04082,0,1\r\n");
+            "单双,出现次数,出现率%,理论%,当前遗漏,最大遗漏,冷热\r\n"
+            "单,1,25,48.9796,3,3,冷\r\n"
+            "双,1,25,48.9796,1,2,冷\r\n"
+            "和,2,50,2.04082,0,1,热\r\n");
 }
 
 TEST(StatCsv, TrendGridWithItsSummaryRows) {
