@@ -18,6 +18,13 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown by a command whose input was good but whose work failed (a source
+// that did not answer): main prints the message on stderr and exits with
+// status 1.
+struct CommandFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // Adds the command's subcommand to the app. The callback set on the
 // subcommand does the work; it may throw UsageError.
 using CommandSetup = std::function<void(CLI::App& app)>;

@@ -1,5 +1,6 @@
 // stellix-cli: the analyses of Stellix without a window. Every command reads
-// and writes UTF-8; errors go to stderr with exit status 2.
+// and writes UTF-8; bad input goes to stderr with exit status 2, a command whose
+// work failed (a source that did not answer) exits with status 1.
 #include "cli/CommandRegistry.h"
 
 #include <cstdio>
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     std::cerr << "stellix-cli: " << e.what() << "\n";
     return 2;
+  } catch (const stellix::cli::CommandFailure& e) {
+    std::cout.flush();
+    std::cerr << "stellix-cli: " << e.what() << "\n";
+    return 1;
   } catch (const stellix::cli::UsageError& e) {
     std::cout.flush();
     std::cerr << "stellix-cli: " << e.what() << "\n";
