@@ -298,7 +298,10 @@ void FakeHongKongResults::Answer(const httplib::Request& request, httplib::Respo
     // The real service answers a range wider than 92 days with an empty list.
     if (width >= 1 && width <= 92) {
       for (const nlohmann::json& draw : draws_) {
-        const std::string day = Compact(draw["drawDate"].get<std::string>());
+        // "2025-12-28+08:00" against "20251228": the date's digits in place.
+        const std::string& date = draw["drawDate"].get_ref<const std::string&>();
+        if (date.size() < 10) continue;
+        const std::string day = Compact(date);
         if (day >= start && day <= end) list.push_back(draw);
       }
     }
