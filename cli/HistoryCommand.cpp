@@ -2,7 +2,8 @@
 // history box shows, exactly (CR LF line ends, no line break at the end).
 // With --batch it reads JSON Lines {"formula", "kind", "count", "periods",
 // "year"} from stdin (all but "formula" optional) and writes
-// {"text", "hits", "misses", "accuracy", "next"} per line; a line that
+// {"text", "hits", "misses", "accuracy", "next", "chance", "p_value"} per
+// line (the chance level and p-value of the accuracy as "%.6g" texts); a line that
 // cannot be answered gives {"error": "..."} and the batch goes on.
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/BacktestJson.h"
 #include "cli/CommandRegistry.h"
 #include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
@@ -68,6 +70,8 @@ nlohmann::ordered_json Answer(const nlohmann::json& in, const LoadedDraws& loade
   out["misses"] = history.misses;
   out["accuracy"] = history.accuracy ? nlohmann::ordered_json(AccuracyText(*history.accuracy)) : nullptr;
   out["next"] = history.next;
+  out["chance"] = FigureJson(history.chance.chance);
+  out["p_value"] = history.chance.chance ? FigureJson(history.chance.pValue) : nullptr;
   return out;
 }
 
@@ -101,7 +105,7 @@ const CommandRegistration kHistory([](CLI::App& app) {
       ->capture_default_str();
   history->add_flag("--batch", options->batch,
                     "read JSON Lines {\"formula\", \"kind\", \"count\", \"periods\", \"year\"} from stdin and "
-                    "write {\"text\", \"hits\", \"misses\", \"accuracy\", \"next\"} per line");
+                    "write {\"text\", \"hits\", \"misses\", \"accuracy\", \"next\", \"chance\", \"p_value\"} per line");
   history->callback([options] { RunHistory(*options); });
 });
 

@@ -1,7 +1,10 @@
 // stellix-cli search: the formula search without a window. Prints one JSON
 // line per listed formula as it is listed ({"formula", "accuracy", "next",
-// "hit_run", "miss_run"}) and a final summary line {"candidates",
-// "seconds", "per_second"}. Rows come in listing order; the window shows
+// "hit_run", "miss_run", "chance", "p_value"}: the accuracy's chance level
+// and p-value over the same periods) and a final summary line {"candidates",
+// "seconds", "per_second", "listed", "expected_by_luck"}: how many formulas
+// were listed against how many of the candidates tried would have exceeded
+// the minimum by luck alone. Rows come in listing order; the window shows
 // the newest on top.
 #include <nlohmann/json.hpp>
 
@@ -11,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/BacktestJson.h"
 #include "cli/CommandRegistry.h"
 #include "cli/InterruptFlag.h"
 #include "cli/JsonOutput.h"
@@ -18,6 +22,8 @@
 #include "cli/SearchKindName.h"
 #include "text/NumberText.h"
 #include "search/FormulaSearch.h"
+#include "search/FormulaVerification.h"
+#include "search/SearchLuck.h"
 
 namespace stellix::cli {
 namespace {
@@ -71,6 +77,8 @@ void RunSearch(const SearchOptions& options) {
     line["next"] = row.next;
     line["hit_run"] = row.hitRun;
     line["miss_run"] = row.missRun;
+    line["chance"] = FigureJson(row.chance);
+    line["p_value"] = row.chance ? FigureJson(row.pValue) : nullptr;
     PrintJsonLine(line);
   };
   bool rewriteNoted = false;  // the note is written once, whichever worker reads the period count first
@@ -105,6 +113,11 @@ void RunSearch(const SearchOptions& options) {
   summary["candidates"] = verified;
   summary["seconds"] = seconds;
   summary["per_second"] = seconds > 0 ? static_cast<double>(verified) / seconds : 0.0;
+  // The luck is counted once, for the settings the search ran with.
+  const CandidateSettings reading = settings->ReadForCandidate(loaded.draws->size());
+  summary["listed"] = search.Rows().size();
+  summary["expected_by_luck"] = BacktestFigureText(
+      ExpectedByLuck(verified, reading, VerifiedPeriods(reading.period.periods, *loaded.draws)));
   PrintJsonLine(summary);
 }
 
@@ -113,7 +126,8 @@ const CommandRegistration kSearch([](CLI::App& app) {
   CLI::App* search = app.add_subcommand(
       "search",
       "Search random formulas over the recent draws: one JSON line per listed formula {\"formula\", "
-      "\"accuracy\", \"next\", \"hit_run\", \"miss_run\"}, then {\"candidates\", \"seconds\", \"per_second\"}");
+      "\"accuracy\", \"next\", \"hit_run\", \"miss_run\", \"chance\", \"p_value\"}, then {\"candidates\", "
+      "\"seconds\", \"per_second\", \"listed\", \"expected_by_luck\"}");
   AddDrawSourceOptions(*search, options->source);
   search->add_option("--kind", options->kind, "special, zodiac, head, tail or colour")->capture_default_str();
   search->add_option("--count", options->count, "reference count (default 20, 6, 2, 4, 2 by kind)");

@@ -1,6 +1,9 @@
 // stellix-cli verify-plan: verifies a plan over the recent draws and prints
 // the verification grid and the chart of its prediction row as one JSON
-// object: {"plan", "periods", "rows": [...], "chart": {...}}.
+// object: {"plan", "periods", "rows": [...], "chart": {...}, "hits",
+// "misses", "accuracy", "chance", "p_value", "status"}: a row is a hit when
+// any of the five fields hits, its chance is the share of the 49 numbers the
+// five predictions cover together, and "status" is the chart tab's line.
 //
 // Each row: {"row" (1 = the prediction row), "cells": 8 x {"text", "colour",
 // "background"}, "predictions": {kind: text}} and, for a verified row,
@@ -12,6 +15,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/BacktestJson.h"
 #include "cli/CommandRegistry.h"
 #include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
@@ -99,6 +103,13 @@ void RunVerifyPlan(const VerifyPlanOptions& options) {
     rows.push_back(RowJson(verification->rows[i], static_cast<int>(i) + 1));
   out["rows"] = rows;
   out["chart"] = ChartJson(*ShowPlanRow(*verification, 1));
+  const ChanceFigures& chance = verification->chance;
+  out["hits"] = chance.hits;
+  out["misses"] = chance.periods - chance.hits;
+  out["accuracy"] = AccuracyJson(AccuracyOf(chance.hits, chance.periods - chance.hits));
+  out["chance"] = FigureJson(chance.chance);
+  out["p_value"] = chance.chance ? FigureJson(chance.pValue) : nullptr;
+  out["status"] = PlanAccuracyText(*verification);
   PrintJsonLine(out);
 }
 
@@ -106,8 +117,9 @@ const CommandRegistration kVerifyPlan([](CLI::App& app) {
   auto options = std::make_shared<VerifyPlanOptions>();
   CLI::App* command = app.add_subcommand(
       "verify-plan",
-      "Verify a plan over the recent draws: one JSON object {\"plan\", \"periods\", \"rows\", \"chart\"} with the "
-      "verification grid (row 1 the prediction row) and the chart texts of the prediction row");
+      "Verify a plan over the recent draws: one JSON object {\"plan\", \"periods\", \"rows\", \"chart\", \"hits\", "
+      "\"misses\", \"accuracy\", \"chance\", \"p_value\", \"status\"} with the verification grid (row 1 the "
+      "prediction row), the chart texts of the prediction row and the plan's accuracy against luck");
   AddDrawSourceOptions(*command, options->source);
   command->add_option("--plan", options->plan, "plan text |F1|F2|F3|F4|F5 (special, zodiac, head, tail, colour)")
       ->required();

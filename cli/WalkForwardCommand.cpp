@@ -1,8 +1,15 @@
 // stellix-cli walk-forward: the walk-forward test of the formula search.
 // One line per fold {"fold", "cut_period", "listed", "in_sample",
-// "out_of_sample", "chance", "hits", "misses"} as each fold ends (a fold
+// "out_of_sample", "chance", "hits", "misses", "control_out_of_sample",
+// "control_hits", "control_misses", "difference"} as each fold ends (a fold
 // skipped for want of draws is named on stderr instead), then the summary
-// {"folds", "listed", "hits", "misses", "accuracy", "chance", "p_value"}.
+// {"folds", "listed", "hits", "misses", "accuracy", "chance",
+// "pooled_p_value", "control_accuracy", "mean_difference", "positive_folds",
+// "negative_folds", "sign_p_value", "t", "t_p_value", "verdict",
+// "table_year"}: the listed formulas against the control group of random
+// formulas, tested over the folds; the pooled p-value treats every period
+// of every listed formula as independent, so it is only an upper bound of
+// the significance.
 // The search is seeded (default 1), so the output is the same for any
 // --threads. An interrupt keeps the folds already done and prints the
 // summary of those.
@@ -72,6 +79,10 @@ void PrintFold(const WalkForwardFold& fold) {
   line["chance"] = FigureJson(fold.outOfSample.chance);
   line["hits"] = fold.outOfSample.hits;
   line["misses"] = fold.outOfSample.misses;
+  line["control_out_of_sample"] = AccuracyJson(fold.controlOutOfSample.accuracy);
+  line["control_hits"] = fold.controlOutOfSample.hits;
+  line["control_misses"] = fold.controlOutOfSample.misses;
+  line["difference"] = FigureJson(fold.difference);
   PrintJsonLine(line);
   std::cout.flush();  // a fold can take minutes: show each as it ends
 }
@@ -112,7 +123,17 @@ void RunWalkForwardCommand(const WalkForwardCommandOptions& options) {
   summary["misses"] = walked.total.misses;
   summary["accuracy"] = AccuracyJson(walked.total.accuracy);
   summary["chance"] = FigureJson(walked.total.chance);
-  summary["p_value"] = BacktestFigureText(walked.total.pValue);
+  summary["pooled_p_value"] = BacktestFigureText(walked.total.pValue);
+  summary["control_accuracy"] = AccuracyJson(walked.controlTotal.accuracy);
+  const FoldComparison& comparison = walked.comparison;
+  summary["mean_difference"] = FigureJson(comparison.meanDifference);
+  summary["positive_folds"] = comparison.positive;
+  summary["negative_folds"] = comparison.negative;
+  summary["sign_p_value"] = BacktestFigureText(comparison.signPValue);
+  summary["t"] = FigureJson(comparison.t);
+  summary["t_p_value"] = BacktestFigureText(comparison.tPValue);
+  summary["verdict"] = FoldVerdictText(comparison);
+  summary["table_year"] = walked.tableYear;
   PrintJsonLine(summary);
   if (walked.stopped)
     std::cerr << "stellix-cli: stopped; the summary covers the " << walked.foldsDone << " folds done\n";
@@ -123,8 +144,8 @@ const CommandRegistration kWalkForward([](CLI::App& app) {
   CLI::App* command = app.add_subcommand(
       "walk-forward",
       "Walk-forward test of the formula search: per fold the newest K x f draws are hidden, the seeded search "
-      "runs on the rest and its listed formulas are verified on the K hidden periods. One JSON line per fold, "
-      "then a summary");
+      "runs on the rest and its listed formulas, with as many random control formulas, are verified on the K "
+      "hidden periods. One JSON line per fold, then a summary with the fold-by-fold tests of listed minus control");
   AddDrawSourceOptions(*command, options->source);
   command->add_option("--kind", options->kind, "special, zodiac, head, tail or colour")->capture_default_str();
   command->add_option("--count", options->count, "reference count (default 20, 6, 2, 4, 2 by kind)");

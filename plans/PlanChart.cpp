@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "search/FormulaVerification.h"
 #include "text/NumberText.h"
 #include "text/TextCut.h"
 #include "text/Utf8Characters.h"
@@ -81,6 +82,14 @@ std::optional<PlanChart> ShowPlanRow(const PlanVerification& verification, int g
     texts.drawLabel = DrawLabel((*draws)[gridRow - 1]);
   chart.texts = std::move(texts);
   return chart;
+}
+
+std::string PlanAccuracyText(const PlanVerification& verification) {
+  const ChanceFigures& chance = verification.chance;
+  if (chance.periods == 0) return "方案验证：没有可验证的期数";
+  const int misses = chance.periods - chance.hits;
+  return "方案验证：对 " + std::to_string(chance.hits) + " 期，错 " + std::to_string(misses) + " 期，准确率 " +
+         AccuracyText(*AccuracyOf(chance.hits, misses)) + "%" + ChanceNoteText(chance);
 }
 
 }  // namespace stellix

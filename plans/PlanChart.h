@@ -36,6 +36,11 @@ struct PlanChart {
 // rows. Nothing for a row the verification does not have.
 std::optional<PlanChart> ShowPlanRow(const PlanVerification& verification, int gridRow);
 
+// The plan's accuracy against luck, for the status line under the chart:
+// "方案验证：对 12 期，错 7 期，准确率 63.16%（机会水平 70.12%，p 0.9）", or
+// "方案验证：没有可验证的期数" when no row was verified.
+std::string PlanAccuracyText(const PlanVerification& verification);
+
 // The period label of the prediction row: the last three characters of the
 // newest draw's period, plus one, at least three digits ("071" -> "072",
 // "999" -> "1000").

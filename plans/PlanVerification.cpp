@@ -6,6 +6,7 @@
 #include "text/Utf8Characters.h"
 #include "text/NumberText.h"
 #include "plans/PlanText.h"
+#include "search/ChanceLevel.h"
 #include "search/FormulaVerification.h"
 
 namespace stellix {
@@ -85,6 +86,10 @@ std::optional<PlanVerification> VerifyPlan(const DrawSnapshot& draws, const Numb
   // Grid row r + 1 shows pair r: draw r - 1 predicted from draw r. Its
   // hidden column collects "|" P1 ... "|" P5, one slot after the other.
   std::string prediction;
+  // Each verified row's prediction covers the union of its five fields'
+  // numbers; the row is a hit when any field hits.
+  std::vector<NumberSet> covered(verified + 1, 0);
+  std::vector<char> anyHit(verified + 1, 0);
   for (std::size_t k = 0; k < formulas->size(); ++k) {
     const PlanSlot slot = kPlanSlots[k];
     PredictPeriodPairs(
@@ -94,9 +99,14 @@ std::optional<PlanVerification> VerifyPlan(const DrawSnapshot& draws, const Numb
           row[kPredictionsColumn].text += '|';
           row[kPredictionsColumn].text += prediction;
           row[k + 2] = {std::string(hit ? kHitMark : kMissMark), hit ? kHitColour : kMissColour, std::nullopt};
+          covered[r] |= CoveredNumberSet(prediction, rows[r - 1], slot.kind);
+          anyHit[r] = anyHit[r] || hit;
           return true;
         });
   }
+  ChanceTally chance;
+  for (std::size_t r = verified; r >= 1; --r) chance.Add(anyHit[r] != 0, CountNumbers(covered[r]));
+  result.chance = chance.Figures();
   return result;
 }
 

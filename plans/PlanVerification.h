@@ -16,6 +16,7 @@
 
 #include "attributes/NumberAttributeTable.h"
 #include "domain/DrawRecord.h"
+#include "search/ChanceTally.h"
 
 namespace stellix {
 
@@ -59,6 +60,10 @@ struct PlanVerification {
   // The draws the rows were computed from; ShowPlanRow reads them, so the
   // chart matches the grid even when the draws were reloaded since.
   DrawSnapshot draws;
+  // The plan's accuracy against luck over the verified rows: a row is a hit
+  // when any of the five fields hits, and its chance is the share of the 49
+  // numbers the five predictions cover together.
+  ChanceFigures chance;
 };
 
 // Selecting a plan verifies it only when the draw grid holds at least this

@@ -1,5 +1,6 @@
 #include "search/FormulaHistoryView.h"
 
+#include "search/ChanceLevel.h"
 #include "search/FormulaVerification.h"
 
 namespace stellix {
@@ -10,15 +11,18 @@ FormulaHistory BuildFormulaHistory(std::string_view formula, const DrawRows& dra
   std::string prediction;
   // Periods arrive oldest first; the list holds the newest first.
   std::vector<HistoryRow> oldestFirst;
+  ChanceTally chance;
   const VerificationTally tally =
       VerifyFormula(formula, draws, table, kind, count, periods, prediction, std::nullopt,
                     [&](const VerifiedPeriod& period) {
                       oldestFirst.push_back(HistoryRow{period.target.period, std::string(period.actual),
                                                        std::string(period.prediction), period.hit});
+                      chance.Add(period.hit, CoveredNumbers(period.prediction, period.target, kind));
                     });
   history.hits = tally.hits;
   history.misses = tally.misses;
   history.accuracy = AccuracyOf(tally);
+  history.chance = chance.Figures();
   PredictNext(formula, draws, table, kind, count, history.next);
 
   std::string& text = history.text;
@@ -40,6 +44,7 @@ FormulaHistory BuildFormulaHistory(std::string_view formula, const DrawRows& dra
   if (history.accuracy) {
     text += AccuracyText(*history.accuracy);
     text += "%";
+    text += ChanceNoteText(history.chance);
   } else {
     text += kUndefinedAccuracyText;
   }

@@ -5,6 +5,10 @@
 // first), an empty line, the summary line, an empty line and the 下期号码
 // line, lines ended by CR LF and no line break at the very end.
 //
+// The summary line names the accuracy's chance level and p-value beside it
+// ("当前准确率：77.78%（机会水平 40.82%，p 0.031）"), so a high accuracy is
+// never shown without what luck alone would give.
+//
 // With fewer than three periods nothing is verified and the accuracy is
 // undefined; the summary then reads "当前准确率：无" rather than a figure.
 
@@ -16,6 +20,7 @@
 #include "attributes/NumberAttributeTable.h"
 #include "domain/DrawRecord.h"
 #include "formula/PredictFromDraw.h"
+#include "search/ChanceTally.h"
 #include "search/SearchSettings.h"
 
 namespace stellix {
@@ -33,6 +38,7 @@ struct FormulaHistory {
   int hits = 0;
   int misses = 0;
   std::optional<float> accuracy;  // nothing when no period was verified
+  ChanceFigures chance;           // the accuracy against luck over the same periods
   std::string next;               // 下期号码
   std::string text;               // the text of 显示编辑框
 };

@@ -11,6 +11,7 @@
 #include <stop_token>
 #include <utility>
 
+#include "search/ChanceTally.h"
 #include "search/FormulaGenerator.h"
 #include "search/FormulaVerification.h"
 #include "text/SplitMix64.h"
@@ -233,8 +234,11 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
         const std::optional<float> accuracy = AccuracyOf(tally);
         if (!tally.abandoned && settings->Qualifies(accuracy, tally.hitRun, tally.missRun)) {
           PredictNext(formula, draws, *inputs.table, settings->predictKind, settings->count, prediction);
-          decided[static_cast<std::size_t>(candidate - first)] = SearchRow{
-              formula, *accuracy, AccuracyText(*accuracy), prediction, tally.hitRun, tally.missRun, candidate};
+          const ChanceFigures luck = VerifiedChance(formula, draws, *inputs.table, settings->predictKind,
+                                                    settings->count, settings->period.periods);
+          decided[static_cast<std::size_t>(candidate - first)] =
+              SearchRow{formula, *accuracy,   AccuracyText(*accuracy), prediction, tally.hitRun,
+                        tally.missRun, candidate, luck.chance, luck.pValue};
         }
       }
       ++verified;

@@ -72,6 +72,11 @@ struct SearchRow {
   int hitRun = 0;               // 连对
   int missRun = 0;              // 连错
   std::uint64_t candidate = 0;  // the candidate's number in this search
+  // How the accuracy compares with luck over the same periods (机会水平 and
+  // p): worked out for listed rows only, so the search's rate does not pay
+  // for it.
+  std::optional<double> chance;
+  double pValue = 1;
 };
 
 enum class SearchEnd {

@@ -80,21 +80,37 @@ void SearchSettings::SetLeastMissRun(std::string text) {
   ChangedLocked();
 }
 
+namespace {
+
+CandidateSettings ReadingOf(const SearchSettingsValues& values, std::size_t draws) {
+  CandidateSettings settings;
+  settings.kind = values.kind;
+  settings.predictKind = values.kind;
+  settings.count = ReadWholeNumber(values.ReferenceCountText(values.kind));
+  settings.period = ReadPeriodCount(values.periodCountText, draws);
+  settings.minimum = ReadNumber(values.minimumAccuracyText);
+  if (values.hitRunChecked) settings.leastHitRun = ReadNumber(values.leastHitRunText);
+  if (values.missRunChecked) settings.leastMissRun = ReadNumber(values.leastMissRunText);
+  return settings;
+}
+
+}  // namespace
+
 CandidateSettings SearchSettings::ReadForCandidate(std::size_t draws) {
   std::lock_guard lock(mutex_);
-  CandidateSettings settings;
-  settings.kind = values_.kind;
-  settings.predictKind = values_.kind;
-  settings.count = ReadWholeNumber(values_.ReferenceCountText(values_.kind));
-  settings.period = ReadPeriodCount(values_.periodCountText, draws);
+  CandidateSettings settings = ReadingOf(values_, draws);
   if (settings.period.rewritten) {
     values_.periodCountText = settings.period.text;
     ChangedLocked();
   }
   settings.version = version_.load(std::memory_order_relaxed);
-  settings.minimum = ReadNumber(values_.minimumAccuracyText);
-  if (values_.hitRunChecked) settings.leastHitRun = ReadNumber(values_.leastHitRunText);
-  if (values_.missRunChecked) settings.leastMissRun = ReadNumber(values_.leastMissRunText);
+  return settings;
+}
+
+CandidateSettings SearchSettings::PeekReading(std::size_t draws) const {
+  std::lock_guard lock(mutex_);
+  CandidateSettings settings = ReadingOf(values_, draws);
+  settings.version = version_.load(std::memory_order_relaxed);
   return settings;
 }
 

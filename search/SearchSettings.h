@@ -91,6 +91,9 @@ class SearchSettings {
   // period count above the number of draws is rewritten to it here (the
   // returned period says so).
   CandidateSettings ReadForCandidate(std::size_t draws);
+  // The same reading without rewriting the period count: for a figure shown
+  // beside the search (its luck), which must not change the settings.
+  CandidateSettings PeekReading(std::size_t draws) const;
 
   // What selecting a plan does to this period count before it verifies the
   // plan: a count asking for more periods than the `draws` loaded is

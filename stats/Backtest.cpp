@@ -6,15 +6,13 @@
 
 #include "formula/FormulaEvaluator.h"
 #include "search/FormulaVerification.h"
-#include "stats/ChanceLevel.h"
-#include "stats/PoissonBinomial.h"
+#include "search/ChanceLevel.h"
 #include "stats/StatCsv.h"
 
 namespace stellix {
 
 void BacktestTotals::Add(bool hit, int covered) {
-  chances_.push_back(static_cast<double>(covered) / kBallNumbers);
-  coveredSum_ += covered;
+  chance_.Add(hit, covered);
   if (hit) {
     ++hits_;
     ++hitRun_;
@@ -34,11 +32,10 @@ BacktestSummary BacktestTotals::Summary() const {
   summary.hits = hits_;
   summary.misses = misses_;
   summary.accuracy = AccuracyOf(hits_, misses_);
-  // The covered counts are whole numbers, so their sum is exact and the
-  // figures do not depend on the order of a floating sum.
-  summary.expectedHits = static_cast<double>(coveredSum_) / kBallNumbers;
-  if (summary.periods > 0) summary.chance = 100.0 * summary.expectedHits / summary.periods;
-  summary.pValue = PoissonBinomialAtLeast(chances_, hits_);
+  const ChanceFigures chance = chance_.Figures();
+  summary.expectedHits = chance.expectedHits;
+  summary.chance = chance.chance;
+  summary.pValue = chance.pValue;
   summary.longestHitRun = longestHitRun_;
   summary.longestMissRun = longestMissRun_;
   return summary;

@@ -17,6 +17,7 @@
 #include "attributes/NumberAttributeTable.h"
 #include "domain/DrawRecord.h"
 #include "domain/PredictKind.h"
+#include "search/ChanceTally.h"
 
 namespace stellix {
 
@@ -40,8 +41,7 @@ class BacktestTotals {
   BacktestSummary Summary() const;
 
  private:
-  std::vector<double> chances_;
-  long long coveredSum_ = 0;
+  ChanceTally chance_;
   int hits_ = 0;
   int misses_ = 0;
   int hitRun_ = 0;

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
+
+#include "search/FormulaGenerator.h"
+#include "search/FormulaVerification.h"
 
 namespace stellix {
 namespace {
@@ -76,6 +80,28 @@ FoldSearch SearchBeforeCut(const DrawSnapshot& visible, const AttributeTablePtr&
 
 }  // namespace
 
+std::string ControlFormula(const WalkForwardOptions& options, int fold, std::size_t j) {
+  const std::uint64_t candidate =
+      options.candidateCap + static_cast<std::uint64_t>(fold - 1) * options.formulas + static_cast<std::uint64_t>(j);
+  return FormulaGenerator::Seeded(FormulaSearch::CandidateSeed(options.seed, candidate)).Generate();
+}
+
+std::string WalkForwardVerdictText(const WalkForwardResult& result) {
+  const FoldComparison& c = result.comparison;
+  std::string text = "随机公式 ";
+  text += result.controlTotal.accuracy ? AccuracyText(*result.controlTotal.accuracy) + "%" : std::string("-");
+  if (c.meanDifference) {
+    char mean[32];
+    std::snprintf(mean, sizeof mean, "%+.2f", *c.meanDifference);
+    text += "；每折列出减随机平均 " + std::string(mean) + " 个百分点（" + std::to_string(c.positive) + " 折更好，" +
+            std::to_string(c.negative) + " 折更差）；符号检验 p " + ShortPValueText(c.signPValue) + "，t 检验 p " +
+            (c.t ? ShortPValueText(c.tPValue) : std::string("-")) + "：" + FoldVerdictText(c);
+  }
+  text += "；合并 p 值 " + BacktestFigureText(result.total.pValue) + " 只是显著性的上限（同一折的公式共用开奖期）；生肖表 " +
+          std::to_string(result.tableYear) + " 年";
+  return text;
+}
+
 std::optional<std::string> WalkForwardProblem(std::size_t draws, const SearchSettingsValues& settings,
                                               const WalkForwardOptions& options) {
   if (options.holdout < 1) return "the hold-out K must be at least 1";
@@ -102,7 +128,10 @@ WalkForwardResult RunWalkForward(const DrawSnapshot& draws, const AttributeTable
   const auto k = static_cast<std::size_t>(options.holdout);
 
   WalkForwardResult result;
+  result.tableYear = table->lunarYear;
   BacktestTotals total;
+  BacktestTotals controlTotal;
+  std::vector<double> differences;
   for (int f = 1; f <= options.folds && !stop.stop_requested(); ++f) {
     const std::size_t cut = k * static_cast<std::size_t>(f);  // the newest visible draw's index
     WalkForwardFold fold;
@@ -141,10 +170,27 @@ WalkForwardResult RunWalkForward(const DrawSnapshot& draws, const AttributeTable
                       total.Add(hit, covered);
                     });
     }
+    BacktestTotals controlTotals;
+    for (std::size_t j = 0; j < options.formulas; ++j) {
+      fold.control.push_back(ControlFormula(options, f, j));
+      BacktestPairs(fold.control.back(), hidden, k, *table, reading.predictKind, reading.count,
+                    [&](const DrawRecord&, std::string_view, std::string_view, bool hit, int covered) {
+                      controlTotals.Add(hit, covered);
+                      controlTotal.Add(hit, covered);
+                    });
+    }
     fold.listed = std::move(found.rows);
     fold.candidates = found.candidates;
     if (!fold.listed.empty()) fold.inSample = inSampleSum / static_cast<double>(fold.listed.size());
     fold.outOfSample = foldTotals.Summary();
+    fold.controlOutOfSample = controlTotals.Summary();
+    if (fold.outOfSample.accuracy && fold.controlOutOfSample.accuracy) {
+      // Exact shares, not the two-decimal accuracies, so rounding does not
+      // tip a fold's sign.
+      fold.difference = 100.0 * fold.outOfSample.hits / fold.outOfSample.periods -
+                        100.0 * fold.controlOutOfSample.hits / fold.controlOutOfSample.periods;
+      differences.push_back(*fold.difference);
+    }
     ++result.foldsDone;
     result.listed += static_cast<int>(fold.listed.size());
     if (callbacks.onFold) callbacks.onFold(fold);
@@ -152,6 +198,8 @@ WalkForwardResult RunWalkForward(const DrawSnapshot& draws, const AttributeTable
   }
   if (stop.stop_requested()) result.stopped = true;
   result.total = total.Summary();
+  result.controlTotal = controlTotal.Summary();
+  result.comparison = CompareFolds(differences);
   return result;
 }
 

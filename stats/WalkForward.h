@@ -13,6 +13,18 @@
 // The search's seed is the same for every fold, so a fold's list is what
 // `stellix-cli search --seed S --limit L --candidates CAP` lists on the draws
 // before its cut, and the whole result is the same for any thread count.
+//
+// A control group answers whether the search's choice is worth anything:
+// in every fold, besides the L listed formulas, L candidates of the same
+// seeded stream are taken without any search and verified on the same
+// hidden periods. Fold f's controls are the candidates numbered CAP +
+// (f - 1) x L .. CAP + f x L - 1, past every number a fold's search can
+// try, so no control is ever a listed formula and each fold has its own.
+// The folds hide different draws, so their differences "listed minus
+// control" are independent, and the verdict tests them (FoldComparison).
+// The pooled p-value over every listed formula's periods is kept, but the
+// formulas of one fold share their periods, so it is only an upper bound of
+// the significance.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +39,7 @@
 #include "search/FormulaSearch.h"
 #include "search/SearchSettings.h"
 #include "stats/Backtest.h"
+#include "stats/FoldComparison.h"
 
 namespace stellix {
 
@@ -50,6 +63,11 @@ struct WalkForwardFold {
   std::optional<double> inSample;  // mean in-sample accuracy of the listed formulas
   // Over every listed formula's K hidden periods.
   BacktestSummary outOfSample;
+  std::vector<std::string> control;  // the fold's L control formulas
+  BacktestSummary controlOutOfSample;  // over every control formula's K hidden periods
+  // The listed formulas' out-of-sample accuracy minus the controls', in
+  // percentage points; nothing when either has no verified period.
+  std::optional<double> difference;
   std::uint64_t candidates = 0;  // verified by the fold's search
 };
 
@@ -58,6 +76,9 @@ struct WalkForwardResult {
   int foldsDone = 0;                   // folds computed (not skipped)
   int listed = 0;                      // formulas listed over all folds
   BacktestSummary total;               // every computed fold's out-of-sample periods
+  BacktestSummary controlTotal;        // the same for the control formulas
+  FoldComparison comparison;           // the folds' differences, tested
+  int tableYear = 0;                   // the lunar year of the attribute table the searches used
   bool stopped = false;                // a stop ended the run; the finished folds are kept
   std::uint64_t candidates = 0;        // verified by all the folds' searches
   double searchSeconds = 0;            // time spent in the searches
@@ -82,6 +103,19 @@ std::optional<std::string> WalkForwardProblem(std::size_t draws, const SearchSet
 // unfinished fold is dropped and the finished ones kept. Throws
 // std::invalid_argument with WalkForwardProblem's text for bad settings,
 // and std::runtime_error when a search fails.
+// What the walk-forward's numbers mean, in plain words, after its totals:
+// the control group's accuracy, the folds' mean difference and how many
+// folds went either way, the sign test and the t-test with the verdict
+// (FoldVerdictText), the pooled p-value named as the upper bound of the
+// significance it is, and the year of the attribute table the searches
+// used: "随机公式 40.91%；每折列出减随机平均 +0.93 个百分点（11 折更好，8 折更差）；
+// 符号检验 p 0.41，t 检验 p 0.38：列出的公式在样本外不比随机公式好（p 0.38）；合并
+// p 值 0.061 只是显著性的上限（同一折的公式共用开奖期）；生肖表 2025 年".
+std::string WalkForwardVerdictText(const WalkForwardResult& result);
+
+// Control formula j (0..L-1) of fold f (1..F).
+std::string ControlFormula(const WalkForwardOptions& options, int fold, std::size_t j);
+
 WalkForwardResult RunWalkForward(const DrawSnapshot& draws, const AttributeTablePtr& table,
                                  const SearchSettingsValues& settings, const WalkForwardOptions& options,
                                  std::stop_token stop = {}, const WalkForwardCallbacks& callbacks = {});

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "plans/PlanText.h"
+#include "search/ChanceLevel.h"
+#include "search/FormulaVerification.h"
+#include "text/TextCut.h"
 #include "support/DrawBuilders.h"
 #include "support/DrawFiles.h"
 #include "support/Table2024.h"
@@ -13,6 +16,9 @@ namespace {
 using test::DrawRun;
 using test::HistoryOfTexts;
 using test::Table2024;
+
+// The special number of a draw with one, as a number.
+int SpecialNumberOf(const DrawRecord& draw) { return std::stoi(draw.ActualValue(PredictKind::Numbers)); }
 
 // Formulas that read the base draw, so that every row's predictions depend on
 // which draw they were computed from.
@@ -243,6 +249,40 @@ TEST(ShowPlanRow, ChartOfARealVerification) {
                                                         : RgbColour{0, 0, 255};
     EXPECT_EQ(texts->wave1Colour, expected) << row;
   }
+}
+
+// A plan's accuracy against luck: a row is a hit when any field hits, and
+// its chance is the share of the 49 numbers its five predictions cover
+// together, so it is at least each field's own share.
+TEST(VerifyPlan, ThePlansChanceIsTheUnionOfItsFieldsCoverage) {
+  const DrawSnapshot draws = test::LoadDrawFile(test::SampleDrawFile(), test::MidJune2024);
+  const auto verification = VerifyPlan(draws, Table2024(), kDrawPlan, 30);
+  ASSERT_TRUE(verification);
+  ChanceTally expected;
+  for (std::size_t i = 1; i < verification->rows.size(); ++i) {
+    const VerificationRow& row = verification->rows[i];
+    const std::vector<std::string> fields = SplitPieces(row[kPredictionsColumn].text, "|");
+    ASSERT_EQ(fields.size(), 6u);
+    NumberSet together = 0;
+    bool hit = false;
+    for (std::size_t k = 0; k < 5; ++k) {
+      const NumberSet own = CoveredNumberSet(fields[k + 1], (*draws)[i - 1], kPlanSlots[k].kind);
+      together |= own;
+      EXPECT_EQ(row[k + 2].text == kHitMark, ((own >> SpecialNumberOf((*draws)[i - 1])) & 1) != 0) << i << " " << k;
+      hit = hit || row[k + 2].text == kHitMark;
+    }
+    expected.Add(hit, CountNumbers(together));
+  }
+  const ChanceFigures want = expected.Figures();
+  EXPECT_EQ(verification->chance.periods, 29);
+  EXPECT_EQ(verification->chance.hits, want.hits);
+  EXPECT_EQ(verification->chance.chance, want.chance);
+  EXPECT_DOUBLE_EQ(verification->chance.pValue, want.pValue);
+  EXPECT_EQ(PlanAccuracyText(*verification),
+            "方案验证：对 " + std::to_string(want.hits) + " 期，错 " + std::to_string(29 - want.hits) + " 期，准确率 " +
+                AccuracyText(*AccuracyOf(want.hits, 29 - want.hits)) + "%" + ChanceNoteText(want));
+  // Nothing verified: the line says so.
+  EXPECT_EQ(PlanAccuracyText(*VerifyPlan(draws, Table2024(), kDrawPlan, 1)), "方案验证：没有可验证的期数");
 }
 
 }  // namespace

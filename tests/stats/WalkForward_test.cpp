@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "search/FormulaGenerator.h"
 #include "support/DrawFiles.h"
 #include "support/Table2024.h"
 
@@ -49,6 +50,7 @@ TEST(WalkForward, EachFoldIsTheSearchBeforeItsCutThenTheBacktestOfItsListAfterIt
   ASSERT_EQ(result.folds.size(), 4u);
   ASSERT_GT(result.listed, 0) << "the settings should list some formulas";
   BacktestTotals total;
+  std::vector<double> differences;
   for (const WalkForwardFold& fold : result.folds) {
     SCOPED_TRACE(fold.fold);
     ASSERT_FALSE(fold.skipped.has_value());
@@ -86,10 +88,39 @@ TEST(WalkForward, EachFoldIsTheSearchBeforeItsCutThenTheBacktestOfItsListAfterIt
     EXPECT_EQ(fold.outOfSample.hits, hits);
     EXPECT_EQ(fold.outOfSample.misses, misses);
     EXPECT_NEAR(fold.outOfSample.expectedHits, expectedHits, 1e-9);
+
+    // The control group: L formulas of the same seeded stream, numbered past
+    // the cap (so never a listed one), back-tested on the same periods.
+    ASSERT_EQ(fold.control.size(), options.formulas);
+    int controlHits = 0, controlPeriods = 0;
+    for (std::size_t j = 0; j < fold.control.size(); ++j) {
+      const std::uint64_t number = options.candidateCap + (fold.fold - 1) * options.formulas + j;
+      EXPECT_EQ(fold.control[j],
+                FormulaGenerator::Seeded(FormulaSearch::CandidateSeed(options.seed, number)).Generate());
+      for (const SearchRow& row : expected) EXPECT_NE(row.formula, fold.control[j]);
+      const BacktestResult backtest =
+          RunBacktest(fold.control[j], afterCut, *Table2024(), PredictKind::Numbers, 20, 5 + 2, 20);
+      controlHits += backtest.summary.hits;
+      controlPeriods += backtest.summary.periods;
+    }
+    EXPECT_EQ(fold.controlOutOfSample.hits, controlHits);
+    EXPECT_EQ(fold.controlOutOfSample.periods, controlPeriods);
+    if (!expected.empty()) {
+      ASSERT_TRUE(fold.difference.has_value());
+      EXPECT_NEAR(*fold.difference, 100.0 * hits / (hits + misses) - 100.0 * controlHits / controlPeriods, 1e-9);
+      differences.push_back(*fold.difference);
+    }
     if (!expected.empty()) {
       EXPECT_NEAR(*fold.inSample, inSample / static_cast<double>(expected.size()), 1e-9);
     }
   }
+  // The verdict tests exactly the folds' differences.
+  const FoldComparison comparison = CompareFolds(differences);
+  EXPECT_EQ(result.comparison.folds, comparison.folds);
+  EXPECT_EQ(result.comparison.meanDifference, comparison.meanDifference);
+  EXPECT_DOUBLE_EQ(result.comparison.tPValue, comparison.tPValue);
+  EXPECT_DOUBLE_EQ(result.comparison.signPValue, comparison.signPValue);
+  EXPECT_EQ(result.tableYear, Table2024()->lunarYear);
   const BacktestSummary totals = total.Summary();
   EXPECT_EQ(result.total.hits, totals.hits);
   EXPECT_EQ(result.total.misses, totals.misses);
@@ -106,8 +137,10 @@ bool SameFolds(const WalkForwardResult& a, const WalkForwardResult& b) {
       return false;
     for (std::size_t i = 0; i < x.listed.size(); ++i)
       if (x.listed[i].formula != y.listed[i].formula) return false;
+    if (x.control != y.control || x.controlOutOfSample.hits != y.controlOutOfSample.hits) return false;
   }
-  return a.total.pValue == b.total.pValue;
+  return a.total.pValue == b.total.pValue && a.comparison.tPValue == b.comparison.tPValue &&
+         a.comparison.signPValue == b.comparison.signPValue;
 }
 
 TEST(WalkForward, ASeededRunIsTheSameOnOneAndTwoWorkers) {

@@ -1,4 +1,4 @@
-#include "stats/ChanceLevel.h"
+#include "search/ChanceLevel.h"
 
 #include <algorithm>
 #include <array>
@@ -15,12 +15,12 @@ namespace {
 
 constexpr int kSigns = static_cast<int>(kZodiacNames.size());
 
-// The distinct values the numbers 1..49 take for a kind and how many
-// numbers take each: a prediction covers a value's numbers when the value
+// The distinct values the numbers 1..49 take for a kind and the numbers
+// that take each: a prediction covers a value's numbers when the value
 // occurs in it, so each value is tested once.
 struct ValueGroups {
   std::vector<std::string> values;
-  std::vector<int> numbers;
+  std::vector<NumberSet> numbers;
 };
 
 template <typename ValueOf>
@@ -29,20 +29,21 @@ ValueGroups GroupNumbers(ValueOf valueOf) {
   for (int n = 1; n <= kBallNumbers; ++n) {
     const std::string value(valueOf(n));
     const auto found = std::find(groups.values.begin(), groups.values.end(), value);
+    const NumberSet bit = NumberSet{1} << n;
     if (found == groups.values.end()) {
       groups.values.push_back(value);
-      groups.numbers.push_back(1);
+      groups.numbers.push_back(bit);
     } else {
-      ++groups.numbers[static_cast<std::size_t>(found - groups.values.begin())];
+      groups.numbers[static_cast<std::size_t>(found - groups.values.begin())] |= bit;
     }
   }
   return groups;
 }
 
-int CountCovered(std::string_view prediction, const ValueGroups& groups) {
-  int covered = 0;
+NumberSet CoveredSet(std::string_view prediction, const ValueGroups& groups) {
+  NumberSet covered = 0;
   for (std::size_t i = 0; i < groups.values.size(); ++i)
-    if (PredictionHits(prediction, groups.values[i])) covered += groups.numbers[i];
+    if (PredictionHits(prediction, groups.values[i])) covered |= groups.numbers[i];
   return covered;
 }
 
@@ -51,7 +52,7 @@ int SignIndex(std::string_view name) {
   return found == kZodiacNames.end() ? -1 : static_cast<int>(found - kZodiacNames.begin());
 }
 
-int CoveredZodiacNumbers(std::string_view prediction, const DrawRecord& target) {
+NumberSet CoveredZodiacNumbers(std::string_view prediction, const DrawRecord& target) {
   const std::string special = target.ActualValue(PredictKind::Numbers);
   const int sign = SignIndex(target.ActualValue(PredictKind::Zodiac));
   if (sign < 0 || special.size() != 2 || !IsAsciiDigit(special[0]) || !IsAsciiDigit(special[1])) return 0;
@@ -59,40 +60,44 @@ int CoveredZodiacNumbers(std::string_view prediction, const DrawRecord& target) 
   std::array<bool, kSigns> signHits{};
   for (int s = 0; s < kSigns; ++s)
     signHits[static_cast<std::size_t>(s)] = PredictionHits(prediction, kZodiacNames[static_cast<std::size_t>(s)]);
-  int covered = 0;
+  NumberSet covered = 0;
   for (int n = 1; n <= kBallNumbers; ++n) {
     // Going up one number goes back one sign.
     const int s = (((sign - (n - specialNumber)) % kSigns) + kSigns) % kSigns;
-    if (signHits[static_cast<std::size_t>(s)]) ++covered;
+    if (signHits[static_cast<std::size_t>(s)]) covered |= NumberSet{1} << n;
   }
   return covered;
 }
 
 }  // namespace
 
-int CoveredNumbers(std::string_view prediction, const DrawRecord& target, PredictKind kind) {
+NumberSet CoveredNumberSet(std::string_view prediction, const DrawRecord& target, PredictKind kind) {
   if (target.cells[6].empty()) return 0;
   switch (kind) {
     case PredictKind::Numbers: {
       static const ValueGroups numbers = GroupNumbers([](int n) { return TwoDigits(n); });
-      return CountCovered(prediction, numbers);
+      return CoveredSet(prediction, numbers);
     }
     case PredictKind::Head: {
       static const ValueGroups heads = GroupNumbers([](int n) { return TwoDigits(n).substr(0, 1); });
-      return CountCovered(prediction, heads);
+      return CoveredSet(prediction, heads);
     }
     case PredictKind::Tail: {
       static const ValueGroups tails = GroupNumbers([](int n) { return TwoDigits(n).substr(1, 1); });
-      return CountCovered(prediction, tails);
+      return CoveredSet(prediction, tails);
     }
     case PredictKind::Colour: {
       static const ValueGroups waves = GroupNumbers([](int n) { return std::string(WaveName(WaveOf(TwoDigits(n)))); });
-      return CountCovered(prediction, waves);
+      return CoveredSet(prediction, waves);
     }
     case PredictKind::Zodiac:
       return CoveredZodiacNumbers(prediction, target);
   }
   return 0;
+}
+
+int CoveredNumbers(std::string_view prediction, const DrawRecord& target, PredictKind kind) {
+  return CountNumbers(CoveredNumberSet(prediction, target, kind));
 }
 
 }  // namespace stellix

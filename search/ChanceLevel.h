@@ -15,6 +15,7 @@
 // therefore consistent with the hit test: the period is a hit exactly when
 // the actual special number is one of the covered numbers.
 
+#include <cstdint>
 #include <string_view>
 
 #include "domain/DrawRecord.h"
@@ -24,8 +25,18 @@ namespace stellix {
 
 inline constexpr int kBallNumbers = 49;
 
-// 0..49. A target without its special number (never a hit) covers nothing;
-// so does, for the zodiac, a target whose decoration names no known sign.
+// The covered numbers as a set: bit n (1..49) set when number n is covered.
+// A plan's predictions cover the union of their sets, so the chance of a
+// plan's period is the size of that union over 49.
+using NumberSet = std::uint64_t;
+
+// A target without its special number (never a hit) covers nothing; so
+// does, for the zodiac, a target whose decoration names no known sign.
+NumberSet CoveredNumberSet(std::string_view prediction, const DrawRecord& target, PredictKind kind);
+
+// 0..49: the size of CoveredNumberSet.
 int CoveredNumbers(std::string_view prediction, const DrawRecord& target, PredictKind kind);
+
+inline int CountNumbers(NumberSet numbers) { return __builtin_popcountll(numbers); }
 
 }  // namespace stellix

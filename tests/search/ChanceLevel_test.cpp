@@ -1,4 +1,4 @@
-#include "stats/ChanceLevel.h"
+#include "search/ChanceLevel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "stats/PoissonBinomial.h"
+#include "search/PoissonBinomial.h"
 
 #include <algorithm>
 #include <cstddef>
