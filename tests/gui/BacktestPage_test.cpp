@@ -158,7 +158,7 @@ class BacktestPageTest : public QObject {
       QCOMPARE(FoldList()->item(row, 7)->text().toInt(), line["misses"].toInt());
     }
     const QString shown = WalkSummary()->text();
-    QVERIFY2(shown.contains(QStringLiteral("p 值 %1").arg(lines.back()["p_value"].toString())), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("p 值 %1").arg(lines.back()["pooled_p_value"].toString())), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("样本外对 %1 期").arg(lines.back()["hits"].toInt())), qPrintable(shown));
   }
 
