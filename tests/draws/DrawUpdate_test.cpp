@@ -87,6 +87,8 @@ struct UpdateTest : testing::Test {
 };
 
 TEST_F(UpdateTest, FreshFolderGetsTheWholeHistoryAndASecondRunChangesNothing) {
+  // Tonight's draw is listed before it is drawn; it is not a draw yet.
+  hongKongSource.AddComingDraw(std::to_string(std::stoi(hongKong.front().period) + 1), "2025-03-12");
   for (const auto& [kind, history] : {std::pair{LotteryKind::HongKong, hongKong}, std::pair{LotteryKind::Macau, macau},
                                       std::pair{LotteryKind::NewMacau, newMacau}}) {
     const DrawUpdateReport first = Update(kind);
