@@ -212,6 +212,7 @@ TEST(HongKongReader, AnyFailedWindowFailsTheWholeRead) {
     fake.AnswerFrom(2, c.answer);  // the first window answers, the second does not
     SourceSettings settings = Quick();
     settings.timeoutSeconds = 1;
+    settings.maxBodyBytes = 256 * 1024;  // an endless body passes it long before the time-out
     const SourceRead read = ReadHongKongResults(fake.Address(), Day("2020-10-01"), Day("2021-03-31"), settings);
     EXPECT_TRUE(read.failed()) << c.named;
     EXPECT_NE(read.failure.find(c.named), std::string::npos) << read.failure;

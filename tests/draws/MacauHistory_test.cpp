@@ -142,6 +142,7 @@ TEST_F(MacauReaderTest, AnyFailedYearFailsTheWholeRead) {
   };
   SourceSettings settings = Quick();
   settings.timeoutSeconds = 1;
+  settings.maxBodyBytes = 256 * 1024;  // an endless body passes it long before the time-out
   for (const Case& c : cases) {
     FakeMacauHistory failing(macau, newMacau);
     failing.AnswerFrom(2, c.answer);
