@@ -11,6 +11,10 @@ struct DesktopArguments {
   std::string server;              // --server URL; empty: $STELLIX_SERVER, then the default
   std::string dataDir;             // --data-dir DIR; empty: see useDefaultDataDir
   bool useDefaultDataDir = false;  // --data-dir-default
+  // The public draw sources the program's own data server follows; empty:
+  // the server's defaults. --no-follow: it does not follow them.
+  std::string hongKongSource, macauSource, newMacauSource;
+  bool follow = true;
   bool help = false;
   bool version = false;
   std::string error;  // a usage error (the program prints it and exits 2)

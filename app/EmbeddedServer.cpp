@@ -68,15 +68,10 @@ bool EmbeddedServer::Restart(std::string& error) {
 bool EmbeddedServer::Launch(int port, std::string& error) {
   // Everything the child needs is built before fork: between fork and exec
   // only async-signal-safe calls are made.
-  std::vector<std::string> arguments = {setup_.program.string(), "--bind", "127.0.0.1", "--port", std::to_string(port)};
-  for (const KindDrawFile& file : kKindDrawFiles) {
-    const std::filesystem::path path = setup_.dataFolder / file.fileName;
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(path, ignored)) {
-      arguments.emplace_back(file.serverOption);
-      arguments.push_back(path.string());
-    }
-  }
+  std::vector<std::string> arguments = {setup_.program.string(), "--bind",     "127.0.0.1", "--port",
+                                        std::to_string(port),    "--data-dir", setup_.dataFolder.string()};
+  if (setup_.follow) arguments.emplace_back("--follow");
+  arguments.insert(arguments.end(), setup_.extraArguments.begin(), setup_.extraArguments.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // The data server the desktop program starts for itself: stellix-feedd as a
 // child process on a free loopback port, serving the draw files of the data
-// folder (a sample history for a kind without one). The child never
+// folder (a sample history for a kind without one) and, unless told not to,
+// keeping them current from the public draw sources. The child never
 // outlives the program: it asks the kernel for SIGKILL when the thread that
 // started it ends (so start and restart it from the main thread only), and
 // the destructor stops it with SIGTERM, then SIGKILL after a grace time.
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace stellix {
 
@@ -22,6 +24,11 @@ struct EmbeddedServerSetup {
   std::filesystem::path program;     // the stellix-feedd executable
   std::filesystem::path dataFolder;  // the draw files' folder
   std::filesystem::path logFile;     // the server's stderr
+  // Keep the folder's draw files current from the public sources. Off
+  // unless asked for: the desktop program asks, tests never reach out.
+  bool follow = false;
+  // More options for the server, e.g. "--hk-source" and an address.
+  std::vector<std::string> extraArguments;
   std::chrono::milliseconds startTimeout{10000};
 };
 

@@ -90,5 +90,20 @@ TEST(DesktopArguments, ReadsTheProgramsOptionsAndLeavesTheRestToQt) {
   }
 }
 
+TEST(DesktopArguments, SourcesAndFollowingForTheProgramsOwnServer) {
+  const char* argv[] = {"stellix", "--data-dir-default", "--hk-source", "http://127.0.0.1:9/g",
+                        "--macau-source=http://m/macaujc", "--new-macau-source", "http://m/macaujc2", "--no-follow"};
+  const DesktopArguments read = ReadDesktopArguments(8, argv);
+  EXPECT_EQ(read.error, "");
+  EXPECT_EQ(read.hongKongSource, "http://127.0.0.1:9/g");
+  EXPECT_EQ(read.macauSource, "http://m/macaujc");
+  EXPECT_EQ(read.newMacauSource, "http://m/macaujc2");
+  EXPECT_FALSE(read.follow);
+  const char* plain[] = {"stellix", "--data-dir-default"};
+  EXPECT_TRUE(ReadDesktopArguments(2, plain).follow);
+  const char* missing[] = {"stellix", "--hk-source"};
+  EXPECT_EQ(ReadDesktopArguments(2, missing).error, "--hk-source needs a value");
+}
+
 }  // namespace
 }  // namespace stellix

@@ -81,6 +81,7 @@ class DesktopStartTest : public QObject {
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(temp.path().string()));
     DesktopArguments arguments;
     arguments.useDefaultDataDir = true;
+    arguments.follow = false;  // a test never reads the public draw sources
     QString notice;
     ReadNoticeAndQuit(&notice, icon);
     if (StartDesktopProgram(arguments) != 0) return QStringLiteral("(the program did not end with 0)");
@@ -189,7 +190,7 @@ class DesktopStartTest : public QObject {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(STELLIX_DESKTOP_PATH), {QStringLiteral("--data-dir-default")});
+    program.start(QStringLiteral(STELLIX_DESKTOP_PATH), {QStringLiteral("--data-dir-default"), QStringLiteral("--no-follow")});
     QVERIFY(program.waitForStarted());
     const pid_t programPid = static_cast<pid_t>(program.processId());
     std::vector<pid_t> servers;
