@@ -88,6 +88,13 @@ SourceRead WalkYears(std::string_view base, const YearWalk& walk, const SourceSe
     const FetchResult fetched = Fetch(request, stop, cookies);
     ++read.requests;
     std::string failure = FetchFailure(fetched, url, settings);
+    // A year before the kind's first draw may be a page that is not there
+    // rather than an empty list: while walking back through the whole
+    // history, that ends the walk like an empty year does.
+    if (failure.empty() && fetched.status == 404 && walk.endAtEmptyYear && year != walk.toYear && !read.draws.empty()) {
+      if (progress) progress({read.requests, walk.planned});
+      break;
+    }
     if (failure.empty()) failure = StatusFailure(fetched.status, url);
     if (!failure.empty()) {
       read.failure = std::move(failure);

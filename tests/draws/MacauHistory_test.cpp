@@ -156,3 +156,32 @@ TEST_F(MacauReaderTest, AnyFailedYearFailsTheWholeRead) {
 
 }  // namespace
 }  // namespace stellix
+
+namespace stellix {
+namespace {
+
+// A site that has no page for the years before its first draws: the walk
+// back through the history ends there instead of failing; a missing page
+// for the current year is still a failure.
+TEST(MacauHistory, AMissingPageBeforeTheFirstYearEndsTheFullRead) {
+  test::LocalHttpServer site;
+  site.server().Get(R"(/history/macaujc/y/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+    const std::string year = request.matches[1];
+    if (year == "2026" || year == "2025") {
+      response.set_content(R"({"data":[{"expect":")" + year + R"(001","openCode":"01,02,03,04,05,06,07","openTime":")" +
+                               year + R"(-01-01 21:32:32"}]})",
+                           "application/json");
+    } else {
+      response.status = 404;
+    }
+  });
+  site.Start();
+  const SourceRead read = ReadMacauHistory(site.Base() + "/history/macaujc", 2026, Quick());
+  EXPECT_FALSE(read.failed()) << read.failure;
+  ASSERT_EQ(read.draws.size(), 2u);
+  EXPECT_EQ(read.requests, 3);
+  EXPECT_TRUE(ReadMacauHistory(site.Base() + "/history/macaujc", 2027, Quick()).failed());
+}
+
+}  // namespace
+}  // namespace stellix
