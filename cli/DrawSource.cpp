@@ -27,7 +27,10 @@ std::unique_ptr<Database> OpenDatabase(const std::string& file) {
 }
 
 // The file's draws appended newest first, as the Hong Kong loader appends
-// the feed, then the corrections laid over them.
+// the feed, then the corrections laid over them. An analysis file is read
+// with the lenient reader (file order, any period text, repeated numbers):
+// it is the player's own what-if history, never served; the data folder's
+// files, which are, go through the strict reader of the draw store.
 void LoadFromFile(DrawHistory& history, Database* database, const std::string& file, const std::string& kindText) {
   std::vector<FeedDraw> draws;
   try {

@@ -177,24 +177,27 @@ DrawFileCheck CheckDrawFileText(std::string_view bytes, std::size_t keptErrors) 
     }
   }
 
+  // The kept draws are moved out; the newest kept one (check.draws.back())
+  // and its line judge the next.
   check.draws.reserve(lines.size());
-  const LineDraw* newer = nullptr;
-  for (const LineDraw& entry : lines) {
-    if (newer != nullptr && newer->draw.period == entry.draw.period) {
-      if (!SameDraw(newer->draw, entry.draw)) {
-        const auto [first, second] = std::minmax(newer->line, entry.line);
+  std::size_t newerLine = 0;
+  for (LineDraw& entry : lines) {
+    const FeedDraw* newer = check.draws.empty() ? nullptr : &check.draws.back();
+    if (newer != nullptr && newer->period == entry.draw.period) {
+      if (!SameDraw(*newer, entry.draw)) {
+        const auto [first, second] = std::minmax(newerLine, entry.line);
         fault(LineFault(second, "期号 " + entry.draw.period + " 与第 " + std::to_string(first) +
                                     " 行重复，但号码或日期不同"));
       }
       continue;
     }
-    if (newer != nullptr && entry.draw.date > newer->draw.date) {
+    if (newer != nullptr && entry.draw.date > newer->date) {
       fault(LineFault(entry.line, "期号 " + entry.draw.period + " 的日期 " + entry.draw.date + " 晚于第 " +
-                                      std::to_string(newer->line) + " 行较新一期 " + newer->draw.period +
-                                      " 的日期 " + newer->draw.date));
+                                      std::to_string(newerLine) + " 行较新一期 " + newer->period + " 的日期 " +
+                                      newer->date));
     }
-    check.draws.push_back(entry.draw);
-    newer = &entry;
+    newerLine = entry.line;
+    check.draws.push_back(std::move(entry.draw));
   }
   return check;
 }

@@ -1,9 +1,14 @@
 #include "app/windows/DataMenu.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStatusBar>
+#include <QStringList>
 #include <QToolButton>
 
 #include <fstream>
@@ -16,6 +21,7 @@
 #include "app/ProgramCore.h"
 #include "draws/DrawCsv.h"
 #include "draws/DrawFile.h"
+#include "draws/DrawStore.h"
 #include "draws/GridDraws.h"
 #include "ui/InfoMessage.h"
 
@@ -23,11 +29,54 @@ namespace stellix {
 
 namespace {
 
-// A draw file of the real Hong Kong history is under 200 KiB; anything
-// beyond this is no draw file and is not read into memory.
-constexpr std::uintmax_t kLargestDrawFile = 64u << 20;
-
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The periods a question names: the first ten, newest first.
+constexpr std::size_t kNamedPeriods = 10;
+
+// What the worker found in a file to import: its check, and what merging
+// its draws into the kind's file would do.
+struct ImportPlan {
+  DrawFileCheck check;
+  DrawMerge merge;
+};
+
+// The faults of a refused file, as the "信息：" box names them.
+QString RefusalText(const QString& path, const DrawFileCheck& check) {
+  if (!check.refusal.empty()) return QStringLiteral("无法导入 %1：%2。").arg(path, Text(check.refusal));
+  QString text = QStringLiteral("导入失败，文件 %1 有 %2 处错误，没有导入：").arg(path).arg(check.errorCount);
+  for (const std::string& error : check.errors) text += QStringLiteral("\n") + Text(error);
+  if (check.errorCount > check.errors.size()) {
+    text += QStringLiteral("\n……另有 %1 处").arg(check.errorCount - check.errors.size());
+  }
+  return text;
+}
+
+// "导入到 澳门六合彩：新增 N 期，修改 M 期（期号…），保留 K 期".
+QString MergeText(std::string_view kind, const DrawMerge& merge) {
+  QStringList periods;
+  for (std::size_t i = 0; i < merge.changes.size() && i < kNamedPeriods; ++i) {
+    periods << Text(merge.changes[i].draw.period);
+  }
+  QString named = periods.join(QStringLiteral("、"));
+  if (merge.changes.size() > kNamedPeriods) named += QStringLiteral(" 等");
+  return QStringLiteral("导入到 %1：新增 %2 期，修改 %3 期（%4），保留 %5 期。")
+      .arg(Text(kind))
+      .arg(merge.added)
+      .arg(merge.changed)
+      .arg(named)
+      .arg(merge.kept);
+}
+
+bool AskYesNo(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Question, ui::kInfoTitle, text, QMessageBox::Yes | QMessageBox::No, parent);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+  box.setDefaultButton(QMessageBox::No);
+  box.setWindowModality(Qt::ApplicationModal);
+  return box.exec() == QMessageBox::Yes;
+}
 
 // Writes `fill` into a temporary file beside `target`, then renames it over
 // the target, so a failed write never leaves half a file in its place.
@@ -63,19 +112,36 @@ DataMenu::DataMenu(MainWindow& window, ProgramCore& core, Setup setup)
     return save ? QFileDialog::getSaveFileName(&window_, QStringLiteral("导出开奖记录"), QString(), filter)
                 : QFileDialog::getOpenFileName(&window_, QStringLiteral("导入开奖记录"), QString(), filter);
   };
+  confirm_ = [this](const QString& text) { return AskYesNo(&window_, text); };
+  // Temporaries of a write killed before its end (also one of this menu's
+  // imports) go before anything reads the folder.
+  DrawStore::RemoveLeftovers(setup_.dataFolder);
 
   auto* menu = new QMenu(&window_);
   QAction* importAction = menu->addAction(QStringLiteral("导入开奖记录(CSV)…"));
   importAction->setObjectName(QStringLiteral("导入开奖记录"));
   importAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  undoAction_ = menu->addAction(QStringLiteral("撤销上次导入"));
+  undoAction_->setObjectName(QStringLiteral("撤销上次导入"));
   QAction* exportAction = menu->addAction(QStringLiteral("导出开奖记录(CSV)…"));
   exportAction->setObjectName(QStringLiteral("导出开奖记录"));
   exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  if (setup_.embeddedServer == nullptr) {
+    // Said where the player looks before importing: what is imported here
+    // is not what the other server serves.
+    menu->addSeparator();
+    QAction* note = menu->addAction(QStringLiteral("导入的开奖记录保存在数据文件夹，只由本程序自己的数据服务器提供"));
+    note->setObjectName(QStringLiteral("数据服务器提示"));
+    note->setEnabled(false);
+  }
   // The shortcuts work anywhere in the window, not only while the menu is open.
   window_.addAction(importAction);
   window_.addAction(exportAction);
   connect(importAction, &QAction::triggered, this, &DataMenu::Import);
+  connect(undoAction_, &QAction::triggered, this, [this] { UndoImport(); });
   connect(exportAction, &QAction::triggered, this, &DataMenu::Export);
+  connect(menu, &QMenu::aboutToShow, this, &DataMenu::ShowUndoState);
+  ShowUndoState();
 
   button_ = new QToolButton(&window_);
   button_->setObjectName(QStringLiteral("数据按钮"));
@@ -93,6 +159,35 @@ std::filesystem::path DataMenu::KindFile() const {
   return setup_.dataFolder / DrawFileName(*kind);
 }
 
+QString DataMenu::OtherServerNote() const {
+  if (setup_.embeddedServer != nullptr) return {};
+  return QStringLiteral(
+      "\n\n注意：本程序现在使用另一个数据服务器。导入的开奖记录保存在数据文件夹 %1 中，"
+      "只由本程序自己的数据服务器提供，在那个服务器上看不到。")
+      .arg(Text(setup_.dataFolder.string()));
+}
+
+std::filesystem::path DataMenu::UndoTarget(LotteryKind kind) const {
+  std::error_code error;
+  if (const auto last = lastImportBackups_.find(kind); last != lastImportBackups_.end()) {
+    // Undone already in this run: nothing more until the next import.
+    if (last->second.empty()) return {};
+    if (std::filesystem::exists(last->second, error)) return last->second;
+  }
+  const std::vector<std::filesystem::path> backups = DrawStore(setup_.dataFolder, kind).Backups();
+  return backups.empty() ? std::filesystem::path() : backups.front();
+}
+
+void DataMenu::ShowUndoState() {
+  const std::optional<LotteryKind> kind = LotteryKindFromText(core_.KindText());
+  const bool possible = kind && !UndoTarget(*kind).empty() && !road_.Busy();
+  undoAction_->setEnabled(possible);
+  const QString why = possible ? QStringLiteral("把当前彩种的开奖记录恢复为上次导入之前的样子")
+                               : QStringLiteral("没有可以撤销的导入：当前彩种没有导入前的备份，或已经撤销过");
+  undoAction_->setToolTip(why);
+  undoAction_->setStatusTip(why);
+}
+
 void DataMenu::Import() {
   const QString path = chooseFile_(false);
   if (!path.isEmpty()) ImportFile(path);
@@ -104,51 +199,132 @@ void DataMenu::Export() {
 }
 
 bool DataMenu::ImportFile(const QString& path) {
-  const std::filesystem::path source = path.toStdString();
-  const std::filesystem::path target = KindFile();
-  if (target.empty()) {
+  const std::optional<LotteryKind> kind = LotteryKindFromText(core_.KindText());
+  if (!kind) {
     ui::ShowInfoMessage(&window_, QStringLiteral("请先选择彩种，再导入开奖记录。"));
     return false;
   }
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(source, error);
-  if (error || size > kLargestDrawFile) {
-    ui::ShowInfoMessage(&window_, error ? QStringLiteral("无法读取文件 %1。").arg(path)
-                                        : QStringLiteral("文件 %1 太大，不是开奖记录文件。").arg(path));
-    return false;
-  }
-  const DrawFileCheck check = CheckDrawFile(source);
-  if (check.errorCount > 0) {
-    QString text = QStringLiteral("导入失败，以下 %1 行不符合开奖记录格式（period,date,n1,...,n6,special），没有导入：")
-                       .arg(check.errorCount);
-    for (const std::string& line : check.errors) text += QStringLiteral("\n") + Text(line);
-    if (check.errorCount > check.errors.size()) {
-      text += QStringLiteral("\n……另有 %1 行").arg(check.errorCount - check.errors.size());
-    }
-    ui::ShowInfoMessage(&window_, text);
-    return false;
-  }
-  if (check.draws.empty()) {
-    ui::ShowInfoMessage(&window_, QStringLiteral("文件 %1 中没有开奖记录，没有导入。").arg(path));
-    return false;
-  }
-
-  std::string failure;
-  const bool copied = WriteAtomically(
-      target,
-      [&](std::ostream& out) {
-        std::ifstream again(source, std::ios::binary);
-        if (!again) return false;
-        out << again.rdbuf();
-        return true;
+  const std::filesystem::path source = path.toStdString();
+  const std::filesystem::path folder = setup_.dataFolder;
+  // A file of up to 16 MiB is checked in well under a second, but never on
+  // the window thread.
+  road_.Run<ImportPlan>(
+      [source, folder, kind = *kind](std::stop_token) {
+        ImportPlan plan;
+        plan.check = CheckDrawFile(source);
+        if (plan.check.ok() && !plan.check.missing && !plan.check.draws.empty()) {
+          plan.merge = DrawStore(folder, kind).Preview(plan.check.draws);
+        }
+        return plan;
       },
-      failure);
-  if (!copied) {
-    ui::ShowInfoMessage(&window_, QStringLiteral("导入失败：%1").arg(Text(failure)));
+      [this, path, kind = *kind](ImportPlan plan) {
+        const std::string_view kindText = LotteryKindText(kind);
+        if (plan.check.missing) {
+          ui::ShowInfoMessage(&window_, QStringLiteral("无法导入 %1：文件不存在。").arg(path));
+        } else if (!plan.check.ok()) {
+          ui::ShowInfoMessage(&window_, RefusalText(path, plan.check));
+        } else if (plan.check.draws.empty()) {
+          ui::ShowInfoMessage(&window_, QStringLiteral("文件 %1 中没有开奖记录，没有导入。").arg(path));
+        } else if (!plan.merge.refusal.empty()) {
+          ui::ShowInfoMessage(&window_, QStringLiteral("无法导入到 %1：%2。").arg(Text(kindText), Text(plan.merge.refusal)));
+        } else if (plan.merge.empty()) {
+          ui::ShowInfoMessage(&window_, QStringLiteral("文件 %1 中的 %2 期与 %3 现有的开奖记录相同，没有改动。")
+                                            .arg(path)
+                                            .arg(plan.check.draws.size())
+                                            .arg(Text(kindText)));
+        } else if (confirm_(MergeText(kindText, plan.merge) +
+                            QStringLiteral("\n\n导入前的文件会先备份，可用“撤销上次导入”恢复。") + OtherServerNote() +
+                            QStringLiteral("\n\n确定导入吗？"))) {
+          road_.Run<StoreWrite>(
+              [folder = setup_.dataFolder, kind, draws = std::move(plan.check.draws)](std::stop_token) {
+                return DrawStore(folder, kind).Merge(draws, BackupWhen::AnyChange);
+              },
+              [this, kind](StoreWrite write) {
+                if (!write.failure.empty() || !write.merge.refusal.empty()) {
+                  const std::string& why = write.failure.empty() ? write.merge.refusal : write.failure;
+                  ui::ShowInfoMessage(&window_, QStringLiteral("导入失败：%1").arg(Text(why)));
+                  emit importFinished(false);
+                  return;
+                }
+                if (!write.backup.empty()) lastImportBackups_[kind] = write.backup;
+                ShowUndoState();
+                ServeChangedFile();
+                emit importFinished(write.written);
+              },
+              [this](const std::string& failure) {
+                ui::ShowInfoMessage(&window_, QStringLiteral("导入失败：%1").arg(Text(failure)));
+                emit importFinished(false);
+              });
+          return;
+        }
+        emit importFinished(false);
+      },
+      [this](const std::string& failure) {
+        ui::ShowInfoMessage(&window_, QStringLiteral("导入失败：%1").arg(Text(failure)));
+        emit importFinished(false);
+      });
+  return true;
+}
+
+bool DataMenu::UndoImport() {
+  const std::optional<LotteryKind> kind = LotteryKindFromText(core_.KindText());
+  const std::filesystem::path backup = kind ? UndoTarget(*kind) : std::filesystem::path();
+  if (backup.empty()) {
+    ui::ShowInfoMessage(&window_, QStringLiteral("没有可以撤销的导入：%1没有导入前的备份，或已经撤销过。")
+                                      .arg(kind ? Text(LotteryKindText(*kind)) : QStringLiteral("当前彩种")));
     return false;
   }
-  if (setup_.embeddedServer != nullptr && !setup_.embeddedServer->Restart(failure)) {
-    ui::ShowInfoMessage(&window_, QStringLiteral("开奖记录已导入，但数据服务器没有重新启动：%1").arg(Text(failure)));
+  road_.Run<DrawFileCheck>(
+      [backup](std::stop_token) { return CheckDrawFile(backup); },
+      [this, backup, kind = *kind](DrawFileCheck saved) {
+        const QString when = QFileInfo(Text(backup.string())).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        // A backup of no bytes stands for "no file was there".
+        const QString what = saved.draws.empty()
+                                 ? QStringLiteral("删除 %1 的开奖记录文件，回到 %2 导入之前没有文件的样子")
+                                       .arg(Text(LotteryKindText(kind)), when)
+                                 : QStringLiteral("把 %1 的开奖记录恢复为 %2 的备份（%3 期）")
+                                       .arg(Text(LotteryKindText(kind)), when)
+                                       .arg(saved.draws.size());
+        if (!confirm_(QStringLiteral("撤销上次导入：%1。\n\n现在的文件也会先备份。").arg(what) + OtherServerNote() +
+                      QStringLiteral("\n\n确定撤销吗？"))) {
+          emit undoFinished(false);
+          return;
+        }
+        road_.Run<StoreWrite>(
+            [folder = setup_.dataFolder, kind, backup](std::stop_token) {
+              return DrawStore(folder, kind).Restore(backup);
+            },
+            [this, kind](StoreWrite write) {
+              if (!write.failure.empty()) {
+                ui::ShowInfoMessage(&window_, QStringLiteral("撤销失败：%1").arg(Text(write.failure)));
+                emit undoFinished(false);
+                return;
+              }
+              // The import is undone; undoing again would only bring it
+              // back (the newest backup is the file before this undo).
+              lastImportBackups_[kind].clear();
+              ShowUndoState();
+              if (write.written) ServeChangedFile();
+              emit undoFinished(write.written);
+            },
+            [this](const std::string& failure) {
+              ui::ShowInfoMessage(&window_, QStringLiteral("撤销失败：%1").arg(Text(failure)));
+              emit undoFinished(false);
+            });
+      },
+      [this](const std::string& failure) {
+        ui::ShowInfoMessage(&window_, QStringLiteral("撤销失败：%1").arg(Text(failure)));
+        emit undoFinished(false);
+      });
+  return true;
+}
+
+bool DataMenu::ServeChangedFile() {
+  // Another data server does not serve the data folder: nothing to reload.
+  if (setup_.embeddedServer == nullptr) return true;
+  std::string failure;
+  if (!setup_.embeddedServer->Restart(failure)) {
+    ui::ShowInfoMessage(&window_, QStringLiteral("开奖记录已写入，但数据服务器没有重新启动：%1").arg(Text(failure)));
     return false;
   }
   window_.LoadKind(Text(core_.KindText()));

@@ -1,20 +1,29 @@
 #pragma once
 // The button "数据" at the right end of the main window's status bar and its
-// menu: "导入开奖记录(CSV)…" (Ctrl+O) and "导出开奖记录(CSV)…" (Ctrl+S).
+// menu: "导入开奖记录(CSV)…" (Ctrl+O), "撤销上次导入" and "导出开奖记录(CSV)…"
+// (Ctrl+S).
 //
-// Import checks the chosen file with the draw-file rules; a file with bad
-// lines is refused with their line numbers in a "信息：" box and nothing is
-// copied. A good file is copied into the data folder as the current kind's
-// draw file, the program's own data server (when it runs one) is restarted
-// to serve it, and the kind is loaded again. Export writes the grid as
-// shown (corrections laid over, removed rows left out) in the same layout,
-// so the file imports again into the same grid.
+// Import checks the chosen file with the draw-file rules on a worker; a file
+// with faults is refused with their lines and values in a "信息：" box. A
+// good file is merged into the current kind's draw file only after the
+// player has seen, in a question, what it adds and changes and what stays;
+// the draw store keeps the old file as a backup, the program's own data
+// server (when it runs one) is restarted to serve the new one and the kind
+// is loaded again. "撤销上次导入" puts that backup back the same way. With
+// another data server the menu and the question say that imported draws are
+// kept in the data folder and served only by the program's own server.
+// Export writes the grid as shown (corrections laid over, removed rows left
+// out) in the same layout, so the file imports again into the same grid.
 
 #include <QObject>
 #include <QString>
 
 #include <filesystem>
 #include <functional>
+#include <map>
+
+#include "domain/LotteryKind.h"
+#include "ui/WorkerRoad.h"
 
 class QAction;
 class QToolButton;
@@ -35,26 +44,55 @@ class DataMenu : public QObject {
   // Asks for a file to open (save: false) or to write (save: true); empty
   // when the user cancels. The default shows the file dialog.
   using ChooseFile = std::function<QString(bool save)>;
+  // Asks the player whether to go ahead with a change of the draw file
+  // described by `text`. The default shows a question box (是/否).
+  using Confirm = std::function<bool(const QString& text)>;
 
   DataMenu(MainWindow& window, ProgramCore& core, Setup setup);
 
   void SetChooseFile(ChooseFile choose) { chooseFile_ = std::move(choose); }
+  void SetConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
 
-  // The two menu entries' work on a given file; false when refused or failed
-  // (after the message saying why).
+  // Starts the import of a file into the current kind (checked on a worker,
+  // then asked, written and loaded); importFinished tells its end. False
+  // when it cannot start (no kind chosen), after the message saying why.
   bool ImportFile(const QString& path);
+  // Starts putting back the backup the last import of the current kind made
+  // (else the kind's newest backup); undoFinished tells its end. False when
+  // there is none, after the message saying so.
+  bool UndoImport();
+  // Writes the grid as shown; false when refused or failed (after the
+  // message saying why).
   bool ExportFile(const QString& path);
+
+ signals:
+  // The end of an import or an undo; `changed`: the kind's file was
+  // written (the reload it starts follows).
+  void importFinished(bool changed);
+  void undoFinished(bool changed);
 
  private:
   void Import();
   void Export();
+  void ShowUndoState();
+  std::filesystem::path UndoTarget(LotteryKind kind) const;
+  // After a change of the kind's file: the own server restarted, the kind
+  // loaded again. False (after saying why) when the server did not restart.
+  bool ServeChangedFile();
   std::filesystem::path KindFile() const;
+  QString OtherServerNote() const;
 
   MainWindow& window_;
   ProgramCore& core_;
   Setup setup_;
   ChooseFile chooseFile_;
+  Confirm confirm_;
   QToolButton* button_;
+  QAction* undoAction_;
+  // The backup each kind's last import made in this run.
+  std::map<LotteryKind, std::filesystem::path> lastImportBackups_;
+  // Checks, merges and restores run here, never on the window thread.
+  WorkerRoad road_{this};
 };
 
 }  // namespace stellix

@@ -1,8 +1,10 @@
 // The status bar's "数据" menu on a main window loading from the program's
-// own data server: a file with bad lines is refused with their line
-// numbers and nothing copied; a good file is copied into the data folder,
-// served and loaded; the export writes the grid as shown, and an exported
-// file imports again into the same grid.
+// own data server: a file with faults is refused naming their lines and
+// values; a good file (either order, a byte-order mark) is merged only after
+// the question what it adds and changes, then served and loaded; the last
+// import can be undone; with another data server the menu says where
+// imported draws go; the export writes the grid as shown and imports again
+// into the same grid.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -13,10 +15,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/windows/DataMenu.h"
 #include "app/EmbeddedServer.h"
-#include "app/windows/MainWindow.h"
 #include "app/ProgramCore.h"
+#include "app/windows/DataMenu.h"
+#include "app/windows/MainWindow.h"
+#include "draws/DrawFile.h"
 #include "gui/GuiTestSupport.h"
 #include "support/TempFolder.h"
 
@@ -45,15 +48,30 @@ class DataMenuTest : public QObject {
   std::unique_ptr<ProgramCore> core_;
   std::unique_ptr<MainWindow> window_;
   DataMenu* menu_ = nullptr;
+  // The questions the menu asked and the answer each gets.
+  QStringList questions_;
+  bool answer_ = true;
 
   QString File(const char* name) const { return QString::fromStdString((folder_->path() / name).string()); }
   std::filesystem::path KindFile() const { return folder_->path() / "hk-draws.csv"; }
 
-  // Imports and waits for the load it starts.
-  bool ImportAndLoad(const QString& file) {
-    QSignalSpy finished(window_.get(), &MainWindow::loadFinished);
-    if (!menu_->ImportFile(file)) return false;
-    return WaitUntil([&] { return finished.count() > 0; }, 60000);
+  // Runs an import (undo: false) or an undo to its end and, when it
+  // changed the file, to the end of the load it starts. True when the file
+  // was changed.
+  bool RunToTheEnd(DataMenu& menu, const std::function<bool()>& start, bool undo = false) {
+    QSignalSpy finished(&menu, undo ? &DataMenu::undoFinished : &DataMenu::importFinished);
+    QSignalSpy loaded(window_.get(), &MainWindow::loadFinished);
+    if (!start()) return false;
+    if (!WaitUntil([&] { return finished.count() > 0; }, 60000)) return false;
+    const bool changed = finished.at(0).at(0).toBool();
+    if (changed && &menu == menu_ && !WaitUntil([&] { return loaded.count() > 0; }, 60000)) return false;
+    return changed;
+  }
+  bool Import(const QString& file) {
+    return RunToTheEnd(*menu_, [&] { return menu_->ImportFile(file); });
+  }
+  bool Undo() {
+    return RunToTheEnd(*menu_, [&] { return menu_->UndoImport(); }, true);
   }
 
  private slots:
@@ -72,6 +90,12 @@ class DataMenuTest : public QObject {
     core_->SetKindText("香港六合彩");
     window_ = std::make_unique<MainWindow>(*core_);
     menu_ = new DataMenu(*window_, *core_, DataMenu::Setup{folder_->path(), server_.get()});
+    questions_.clear();
+    answer_ = true;
+    menu_->SetConfirm([this](const QString& text) {
+      questions_ << text;
+      return answer_;
+    });
   }
 
   void cleanup() {
@@ -91,11 +115,14 @@ class DataMenuTest : public QObject {
       if (label->isVisible()) QVERIFY(label->geometry().right() < button->geometry().left());
     }
     const QList<QAction*> actions = button->menu()->actions();
-    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.size(), 3);
     QCOMPARE(actions[0]->text(), QStringLiteral("导入开奖记录(CSV)…"));
     QCOMPARE(actions[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    QCOMPARE(actions[1]->text(), QStringLiteral("导出开奖记录(CSV)…"));
-    QCOMPARE(actions[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(actions[1]->text(), QStringLiteral("撤销上次导入"));
+    QVERIFY(!actions[1]->isEnabled());  // nothing imported yet
+    QVERIFY(actions[1]->toolTip().contains(QStringLiteral("没有可以撤销的导入")));
+    QCOMPARE(actions[2]->text(), QStringLiteral("导出开奖记录(CSV)…"));
+    QCOMPARE(actions[2]->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     // The shortcut asks for a file; a cancelled choice does nothing.
     bool asked = false;
     menu_->SetChooseFile([&](bool save) {
@@ -108,32 +135,145 @@ class DataMenuTest : public QObject {
     QVERIFY(asked);
   }
 
-  void aFileWithBadLinesIsRefusedWithTheirNumbers() {
+  void aFileWithFaultsIsRefusedNamingTheirLinesAndValues() {
     std::ofstream(File("bad.csv").toStdString()) << "period,date,n1,n2,n3,n4,n5,n6,special\n"
                                                     "2025002,2025-01-04,1,2,3,4,5,6,7\n"
                                                     "2025001,2025-01-02,1,2,3,4,5,6\n"
-                                                    "2024150,2024-12-31,1,2,3,4,5,6,99\n";
+                                                    "2024150,2024-12-31,1,2,3,4,5,6,99\n"
+                                                    "2024149,2024-12-29,1,2,3,4,5,5,9\n";
     QString title, text;
     test::AnswerNextMessage(&title, &text);
-    QVERIFY(!menu_->ImportFile(File("bad.csv")));
+    QVERIFY(!Import(File("bad.csv")));
     QCOMPARE(title, QStringLiteral("信息："));
-    QVERIFY2(text.contains(QStringLiteral("line 3: expected 9 fields")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("line 4: number 7 is not in 1..49")), qPrintable(text));
-    QVERIFY(!text.contains(QStringLiteral("line 2")));
+    QVERIFY2(text.contains(QStringLiteral("3 处错误")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("第 3 行：应有 9 个字段")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("第 4 行：号码 99 不在 1–49 之内")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("第 5 行：号码 5 在同一期出现两次")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("第 2 行")));
+    QVERIFY(questions_.isEmpty());
     QVERIFY(!std::filesystem::exists(KindFile()));
+
+    // A file in another encoding is refused once, by its encoding.
+    std::ofstream(File("utf16.csv").toStdString(), std::ios::binary) << std::string("\xFF\xFE" "2\0" "0\0", 6);
+    test::AnswerNextMessage(&title, &text);
+    QVERIFY(!Import(File("utf16.csv")));
+    QVERIFY2(text.contains(QStringLiteral("UTF-16 LE")), qPrintable(text));
   }
 
-  void anImportedFileIsServedAndExportsUnchanged() {
-    QVERIFY(ImportAndLoad(QString::fromStdString(kSample.string())));
+  void anImportAsksFirstAndTakesAFileListedOldestFirst() {
+    const DrawFileCheck sample = CheckDrawFile(kSample);
+    QVERIFY(sample.ok());
+    std::vector<FeedDraw> oldestFirst(sample.draws.rbegin(), sample.draws.rend());
+    std::ofstream(File("oldest-first.csv").toStdString(), std::ios::binary) << FormatDrawFile(oldestFirst);
+
+    answer_ = false;
+    QVERIFY(!Import(File("oldest-first.csv")));
+    QCOMPARE(questions_.size(), 1);
+    QVERIFY2(questions_[0].startsWith(QStringLiteral(
+                 "导入到 香港六合彩：新增 468 期，修改 0 期（2025155、2025154、2025153、2025152、2025151、"
+                 "2025150、2025149、2025148、2025147、2025146 等），保留 0 期。")),
+             qPrintable(questions_[0]));
+    QVERIFY(!std::filesystem::exists(KindFile()));  // declined: nothing written
+
+    answer_ = true;
+    QVERIFY(Import(File("oldest-first.csv")));
+    // Written newest first, in the layout of the data folder's files.
     QCOMPARE(ReadAll(KindFile()), ReadAll(kSample));
     QVERIFY2(window_->LoadStatusText().startsWith(QStringLiteral("香港六合彩：468 期，最新 2025155 期")),
              qPrintable(window_->LoadStatusText()));
+
+    // Undoing the first import into the folder leaves it without a file.
+    QVERIFY(Undo());
+    QVERIFY2(questions_.last().contains(QStringLiteral("删除 香港六合彩 的开奖记录文件")), qPrintable(questions_.last()));
+    QVERIFY(!std::filesystem::exists(KindFile()));
+  }
+
+  void aFileWithAByteOrderMarkMergesAndTheImportCanBeUndone() {
+    QVERIFY(Import(QString::fromStdString(kSample.string())));
+    const std::string before = ReadAll(KindFile());
+    // As a spreadsheet saves "CSV UTF-8": a byte-order mark and CR LF; one
+    // new draw, one corrected, one as it was.
+    std::ofstream(File("excel.csv").toStdString(), std::ios::binary)
+        << "\xEF\xBB\xBFperiod,date,n1,n2,n3,n4,n5,n6,special\r\n"
+           "2025156,2025-12-30,1,2,3,4,5,6,7\r\n"
+           "2025155,2025-12-27,7,10,11,20,28,43,5\r\n"
+           "2025154,2025-12-25,3,23,35,37,39,42,47\r\n";
+    questions_.clear();
+    QVERIFY(Import(File("excel.csv")));
+    QCOMPARE(questions_.size(), 1);
+    QVERIFY2(questions_[0].startsWith(QStringLiteral("导入到 香港六合彩：新增 1 期，修改 1 期（2025156、2025155），保留 467 期。")),
+             qPrintable(questions_[0]));
+    QVERIFY2(window_->LoadStatusText().startsWith(QStringLiteral("香港六合彩：469 期，最新 2025156 期")),
+             qPrintable(window_->LoadStatusText()));
+    const std::string merged = ReadAll(KindFile());
+    QVERIFY(merged.starts_with("period,date,n1,n2,n3,n4,n5,n6,special\n2025156,2025-12-30,1,2,3,4,5,6,7\n"
+                               "2025155,2025-12-27,7,10,11,20,28,43,5\n"));
+
+    // The same file again changes nothing and asks nothing.
+    questions_.clear();
+    QString text;
+    test::AnswerNextMessage(nullptr, &text);
+    QVERIFY(!Import(File("excel.csv")));
+    QVERIFY(questions_.isEmpty());
+    QVERIFY2(text.contains(QStringLiteral("相同，没有改动")), qPrintable(text));
+    QCOMPARE(ReadAll(KindFile()), merged);
+
+    // Undo: asked, then the file before the import is back, served and loaded.
+    QVERIFY(window_->findChild<QAction*>(QStringLiteral("撤销上次导入"))->isEnabled());
+    answer_ = false;
+    QVERIFY(!Undo());
+    QCOMPARE(ReadAll(KindFile()), merged);
+    answer_ = true;
+    QVERIFY(Undo());
+    QVERIFY2(questions_.last().startsWith(QStringLiteral("撤销上次导入：把 香港六合彩 的开奖记录恢复为 ")),
+             qPrintable(questions_.last()));
+    QVERIFY2(questions_.last().contains(QStringLiteral("（468 期）")), qPrintable(questions_.last()));
+    QCOMPARE(ReadAll(KindFile()), before);
+    QVERIFY2(window_->LoadStatusText().startsWith(QStringLiteral("香港六合彩：468 期，最新 2025155 期")),
+             qPrintable(window_->LoadStatusText()));
+    // Undone: nothing more to undo until the next import.
+    auto* undo = window_->findChild<QAction*>(QStringLiteral("撤销上次导入"));
+    QVERIFY(!undo->isEnabled());
+    test::AnswerNextMessage(nullptr, &text);
+    QVERIFY(!Undo());
+    QVERIFY2(text.startsWith(QStringLiteral("没有可以撤销的导入")), qPrintable(text));
+    QCOMPARE(ReadAll(KindFile()), before);
+  }
+
+  void withAnotherServerTheMenuSaysWhereImportedDrawsGo() {
+    auto opened = Database::Open(folder_->path() / "other.ini");
+    QVERIFY(opened);
+    ProgramCore core(std::move(opened.database), LoadSource{server_->Address()});
+    MainWindow window(core);
+    core.SetKindText("澳门六合彩");  // after the window restored the settings row's kind
+    auto* menu = new DataMenu(window, core, DataMenu::Setup{folder_->path(), nullptr});
+    QStringList asked;
+    menu->SetConfirm([&](const QString& text) {
+      asked << text;
+      return true;
+    });
+    auto* hint = window.findChild<QAction*>(QStringLiteral("数据服务器提示"));
+    QVERIFY(hint != nullptr);
+    QVERIFY(!hint->isEnabled());
+    QVERIFY2(hint->text().contains(QStringLiteral("只由本程序自己的数据服务器提供")), qPrintable(hint->text()));
+
+    QVERIFY(RunToTheEnd(*menu, [&] { return menu->ImportFile(QString::fromStdString(kSample.string())); }));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].startsWith(QStringLiteral("导入到 澳门六合彩：新增 468 期")), qPrintable(asked[0]));
+    QVERIFY2(asked[0].contains(QStringLiteral("只由本程序自己的数据服务器提供")), qPrintable(asked[0]));
+    QCOMPARE(ReadAll(folder_->path() / "macau-draws.csv"), ReadAll(kSample));
+  }
+
+  void anImportedFileIsServedAndExportsUnchanged() {
+    QVERIFY(Import(QString::fromStdString(kSample.string())));
+    QCOMPARE(ReadAll(KindFile()), ReadAll(kSample));
 
     QVERIFY(menu_->ExportFile(File("out.csv")));
     QCOMPARE(ReadAll(folder_->path() / "out.csv"), ReadAll(kSample));
 
     // The grid as shown: a row removed from the display is not written,
-    // and that file imports again into the same grid.
+    // and that file imports again into the same grid: the removed period
+    // is kept in the data folder's file (an import never drops a period).
     QVERIFY(core_->history.DeleteRow(0));
     const DrawSnapshot shown = core_->history.Snapshot();
     QVERIFY(menu_->ExportFile(File("shown.csv")));
@@ -141,13 +281,11 @@ class DataMenuTest : public QObject {
     const std::string header = sample.substr(0, sample.find('\n') + 1);
     const std::string secondOn = sample.substr(sample.find('\n', header.size()) + 1);
     QCOMPARE(ReadAll(folder_->path() / "shown.csv"), header + secondOn);
-    QVERIFY(ImportAndLoad(File("shown.csv")));
-    const DrawSnapshot again = core_->history.Snapshot();
-    QCOMPARE(again->size(), shown->size());
-    for (std::size_t i = 0; i < shown->size(); ++i) {
-      QCOMPARE((*again)[i].period, (*shown)[i].period);
-      QVERIFY((*again)[i].cells == (*shown)[i].cells);
-    }
+    QString text;
+    test::AnswerNextMessage(nullptr, &text);
+    QVERIFY(!Import(File("shown.csv")));
+    QVERIFY2(text.contains(QStringLiteral("相同，没有改动")), qPrintable(text));
+    QCOMPARE(ReadAll(KindFile()), sample);
   }
 };
 
