@@ -1,13 +1,17 @@
 #include "app/windows/DesktopProgram.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
 
 #include <cstdio>
 
 #include "app/windows/DataMenu.h"
+#include "app/windows/DrawSourceWatch.h"
 #include "app/windows/MainWindow.h"
 #include "app/ProgramCore.h"
 #include "storage/Database.h"
+#include "ui/EndSignals.h"
 #include "ui/InfoMessage.h"
 
 namespace stellix {
@@ -27,9 +31,19 @@ int RunDesktopProgram(const DesktopOptions& options) {
   ProgramCore core(std::move(opened.database), LoadSource{options.server.toStdString()});
   MainWindow window(core);
   DataMenu dataMenu(window, core, DataMenu::Setup{options.dataFolder, options.embeddedServer});
+  auto* sourceSection = new QLabel(&window);
+  sourceSection->setObjectName(QStringLiteral("开奖来源"));
+  window.statusBar()->addWidget(sourceSection, 3);
+  DrawSourceWatch sourceWatch(window, core, options.server.toStdString(), *sourceSection);
+  // SIGTERM, SIGINT and SIGHUP leave every event loop (the welcome
+  // window's too) and the program ends below as if the window had closed:
+  // settings written, workers stopped, the data server ended by its owner.
+  ui::EndSignals ends;
+  QObject::connect(&ends, &ui::EndSignals::endRequested, [] { QCoreApplication::exit(0); });
   window.show();
-  if (!window.Welcome(options.serverFailure)) {
-    window.ShutDown(MainWindow::SaveSettings::No);
+  const bool entered = window.Welcome(options.serverFailure);
+  if (!entered || ends.received() != 0) {
+    window.ShutDown(entered ? MainWindow::SaveSettings::Yes : MainWindow::SaveSettings::No);
     return 0;
   }
   QApplication::exec();

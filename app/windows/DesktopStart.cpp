@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/DataFolder.h"
+#include "app/windows/DataFolderLock.h"
 #include "app/windows/DesktopProgram.h"
 #include "app/EmbeddedServer.h"
 #include "net/DataServer.h"
@@ -54,6 +55,13 @@ int StartDesktopProgram(const DesktopArguments& arguments) {
     options.databaseFile = folder / Database::kFileName;
     options.dataFolder = folder;
   }
+
+  // One program per data folder: a second start says so and ends before it
+  // touches the folder. Held until the server below has stopped.
+  std::error_code noFolder;
+  const std::unique_ptr<QLockFile> folderLock =
+      LockDataFolder(folder.empty() ? std::filesystem::current_path(noFolder) : folder);
+  if (!folderLock) return 0;
 
   std::unique_ptr<EmbeddedServer> embedded;
   if (arguments.useDefaultDataDir && !ServerNamedElsewhere(arguments)) {

@@ -1,5 +1,6 @@
 #include "app/windows/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,10 +8,14 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/windows/AboutPage.h"
 #include "app/windows/PageSources.h"
 #include "app/KindRecords.h"
 #include "app/ProgramCore.h"
+#include "app/windows/SettingsKeeper.h"
 #include "app/windows/WelcomeWindow.h"
 #include "attributes/windows/AttributePage.h"
 #include "draws/windows/DrawPage.h"
@@ -20,6 +25,7 @@
 #include "stats/windows/StatsTabs.h"
 #include "stats/windows/BacktestPage.h"
 #include "ui/SponsorPanel.h"
+#include "ui/StatusSections.h"
 #include "ui_MainWindow.h"
 
 namespace stellix {
@@ -55,17 +61,15 @@ MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
   connect(this, &MainWindow::drawsShown, statsTabs, &StatsTabs::Refresh);
   connect(drawPage_, &DrawPage::correctionsApplied, statsTabs, &StatsTabs::Refresh);
 
-  loadStatus_ = new QLabel(this);
-  loadStatus_->setObjectName(QStringLiteral("读入状态"));
-  searchStatus_ = new QLabel(this);
-  searchStatus_->setObjectName(QStringLiteral("公式搜索状态"));
-  planStatus_ = new QLabel(this);
-  planStatus_->setObjectName(QStringLiteral("方案搜索状态"));
-  ui_->状态栏->addWidget(loadStatus_, 2);
-  ui_->状态栏->addWidget(searchStatus_, 1);
-  ui_->状态栏->addWidget(planStatus_, 1);
-  ui_->状态栏->setSizeGripEnabled(false);
-  setFixedSize(1116, 686);
+  // The status bar's sections cut long texts, so the 数据 button at its end
+  // stays in view whatever they say.
+  loadStatus_ = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("读入状态"), 2);
+  searchStatus_ = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("公式搜索状态"), 1);
+  planStatus_ = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("方案搜索状态"), 1);
+  // The form's size is the default and the smallest; the window grows from
+  // it, the right-hand tabs taking the width and both tab areas the height.
+  setMinimumSize(kDefaultSize);
+  resize(kDefaultSize);
   // Low tabs and no page frame give the pages the height their controls'
   // places are made for (the kind buttons lie at y 600, 24 high).
   for (QTabWidget* tabs : {ui_->选择夹1, ui_->选择夹2}) {
@@ -102,6 +106,34 @@ MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
   chartPage_->ClearChartLabels();
   searchPage_->SetSearchEnabled(false);
   RestoreSettings();
+  KeepSettings();
+}
+
+void MainWindow::KeepSettings() {
+  // From here on every change of the settings row is written within a
+  // second; a failed write is said in its own section until one succeeds.
+  QLabel* status = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("设置状态"), 1);
+  settingsKeeper_ = new SettingsKeeper(core_, this);
+  connect(settingsKeeper_, &SettingsKeeper::writeFailed, status,
+          [status](const QString& why) { status->setText(QStringLiteral("设置没有保存：%1").arg(why)); });
+  connect(settingsKeeper_, &SettingsKeeper::written, status, &QLabel::clear);
+  // The desktop session asks every program to save before it ends it.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { settingsKeeper_->WriteNow(); });
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  PlaceTabs();
+}
+
+void MainWindow::PlaceTabs() {
+  // The form's places hold at the default size; beyond it the left tabs
+  // grow in height only, the right-hand tabs in both directions.
+  const int extraWidth = std::max(0, width() - kDefaultSize.width());
+  const int extraHeight = std::max(0, height() - kDefaultSize.height());
+  ui_->选择夹1->setGeometry(8, 8, 400, 640 + extraHeight);
+  ui_->选择夹2->setGeometry(416, 8, 688 + extraWidth, 640 + extraHeight);
+  drawPage_->GrowBy(extraHeight);
 }
 
 MainWindow::~MainWindow() { ShutDown(); }
@@ -114,11 +146,10 @@ void MainWindow::AddBacktestTab() {
   });
   backtest->setObjectName(QStringLiteral("回测页"));
   ui_->选择夹2->addTab(backtest, QStringLiteral("回测"));
-  auto* status = new QLabel(this);
-  status->setObjectName(QStringLiteral("回测状态"));
-  ui_->状态栏->addWidget(status, 1);
+  QLabel* status = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("回测状态"), 1);
   connect(backtest, &BacktestPage::statusChanged, status, &QLabel::setText);
   connect(this, &MainWindow::loadFinished, backtest, &BacktestPage::DrawsChanged);
+  connect(drawPage_, &DrawPage::correctionsApplied, backtest, &BacktestPage::DrawsChanged);
   // The tab is shown first (which fills the box from 公式编辑框), then the
   // formula sent here replaces it.
   auto send = [this, backtest](const QString& formula, PredictKind kind, const QString& count) {
@@ -140,10 +171,9 @@ void MainWindow::RestoreSettings() {
 }
 
 void MainWindow::WriteSettings() {
-  Database* database = core_.database();
-  if (database == nullptr) return;
-  // A failed update loses the settings silently.
-  database->WriteSettingsRow(core_.MakeSettingsRow());
+  // The window is going: a write that fails can only be said on the terminal.
+  const QString failure = settingsKeeper_->WriteNow();
+  if (!failure.isEmpty()) std::fprintf(stderr, "stellix: 设置没有保存：%s\n", failure.toUtf8().constData());
 }
 
 bool MainWindow::Welcome(const QString& serverFailure) {
@@ -200,6 +230,7 @@ void MainWindow::OnDrawsReady() {
   if (shutDown_) return;
   drawPage_->ShowDraws();
   attributePage_->ShowCurrentTable();
+  favouritesPage_->DrawsReady(core_.KindText());
   emit drawsShown();
 }
 
@@ -232,6 +263,7 @@ void MainWindow::ShutDown(SaveSettings save) {
   // Each worker ends within one candidate or one request; nothing is killed.
   kindLists_.Cancel();
   kindLists_.Wait();
+  settingsKeeper_->Stop();
   core_.StopWorkers();
   if (save == SaveSettings::Yes) WriteSettings();
 }

@@ -11,6 +11,7 @@
 // waits for it before the settings row is written and the database closed.
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -33,11 +34,15 @@ class DrawPage;
 class FavouritesPage;
 class ProgramCore;
 class SearchPage;
+class SettingsKeeper;
 struct LoadResult;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
+  // The form's size: the window's default and smallest size.
+  static constexpr QSize kDefaultSize{1116, 686};
+
   // Runs the creation sequence: the lunar date box and the table of the
   // current year, the chart labels emptied, the grid headers, the settings
   // row restored by its rule.
@@ -77,11 +82,16 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // The back-test tab (回测), its status section and the formulas sent to it.
   void AddBacktestTab();
   void RestoreSettings();
+  // Starts writing the settings row as it changes (after RestoreSettings).
+  void KeepSettings();
+  // Places the two tab areas for the window's size.
+  void PlaceTabs();
   void WriteSettings();
   // Empties the plan and favourite lists, the chart and the verification
   // grid, and reads the kind's lists on a worker.
@@ -100,6 +110,7 @@ class MainWindow : public QMainWindow {
   QLabel* loadStatus_;
   QLabel* searchStatus_;
   QLabel* planStatus_;
+  SettingsKeeper* settingsKeeper_ = nullptr;
   bool shutDown_ = false;
   WorkerRoad kindLists_{this};  // the read of the kind's plans and favourites
   WorkerRoad loadRoad_{this};   // the reports of the load sequence's worker

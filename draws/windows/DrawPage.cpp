@@ -58,9 +58,24 @@ DrawPage::~DrawPage() = default;
 int DrawPage::RowCount() const { return model_->rowCount(); }
 
 void DrawPage::ShowLoading() {
+  for (QRadioButton* button : {ui_->香港六合彩单选框, ui_->澳门新六合彩单选框, ui_->澳门六合彩单选框}) {
+    if (button->text().toStdString() == kind_.Text()) button->setChecked(true);
+  }
   model_->SetSnapshot(nullptr);
   ui_->开奖高级表格->hide();
   ui_->显示待读入标签->show();
+}
+
+void DrawPage::GrowBy(int extra) {
+  // The form's places are those of the default height; everything below the
+  // grid's top moves with the extra height.
+  constexpr int kGridHeight = 568, kButtonsY = 600, kLoadingLabelY = 288;
+  QTableView* grid = ui_->开奖高级表格;
+  grid->resize(grid->width(), kGridHeight + extra);
+  ui_->显示待读入标签->move(ui_->显示待读入标签->x(), kLoadingLabelY + extra / 2);
+  for (QRadioButton* button : {ui_->香港六合彩单选框, ui_->澳门新六合彩单选框, ui_->澳门六合彩单选框}) {
+    button->move(button->x(), kButtonsY + extra);
+  }
 }
 
 void DrawPage::ShowDraws() {

@@ -30,8 +30,12 @@ class DrawPage : public QWidget {
   DrawPage(DrawHistory& history, Database* database, const CurrentKind& kind, QWidget* parent);
   ~DrawPage() override;
 
-  // A load began: the grid is emptied and hidden, the loading label shown.
+  // A load began: the grid is emptied and hidden, the loading label shown,
+  // and the radio button of the kind being loaded ticked.
   void ShowLoading();
+  // The window grew `extra` pixels beyond its default height: the grid
+  // takes them, the kind buttons stay below it.
+  void GrowBy(int extra);
   // The draws are in: the grid shows the history's rows again.
   void ShowDraws();
   // The rows the grid shows (the header row not counted).

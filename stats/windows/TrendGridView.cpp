@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -39,6 +40,12 @@ void TrendBallDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawText(circle, Qt::AlignCenter, text);
   } else {
     font.setBold(summary);
+    // A summary figure ("32.6667") is wider than an item's column: it is
+    // drawn smaller until it fits, never cut at both ends.
+    for (qreal size = font.pointSizeF(); summary && size > 5 && QFontMetrics(font).horizontalAdvance(text) > cell.width() - 2;
+         size -= 0.5) {
+      font.setPointSizeF(size - 0.5);
+    }
     painter->setFont(font);
     painter->setPen(summary || index.column() == 0 ? QColor(Qt::black) : kOmissionText);
     painter->drawText(cell, Qt::AlignCenter, text);
@@ -89,9 +96,59 @@ TrendGridView::TrendGridView(QWidget* parent) : QTableView(parent) {
   horizontalHeader()->setDefaultSectionSize(kItemWidth);
   horizontalHeader()->setMinimumSectionSize(kItemWidth);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+  frozen_ = new QTableView(this);
+  frozen_->setObjectName(QStringLiteral("走势图期号列"));
+  frozen_->setItemDelegate(new TrendBallDelegate(frozen_));
+  frozen_->setSelectionMode(QAbstractItemView::NoSelection);
+  frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  frozen_->setFocusPolicy(Qt::NoFocus);
+  frozen_->setGridStyle(Qt::SolidLine);
+  frozen_->verticalHeader()->setVisible(false);
+  frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  frozen_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  frozen_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  frozen_->setFrameShape(QFrame::NoFrame);
+  viewport()->stackUnder(frozen_);
+  // Both scroll up and down together, whichever is scrolled.
+  connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
+          &QAbstractSlider::setValue);
+  connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+          &QAbstractSlider::setValue);
 }
 
-void TrendGridView::LayOut() { setColumnWidth(0, kPeriodWidth); }
+void TrendGridView::setModel(QAbstractItemModel* model) {
+  QTableView::setModel(model);
+  frozen_->setModel(model);
+}
+
+void TrendGridView::LayOut() {
+  setColumnWidth(0, kPeriodWidth);
+  const int columns = model() != nullptr ? model()->columnCount() : 0;
+  frozen_->setColumnWidth(0, kPeriodWidth);
+  for (int column = 1; column < columns; ++column) frozen_->setColumnHidden(column, true);
+  PlaceFrozenColumn();
+}
+
+void TrendGridView::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  PlaceFrozenColumn();
+}
+
+void TrendGridView::updateGeometries() {
+  QTableView::updateGeometries();
+  PlaceFrozenColumn();
+}
+
+void TrendGridView::PlaceFrozenColumn() {
+  if (frozen_ == nullptr) return;
+  frozen_->setGeometry(frameWidth(), frameWidth(), columnWidth(0) + 1,
+                       viewport()->height() + horizontalHeader()->height());
+  frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
 
 void TrendGridView::paintEvent(QPaintEvent* event) {
   QTableView::paintEvent(event);

@@ -38,11 +38,23 @@ class TrendGridView : public QTableView {
   static constexpr int kItemWidth = 26;
 
   explicit TrendGridView(QWidget* parent = nullptr);
+  void setModel(QAbstractItemModel* model) override;
   // Column widths and row heights for the model's grid; call after a reset.
   void LayOut();
+  // The 期号 column that stays in view while the grid scrolls sideways: a
+  // view of the same model showing only that column, laid over the left
+  // edge and scrolled up and down with the grid.
+  QTableView* frozenColumn() const { return frozen_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void updateGeometries() override;
+
+ private:
+  void PlaceFrozenColumn();
+
+  QTableView* frozen_ = nullptr;
 };
 
 // The whole grid as pictures: the header row, every draw row and the summary
