@@ -3,9 +3,11 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineSeries>
 #include <QSortFilterProxyModel>
 #include <QValueAxis>
@@ -16,6 +18,7 @@
 #include "stats/StatCsv.h"
 #include "stats/windows/StatPageInputs.h"
 #include "stats/windows/StatisticsTableModel.h"
+#include "ui/ChartAxes.h"
 #include "ui/SaveQuestion.h"
 #include "ui_StatisticsPage.h"
 
@@ -47,6 +50,15 @@ StatisticsPage::StatisticsPage(DrawHistory& history, QWidget* parent)
   chartView_->setRenderHint(QPainter::Antialiasing);
   FillArea(*ui_->柱状图区, *chartView_);
 
+  // What 热 and 冷 mean, under the table.
+  auto* legend = new QLabel(QStringLiteral("<span style='color:red'>热</span>：出现次数最多的5项　"
+                                           "<span style='color:blue'>冷</span>：最少的5项（项目少于10个时各取一半；"
+                                           "次数相同的标记相同）"),
+                            this);
+  legend->setObjectName(QStringLiteral("冷热图例"));
+  legend->setWordWrap(true);
+  ui_->pageLayout->addWidget(legend);
+
   connect(ui_->统计导出CSV按钮, &QPushButton::clicked, this, &StatisticsPage::ExportCsv);
   connect(ui_->统计保存图片按钮, &QPushButton::clicked, this, &StatisticsPage::SaveChartImage);
 }
@@ -74,6 +86,40 @@ void StatisticsPage::Show(std::shared_ptr<const ItemStatistics> statistics) {
   emit refreshed();
 }
 
+namespace {
+
+// Up to this many items each bar is named below it.
+constexpr int kNamedBars = 12;
+
+// The axis below the bars. A few items are each named under their bar; of
+// many (the 49 numbers) every fifth is named, upright and readable, where
+// 49 turned names would run into one smear.
+QAbstractAxis* ItemAxis(const QStringList& labels) {
+  QFont small;
+  small.setPointSize(8);
+  if (labels.size() <= kNamedBars) {
+    auto* categories = new QBarCategoryAxis;
+    categories->append(labels);
+    // The axis cuts labels it thinks too wide to "..." even where one
+    // character fits.
+    categories->setTruncateLabels(false);
+    categories->setLabelsFont(small);
+    return categories;
+  }
+  auto* named = new QCategoryAxis;
+  named->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  named->setRange(-0.5, labels.size() - 0.5);
+  named->setStartValue(-0.5);
+  named->setLabelsFont(small);
+  named->setTruncateLabels(false);
+  for (int i = 0; i < labels.size(); ++i) {
+    if (i == 0 || (i + 1) % 5 == 0) named->append(labels[i], i);
+  }
+  return named;
+}
+
+}  // namespace
+
 void StatisticsPage::ShowChart(const ItemStatistics& statistics) {
   chart_->removeAllSeries();
   for (QAbstractAxis* axis : chart_->axes()) {
@@ -100,22 +146,15 @@ void StatisticsPage::ShowChart(const ItemStatistics& statistics) {
   chart_->addSeries(series);
   chart_->addSeries(expected);
 
-  auto* categories = new QBarCategoryAxis;
-  categories->append(labels);
-  QFont small = categories->labelsFont();
-  small.setPointSize(8);
-  // The axis cuts labels it thinks too wide to "..." even where one
-  // character fits; the numbers stand upright so that 49 fit side by side.
-  categories->setTruncateLabels(false);
-  if (statistics.items.size() > 12) categories->setLabelsAngle(-90);
-  categories->setLabelsFont(small);
+  QAbstractAxis* items = ItemAxis(labels);
   auto* counts = new QValueAxis;
-  counts->setRange(0, top * 1.1);
-  counts->setLabelFormat(QStringLiteral("%d"));
-  chart_->addAxis(categories, Qt::AlignBottom);
+  // Counts are whole: whole ticks, labels on the gridlines, a whole top.
+  ui::ShowWholeNumbers(*counts, top);
+  if (statistics.range == 0) ui::HideNumbers(*counts);  // no draws: no numbers
+  chart_->addAxis(items, Qt::AlignBottom);
   chart_->addAxis(counts, Qt::AlignLeft);
   for (QAbstractSeries* shown : {static_cast<QAbstractSeries*>(series), static_cast<QAbstractSeries*>(expected)}) {
-    shown->attachAxis(categories);
+    shown->attachAxis(items);
     shown->attachAxis(counts);
   }
   chart_->setTitle(QStringLiteral("%1 近%2期出现次数")

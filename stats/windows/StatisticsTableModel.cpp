@@ -45,6 +45,8 @@ QVariant StatisticsTableModel::data(const QModelIndex& index, int role) const {
         return figures.omission;
       case 5:
         return figures.maxOmission;
+      case 6:
+        return QString::fromUtf8(HeatText(figures.heat).data(), static_cast<qsizetype>(HeatText(figures.heat).size()));
     }
   } else if (role == SortRole) {
     switch (index.column()) {
@@ -60,8 +62,13 @@ QVariant StatisticsTableModel::data(const QModelIndex& index, int role) const {
         return figures.omission;
       case 5:
         return figures.maxOmission;
+      case 6:
+        return figures.heat == ItemHeat::Hot ? 2 : figures.heat == ItemHeat::Plain ? 1 : 0;
     }
   } else if (role == Qt::ForegroundRole) {
+    // Only the mark is coloured: a red or blue item name (红波, 蓝波) would
+    // read as hot or cold.
+    if (index.column() != 6) return {};
     if (figures.heat == ItemHeat::Hot) return HotColour();
     if (figures.heat == ItemHeat::Cold) return ColdColour();
   } else if (role == Qt::TextAlignmentRole) {

@@ -1,7 +1,7 @@
 #pragma once
 // The table of the statistics page over one computed ItemStatistics: item,
-// 出现次数, 出现率%, 理论%, 当前遗漏, 最大遗漏; the hottest items in red and the
-// coldest in blue. SortRole gives each column's value as a number, so a
+// 出现次数, 出现率%, 理论%, 当前遗漏, 最大遗漏, 冷热 (热 in red for the hottest
+// items, 冷 in blue for the coldest; the page's legend says the rule). SortRole gives each column's value as a number, so a
 // sort proxy orders every column by value (the item column by item order).
 
 #include <QAbstractTableModel>
@@ -15,7 +15,7 @@ namespace stellix {
 class StatisticsTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  static constexpr int kColumns = 6;
+  static constexpr int kColumns = 7;
   static constexpr int SortRole = Qt::UserRole;
   static const QColor& HotColour();
   static const QColor& ColdColour();

@@ -4,12 +4,15 @@
 // range box that does not read as a number, row and bar selection, and a
 // kind switch refreshing both pages.
 #include <QBarSeries>
+#include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,6 +21,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
+
+#include <cmath>
 
 #include <filesystem>
 
@@ -247,11 +253,58 @@ class StatsPagesTest : public QObject {
                                       [&](const ItemFigures& f) { return QString::fromStdString(f.item) == item; }) -
                          Statistics().Shown()->items.begin());
     QCOMPARE(bars->selectedBars(), QList<int>{itemIndex});
-    QCOMPARE(top.data(Qt::ForegroundRole).value<QColor>(), StatisticsTableModel::HotColour());
+    // The hottest row is marked 热 in its own column, in red; its name keeps
+    // the plain text colour.
+    QCOMPARE(top.siblingAtColumn(6).data().toString(), QStringLiteral("热"));
+    QCOMPARE(top.siblingAtColumn(6).data(Qt::ForegroundRole).value<QColor>(), StatisticsTableModel::HotColour());
+    QVERIFY(!top.data(Qt::ForegroundRole).isValid());
 
     emit bars->clicked(6);  // the bar of 马
     QCOMPARE(table->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("马"));
     QCOMPARE(bars->selectedBars(), QList<int>{6});
+  }
+
+  void TheChartReadsTrue() {
+    Find<QTabWidget>(*window_, "选择夹2")->setCurrentIndex(2);
+    auto* chart = Find<QChartView>(Statistics(), "号码统计柱状图")->chart();
+    for (StatItemKind kind : {StatItemKind::Special, StatItemKind::Zodiac, StatItemKind::Parity}) {
+      QVERIFY(ChooseStatistics(QStringLiteral("100"), kind));
+      // The count axis: whole ticks from 0 to a whole top above every bar.
+      auto* counts = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0));
+      QVERIFY(counts != nullptr);
+      int highest = 0;
+      for (const ItemFigures& f : Statistics().Shown()->items) highest = std::max(highest, f.count);
+      QCOMPARE(counts->tickType(), QValueAxis::TicksDynamic);
+      QCOMPARE(counts->min(), 0.0);
+      QCOMPARE(counts->tickAnchor(), 0.0);
+      const double step = counts->tickInterval();
+      QCOMPARE(step, std::round(step));
+      QVERIFY(counts->max() >= highest);
+      QCOMPARE(std::fmod(counts->max(), step), 0.0);
+      QVERIFY(counts->max() / step <= 8);
+      QVERIFY(counts->labelsVisible());
+      // The items below: each named when they are few, every fifth of the
+      // 49 numbers, all upright.
+      QAbstractAxis* items = chart->axes(Qt::Horizontal).at(0);
+      QCOMPARE(items->labelsAngle(), 0);
+      if (kind == StatItemKind::Special) {
+        auto* named = qobject_cast<QCategoryAxis*>(items);
+        QVERIFY(named != nullptr);
+        QCOMPARE(named->categoriesLabels(),
+                 (QStringList{"01", "05", "10", "15", "20", "25", "30", "35", "40", "45"}));
+      } else {
+        QCOMPARE(qobject_cast<QBarCategoryAxis*>(items)->count(),
+                 static_cast<int>(Statistics().Shown()->items.size()));
+      }
+      // Equal counts carry equal marks.
+      const auto& shown = Statistics().Shown()->items;
+      for (const ItemFigures& a : shown) {
+        for (const ItemFigures& b : shown) {
+          if (a.count == b.count) QVERIFY(a.heat == b.heat);
+        }
+      }
+    }
+    QVERIFY(Find<QLabel>(Statistics(), "冷热图例")->text().contains(QStringLiteral("次数相同的标记相同")));
   }
 
   void AKindSwitchRefreshesBothPages() {
