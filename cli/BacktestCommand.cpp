@@ -59,7 +59,7 @@ void RunBacktestCommand(const BacktestOptions& options) {
   line["misses"] = summary.misses;
   line["accuracy"] = AccuracyJson(summary.accuracy);
   line["chance"] = FigureJson(summary.chance);
-  line["expected_hits"] = summary.expectedHits;
+  line["expected_hits"] = BacktestFigureText(summary.expectedHits);
   line["p_value"] = BacktestFigureText(summary.pValue);
   line["longest_hit_run"] = summary.longestHitRun;
   line["longest_miss_run"] = summary.longestMissRun;

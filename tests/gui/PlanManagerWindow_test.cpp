@@ -72,7 +72,8 @@ class PlanManagerWindowTest : public QObject {
     QVERIFY(window->isModal());
     QCOMPARE(window->windowTitle(), QString("Stellix方案管理"));
     QCOMPARE(window->size(), QSize(495, 313));
-    QCOMPARE(window->findChild<QGroupBox*>("分组框1")->title(), QString("方案1"));
+    // The plan an addition makes: the second of the list.
+    QCOMPARE(window->findChild<QGroupBox*>("分组框1")->title(), QString("方案2"));
     for (int k = 1; k <= 6; ++k) QCOMPARE(window->findChild<QLineEdit*>(QString("编辑框%1").arg(k))->text(), QString());
     QVERIFY(!Button(window, "删除按钮")->isEnabled());
     QCOMPARE(Button(window, "手动添加按钮")->text(), QString("手动新增"));
@@ -94,6 +95,7 @@ class PlanManagerWindowTest : public QObject {
     auto* window = OpenManagerOn(fixture, 1);
     QVERIFY(window);
     QCOMPARE(window->findChild<QLineEdit*>("编辑框6")->text(), plan);
+    QCOMPARE(window->findChild<QGroupBox*>("分组框1")->title(), QString("方案2"));  // the plan opened
     const QStringList fields = plan.split('|');
     for (int k = 1; k <= 5; ++k)
       QCOMPARE(window->findChild<QLineEdit*>(QString("编辑框%1").arg(k))->text(), loadable ? fields[k] : QString());

@@ -2,11 +2,14 @@
 // font faces' substitutions.
 #include <QFont>
 #include <QFontDatabase>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include "gui/GuiTestSupport.h"
 #include "ui/FontFaces.h"
 #include "ui/LunarDateBox.h"
+#include "ui/QtTranslations.h"
 
 using stellix::ui::LunarDateBox;
 
@@ -63,6 +66,12 @@ class SharedWidgetsTest : public QObject {
     // A label in 幼圆 draws Chinese text with a CJK face.
     QFont font(QStringLiteral("幼圆"));
     QVERIFY(QFontInfo(font).family().contains(QStringLiteral("CJK")));
+  }
+
+  void QtsOwnButtonsAreInChinese() {
+    QVERIFY2(stellix::ui::InstallQtTranslations(), "Qt's translations (qt6-translations-l10n) are not installed");
+    QMessageBox box(QMessageBox::Information, QStringLiteral("信息："), QStringLiteral("x"), QMessageBox::Ok);
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
   }
 };
 

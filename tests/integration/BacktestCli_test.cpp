@@ -78,7 +78,7 @@ TEST_F(BacktestCli, PeriodLinesAndSummaryOfAHandCountedHistory) {
   EXPECT_EQ(summary["misses"], 2);
   EXPECT_EQ(summary["accuracy"], "60");
   EXPECT_EQ(summary["chance"], "40.8163");
-  EXPECT_NEAR(summary["expected_hits"].get<double>(), 100.0 / 49.0, 1e-12);
+  EXPECT_EQ(summary["expected_hits"], "2.04082");  // 100/49, a text like every figure
   EXPECT_EQ(summary["p_value"], pText);
   EXPECT_EQ(summary["longest_hit_run"], 2);
   EXPECT_EQ(summary["longest_miss_run"], 1);
