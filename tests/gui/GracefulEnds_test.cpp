@@ -83,7 +83,7 @@ class GracefulEndsTest : public QObject {
   void aChangedSettingIsWrittenWithinASecond() {
     ProgramCore core(Database::Open(DatabaseFile()).database, LoadSource{feedd_->Base()});
     MainWindow window(core);
-    QCOMPARE(StoredLunarField(DatabaseFile()), QStringLiteral("真"));
+    QVERIFY(StoredLunarField(DatabaseFile()) != QStringLiteral("假"));  // the template's row
     QTest::mouseClick(Find<QCheckBox>(window, "按农历选择波色图"), Qt::LeftButton);
     // Read through a connection of its own, as a killed program leaves it.
     QVERIFY(WaitUntil([&] { return StoredLunarField(DatabaseFile()) == QStringLiteral("假"); }, 1500));

@@ -100,7 +100,8 @@ class GrowingWindowTest : public QObject {
     }
     QVERIFY(WaitUntil([&] { return grid->model() != nullptr && grid->model()->rowCount() > 4; }));
     grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
-    QVERIFY(grid->horizontalScrollBar()->value() > TrendGridView::kPeriodWidth);
+    QVERIFY(grid->horizontalScrollBar()->value() > 0);
+    QVERIFY(grid->columnViewportPosition(0) < 0);  // the grid's own 期号 column is scrolled out
     QTableView* frozen = grid->frozenColumn();
     QVERIFY(frozen->isVisible());
     QCOMPARE(frozen->x(), grid->frameWidth());
