@@ -322,12 +322,10 @@ bool DataMenu::UndoImport() {
 bool DataMenu::ServeChangedFile() {
   // Another data server does not serve the data folder: nothing to reload.
   if (setup_.embeddedServer == nullptr) return true;
-  std::string failure;
-  if (!setup_.embeddedServer->Restart(failure)) {
-    ui::ShowInfoMessage(&window_, QStringLiteral("开奖记录已写入，但数据服务器没有重新启动：%1").arg(Text(failure)));
-    return false;
-  }
-  window_.LoadKind(Text(core_.KindText()));
+  // The program's own server reads a draw file again as soon as it changes
+  // (without a restart, so a read from the public sources under way goes
+  // on): loading the kind again shows what was written.
+  window_.ReloadDraws();
   return true;
 }
 

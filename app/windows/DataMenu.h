@@ -8,8 +8,8 @@
 // good file is merged into the current kind's draw file only after the
 // player has seen, in a question, what it adds and changes and what stays;
 // the draw store keeps the old file as a backup, the program's own data
-// server (when it runs one) is restarted to serve the new one and the kind
-// is loaded again. "撤销上次导入" puts that backup back the same way. With
+// server (when it runs one) serves the new one at once and the kind's draws
+// are loaded again. "撤销上次导入" puts that backup back the same way. With
 // another data server the menu and the question say that imported draws are
 // kept in the data folder and served only by the program's own server.
 // Export writes the grid as shown (corrections laid over, removed rows left
@@ -76,8 +76,8 @@ class DataMenu : public QObject {
   void Export();
   void ShowUndoState();
   std::filesystem::path UndoTarget(LotteryKind kind) const;
-  // After a change of the kind's file: the own server restarted, the kind
-  // loaded again. False (after saying why) when the server did not restart.
+  // After a change of the kind's file: the kind's draws loaded again from the
+  // program's own server, which serves the changed file at once. Always true.
   bool ServeChangedFile();
   std::filesystem::path KindFile() const;
   QString OtherServerNote() const;

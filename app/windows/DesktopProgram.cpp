@@ -13,6 +13,7 @@
 #include "storage/Database.h"
 #include "ui/EndSignals.h"
 #include "ui/InfoMessage.h"
+#include "ui/StatusSections.h"
 
 namespace stellix {
 
@@ -31,9 +32,7 @@ int RunDesktopProgram(const DesktopOptions& options) {
   ProgramCore core(std::move(opened.database), LoadSource{options.server.toStdString()});
   MainWindow window(core);
   DataMenu dataMenu(window, core, DataMenu::Setup{options.dataFolder, options.embeddedServer});
-  auto* sourceSection = new QLabel(&window);
-  sourceSection->setObjectName(QStringLiteral("开奖来源"));
-  window.statusBar()->addWidget(sourceSection, 3);
+  QLabel* sourceSection = ui::StatusSections(*window.statusBar()).Add(QStringLiteral("开奖来源"), 3);
   DrawSourceWatch sourceWatch(window, core, options.server.toStdString(), *sourceSection);
   // SIGTERM, SIGINT and SIGHUP leave every event loop (the welcome
   // window's too) and the program ends below as if the window had closed:

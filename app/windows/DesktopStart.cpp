@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "app/windows/DataFolderLock.h"
 #include "app/windows/DesktopProgram.h"
 #include "app/EmbeddedServer.h"
+#include "app/StartingDraws.h"
 #include "net/DataServer.h"
 #include "storage/Database.h"
 #include "ui/InfoMessage.h"
@@ -69,6 +71,19 @@ int StartDesktopProgram(const DesktopArguments& arguments) {
     setup.program = FindFeedServerBeside(CurrentExecutable());
     setup.dataFolder = folder;
     setup.logFile = folder / "stellix-feedd.log";
+    setup.follow = arguments.follow;
+    for (const auto& [option, address] : {std::pair{"--hk-source", &arguments.hongKongSource},
+                                          std::pair{"--macau-source", &arguments.macauSource},
+                                          std::pair{"--new-macau-source", &arguments.newMacauSource}}) {
+      if (address->empty()) continue;
+      setup.extraArguments.emplace_back(option);
+      setup.extraArguments.push_back(*address);
+    }
+    // A new folder starts with the real Hong Kong history shipped with the
+    // program; a failure leaves the follower to read the whole history.
+    if (const std::string seeded = SeedDataFolder(folder, FindStartingDraws(CurrentExecutable())); !seeded.empty()) {
+      std::fprintf(stderr, "stellix: the starting draws were not copied: %s\n", seeded.c_str());
+    }
     std::string error;
     if (setup.program.empty()) {
       error = "stellix-feedd is not installed beside " + CurrentExecutable().string();

@@ -192,6 +192,16 @@ void MainWindow::LoadKind(const QString& kindText) {
   const std::string kind = kindText.toStdString();
   chartPage_->SetKindCaption(kindText);
   SwitchKindLists(kind);
+  StartLoad(kind);
+}
+
+void MainWindow::ReloadDraws() {
+  if (shutDown_) return;
+  StartLoad(core_.KindText());
+}
+
+void MainWindow::StartLoad(const std::string& kind) {
+  const QString kindText = Text(kind);
   drawPage_->ShowLoading();
   loadStatus_->setText(QStringLiteral("正在读入%1开奖记录...").arg(kindText));
 

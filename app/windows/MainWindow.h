@@ -61,6 +61,9 @@ class MainWindow : public QMainWindow {
   // draws and corrections on the load sequence's worker. A load still
   // running is cancelled first.
   void LoadKind(const QString& kindText);
+  // Loads the shown kind's draws again (the data server has newer ones):
+  // the plan and favourite lists and every page stay as they are.
+  void ReloadDraws();
 
   enum class SaveSettings { Yes, No };
   // Stops the loads and searches and waits for them, then writes the
@@ -96,6 +99,8 @@ class MainWindow : public QMainWindow {
   // Empties the plan and favourite lists, the chart and the verification
   // grid, and reads the kind's lists on a worker.
   void SwitchKindLists(const std::string& kind);
+  // Starts the load sequence for the kind's draws and corrections.
+  void StartLoad(const std::string& kind);
   void OnDrawsReady();
   void OnLoadDone(const LoadResult& result);
 

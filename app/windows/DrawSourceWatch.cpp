@@ -1,0 +1,102 @@
+#include "app/windows/DrawSourceWatch.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+#include "app/ProgramCore.h"
+#include "app/windows/MainWindow.h"
+#include "net/HttpFetch.h"
+
+namespace stellix {
+
+namespace {
+
+constexpr auto kNewDrawShownFor = std::chrono::minutes(10);
+constexpr int kStatusTimeoutSeconds = 5;
+
+QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The period's draw number as a number, so "2026001" is newer than
+// "2025153"; periods are seven digits by the draw files' rules.
+bool IsNewerPeriod(const std::string& candidate, const std::string& than) {
+  if (candidate.size() != than.size()) return candidate.size() > than.size();
+  return candidate > than;
+}
+
+}  // namespace
+
+DrawSourceWatch::DrawSourceWatch(MainWindow& window, ProgramCore& core, std::string server, QLabel& section)
+    : QObject(&window), window_(window), core_(core), server_(std::move(server)), section_(section) {
+  setObjectName(QStringLiteral("开奖来源监视"));
+  timer_.setInterval(static_cast<int>(kPollEvery.count()));
+  connect(&timer_, &QTimer::timeout, this, &DrawSourceWatch::Poll);
+  timer_.start();
+  // The first read at once, so the section fills while the welcome window shows.
+  QTimer::singleShot(0, this, &DrawSourceWatch::Poll);
+}
+
+void DrawSourceWatch::Poll() {
+  if (road_.Busy() || server_.empty()) return;
+  std::string url = server_;
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  url += kSourceStatusPath;
+  road_.Run<std::optional<std::vector<SourceStatus>>>(
+      [url](std::stop_token stop) -> std::optional<std::vector<SourceStatus>> {
+        FetchRequest request;
+        request.url = url;
+        request.timeoutSeconds = kStatusTimeoutSeconds;
+        request.maxBodyBytes = 64 * 1024;
+        const FetchResult result = Fetch(request, stop);
+        if (result.outcome != FetchOutcome::Completed || result.status != 200) return std::nullopt;
+        return ParseSourceStatusJson(result.body);
+      },
+      [this](std::optional<std::vector<SourceStatus>> statuses) {
+        if (statuses) Show(*statuses);
+      });
+}
+
+const SourceStatus* DrawSourceWatch::StatusOfShownKind(const std::vector<SourceStatus>& statuses) const {
+  const std::optional<LotteryKind> kind = LotteryKindFromText(core_.KindText());
+  if (!kind) return nullptr;
+  for (const SourceStatus& status : statuses) {
+    if (status.kind == *kind) return &status;
+  }
+  return nullptr;
+}
+
+void DrawSourceWatch::MarkSample(bool sample) {
+  auto* tabs = window_.findChild<QTabWidget*>(QStringLiteral("选择夹1"));
+  auto* page = window_.findChild<QWidget*>(QStringLiteral("开奖记录页"));
+  if (tabs == nullptr || page == nullptr) return;
+  const int index = tabs->indexOf(page);
+  if (index >= 0) tabs->setTabText(index, sample ? QStringLiteral("开奖记录（示例数据）") : QStringLiteral("开奖记录"));
+}
+
+void DrawSourceWatch::Show(const std::vector<SourceStatus>& statuses) {
+  const SourceStatus* status = StatusOfShownKind(statuses);
+  if (status == nullptr) {
+    section_.clear();
+    return;
+  }
+  MarkSample(status->sample);
+
+  // A newer draw than the grid's newest: load the kind again, once per draw.
+  const DrawSnapshot rows = core_.history.Snapshot();
+  const std::string shownNewest = rows && !rows->empty() ? rows->front().period : std::string();
+  if (!status->sample && !status->newest.empty() && !shownNewest.empty() &&
+      IsNewerPeriod(status->newest, shownNewest) && status->newest != reloadedFor_) {
+    reloadedFor_ = status->newest;
+    newDrawText_ = QStringLiteral("新开奖：%1 期 特码 %2").arg(Text(status->newest)).arg(status->newestSpecial);
+    newDrawUntil_ = std::chrono::steady_clock::now() + kNewDrawShownFor;
+    window_.ReloadDraws();
+  }
+
+  QString text = Text(SourceStatusText(*status, std::chrono::system_clock::now()));
+  if (!newDrawText_.isEmpty() && std::chrono::steady_clock::now() < newDrawUntil_) {
+    text = newDrawText_ + QStringLiteral("；") + text;
+  }
+  section_.setText(text);
+  emit statusShown();
+}
+
+}  // namespace stellix
