@@ -18,7 +18,18 @@ struct FavouriteFormula {
   std::string category;  // 公式类
   std::string formula;   // 公式
   std::string count;     // 参考数: the reference count text as it stood
-  friend bool operator==(const FavouriteFormula&, const FavouriteFormula&) = default;
+  // When it was saved, kept in a table of its own beside the kind's table
+  // (whose layout stays as it always was): the day, and the newest draw's
+  // period the program held then. The draws after that period are the ones
+  // the formula never saw; empty until known (a favourite saved by an
+  // earlier version gets the day of the first start with this one).
+  std::string savedOn{};      // YYYY-MM-DD
+  std::string savedPeriod{};  // the newest period held at saving
+  // Two favourites are the same stored row when the row's three columns
+  // agree; the dates beside it are not part of it.
+  friend bool operator==(const FavouriteFormula& a, const FavouriteFormula& b) {
+    return a.category == b.category && a.formula == b.formula && a.count == b.count;
+  }
 };
 
 // Plan texts hold "|": a favourite row whose formula holds one is never

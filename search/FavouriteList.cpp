@@ -39,4 +39,16 @@ void FavouriteList::Deleted(std::string_view formula) {
   if (first != favourites_.end()) favourites_.erase(first);
 }
 
+void FavouriteList::PeriodsFilled(const std::string& kind, const std::string& newestPeriod) {
+  if (!ready_ || kind != kind_) return;
+  for (FavouriteFormula& favourite : favourites_) {
+    if (favourite.savedPeriod.empty()) favourite.savedPeriod = newestPeriod;
+  }
+}
+
+bool FavouriteList::LacksPeriods() const {
+  return std::any_of(favourites_.begin(), favourites_.end(),
+                     [](const FavouriteFormula& favourite) { return favourite.savedPeriod.empty(); });
+}
+
 }  // namespace stellix

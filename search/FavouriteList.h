@@ -34,6 +34,11 @@ class FavouriteList {
   void Added(const std::string& kind, FavouriteFormula favourite);
   // The first favourite of `formula` was deleted from this list's table.
   void Deleted(std::string_view formula);
+  // The kind's favourites without a known saving period were given
+  // `newestPeriod` in its table (Database::FillFavouritePeriods).
+  void PeriodsFilled(const std::string& kind, const std::string& newestPeriod);
+  // Whether some favourite's saving period is not known yet.
+  bool LacksPeriods() const;
 
  private:
   std::string kind_;

@@ -4,6 +4,7 @@
 
 #include "text/TextCut.h"
 #include "storage/DatabaseTemplate.h"
+#include "storage/FavouriteDates.h"
 #include "domain/LotteryKind.h"
 #include "storage/SqliteStatement.h"
 
@@ -30,7 +31,9 @@ constexpr std::string_view kIsFavourite = "\"公式类\" <> '方案' AND \"公�
 
 }  // namespace
 
-Database::OpenResult Database::Open(const std::filesystem::path& file) {
+Database::OpenResult Database::Open(const std::filesystem::path& file) { return Open(file, TodayDateText()); }
+
+Database::OpenResult Database::Open(const std::filesystem::path& file, std::string_view today) {
   OpenResult result;
   RemoveTemplateLeftovers(file);
   std::error_code status;
@@ -55,8 +58,8 @@ Database::OpenResult Database::Open(const std::filesystem::path& file) {
   if (sqlite3_db_readonly(db, "main") == 1) {
     result.error = "the file is read-only";
   } else if (HasTemplateTables(db, result.error) && CheckIntegrity(db, result.error) &&
-             EnsureSettingsRow(db, result.error)) {
-    result.database.reset(new Database(db));
+             EnsureSettingsRow(db, result.error) && EnsureFavouriteDates(db, today, result.error)) {
+    result.database.reset(new Database(db, true));
     return result;
   }
   sqlite3_close(db);
@@ -92,7 +95,9 @@ Database::OpenResult Database::OpenReadOnly(const std::filesystem::path& file) {
   }
   sqlite3_busy_timeout(db, static_cast<int>(kBusyWait.count()));
   if (HasTemplateTables(db, result.error) && CheckIntegrity(db, result.error)) {
-    result.database.reset(new Database(db));
+    // A file an earlier version made has no dates yet; its favourites are
+    // then listed without them.
+    result.database.reset(new Database(db, HasFavouriteDates(db)));
     return result;
   }
   sqlite3_close(db);
@@ -235,7 +240,17 @@ bool Database::AddFavourite(std::string_view kind, const FavouriteFormula& favou
   return OnKindTable(kind, true, false, [&](const std::string& table, SqliteTransaction& transaction) {
     SqliteStatement insert(db_, "INSERT INTO " + table + " (\"公式类\", \"公式\", \"参考数\") VALUES (?1, ?2, ?3)");
     insert.Bind(1, favourite.category).Bind(2, favourite.formula).Bind(3, favourite.count);
-    return insert.Run() && transaction.Commit();
+    if (!insert.Run()) return false;
+    if (favouriteDates_) {
+      SqliteStatement date(db_, "INSERT OR REPLACE INTO \"收藏日期\" (\"种类\", \"行号\", \"收藏日\", \"最新期\") "
+                                "VALUES (?1, ?2, ?3, ?4)");
+      date.Bind(1, std::string_view(table).substr(1, table.size() - 2))
+          .Bind(2, static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_)))
+          .Bind(3, favourite.savedOn)
+          .Bind(4, favourite.savedPeriod);
+      if (!date.Run()) return false;
+    }
+    return transaction.Commit();
   });
 }
 
@@ -243,14 +258,21 @@ std::vector<FavouriteFormula> Database::ListFavourites(std::string_view kind,
                                                        std::optional<std::string_view> category) {
   using Favourites = std::vector<FavouriteFormula>;
   return OnKindTable(kind, false, Favourites{}, [&](const std::string& table, SqliteTransaction&) {
-    std::string sql = "SELECT \"公式类\", \"公式\", \"参考数\" FROM " + table + " WHERE " + std::string(kIsFavourite);
-    if (category) sql += " AND \"公式类\" = ?1";
-    sql += " ORDER BY id";
+    // The dates are joined by the table's name and the row id; a file
+    // without their table lists the favourites without dates.
+    const std::string dates =
+        favouriteDates_ ? "d.\"收藏日\", d.\"最新期\"" : std::string("'', ''");
+    std::string sql = "SELECT f.\"公式类\", f.\"公式\", f.\"参考数\", " + dates + " FROM " + table + " AS f";
+    if (favouriteDates_) sql += " LEFT JOIN \"收藏日期\" AS d ON d.\"种类\" = ?2 AND d.\"行号\" = f.id";
+    sql += " WHERE " + std::string(kIsFavourite);
+    if (category) sql += " AND f.\"公式类\" = ?1";
+    sql += " ORDER BY f.id";
     SqliteStatement select(db_, sql);
     if (category) select.Bind(1, *category);
+    if (favouriteDates_) select.Bind(2, std::string_view(table).substr(1, table.size() - 2));
     Favourites favourites;
     while (select.Step()) {
-      FavouriteFormula favourite{select.Text(0), select.Text(1), select.Text(2)};
+      FavouriteFormula favourite{select.Text(0), select.Text(1), select.Text(2), select.Text(3), select.Text(4)};
       if (ListedAsFavourite(favourite.formula)) favourites.push_back(std::move(favourite));
     }
     if (!select.ok()) return Favourites{};
@@ -260,9 +282,26 @@ std::vector<FavouriteFormula> Database::ListFavourites(std::string_view kind,
 
 bool Database::DeleteFavourite(std::string_view kind, std::string_view formula) {
   return OnKindTable(kind, true, false, [&](const std::string& table, SqliteTransaction& transaction) {
-    SqliteStatement remove(db_, "DELETE FROM " + table + " WHERE id = (SELECT id FROM " + table +
-                                    " WHERE \"公式\" = ?1 AND " + std::string(kIsFavourite) + " ORDER BY id LIMIT 1)");
-    return remove.Bind(1, formula).Run() && sqlite3_changes(db_) == 1 && transaction.Commit();
+    SqliteStatement find(db_, "SELECT id FROM " + table + " WHERE \"公式\" = ?1 AND " + std::string(kIsFavourite) +
+                                  " ORDER BY id LIMIT 1");
+    if (!find.Bind(1, formula).Step()) return false;
+    const std::int64_t id = find.Integer(0);
+    SqliteStatement remove(db_, "DELETE FROM " + table + " WHERE id = ?1");
+    if (!remove.Bind(1, id).Run() || sqlite3_changes(db_) != 1) return false;
+    if (favouriteDates_) {
+      SqliteStatement date(db_, "DELETE FROM \"收藏日期\" WHERE \"种类\" = ?1 AND \"行号\" = ?2");
+      if (!date.Bind(1, std::string_view(table).substr(1, table.size() - 2)).Bind(2, id).Run()) return false;
+    }
+    return transaction.Commit();
+  });
+}
+
+bool Database::FillFavouritePeriods(std::string_view kind, std::string_view newestPeriod) {
+  if (!favouriteDates_) return false;
+  return OnKindTable(kind, true, false, [&](const std::string& table, SqliteTransaction& transaction) {
+    SqliteStatement fill(db_, "UPDATE \"收藏日期\" SET \"最新期\" = ?2 WHERE \"种类\" = ?1 AND \"最新期\" = ''");
+    return fill.Bind(1, std::string_view(table).substr(1, table.size() - 2)).Bind(2, newestPeriod).Run() &&
+           transaction.Commit();
   });
 }
 

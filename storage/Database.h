@@ -47,6 +47,9 @@ class Database {
   // exist. Fails when the file cannot be created, is not a database, or
   // lacks the program's tables; an existing file is never rewritten.
   static OpenResult Open(const std::filesystem::path& file);
+  // Open that dates the favourites found without a date (a file an earlier
+  // version made) with `today` (YYYY-MM-DD) instead of the local date.
+  static OpenResult Open(const std::filesystem::path& file, std::string_view today);
   // Opens an existing `file` for reading only (the command line tool, which
   // may run beside the desktop program on the same folder): never creates,
   // repairs or writes it. Every store on such a connection fails.
@@ -95,19 +98,26 @@ class Database {
   // Deletes the correction of the period; false when there is none.
   bool DeleteCorrection(std::string_view kind, std::string_view period);
 
-  // Adds a favourite formula row.
+  // Adds a favourite formula row, and beside it the day it was saved and
+  // the newest period held then (savedOn, savedPeriod).
   bool AddFavourite(std::string_view kind, const FavouriteFormula& favourite);
   // The kind's favourites of one category (all favourite categories when
-  // nothing is given), in record order. Rows of class "方案" or "改号" are
-  // no favourites, and every row whose 公式 holds "|" is skipped.
+  // nothing is given), in record order, each with its saving day and period
+  // (empty when the file keeps none). Rows of class "方案" or "改号" are no
+  // favourites, and every row whose 公式 holds "|" is skipped.
   std::vector<FavouriteFormula> ListFavourites(std::string_view kind,
                                                std::optional<std::string_view> category = std::nullopt);
   // Deletes the first favourite row whose 公式 equals `formula`; false when
   // there is none. Plan and correction rows are never deleted here.
   bool DeleteFavourite(std::string_view kind, std::string_view formula);
+  // Gives every favourite of the kind whose saving period is not known yet
+  // (one dated at the first start with this version) `newestPeriod`: the
+  // draws after it are the ones it never saw. False when it cannot be
+  // stored.
+  bool FillFavouritePeriods(std::string_view kind, std::string_view newestPeriod);
 
  private:
-  explicit Database(sqlite3* db) : db_(db) {}
+  Database(sqlite3* db, bool favouriteDates) : db_(db), favouriteDates_(favouriteDates) {}
 
   // One operation sequence: holds the database lock and runs
   // `work(transaction)` inside one transaction (a write transaction when
@@ -123,6 +133,7 @@ class Database {
 
   std::mutex mutex_;  // the one database lock
   sqlite3* db_;
+  bool favouriteDates_;  // the file holds the table of the favourites' dates
 };
 
 }  // namespace stellix

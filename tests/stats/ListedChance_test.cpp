@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "search/FavouriteRecall.h"
+#include "search/FavouriteSince.h"
 #include "search/FormulaHistoryView.h"
 #include "search/FormulaSearch.h"
 #include "stats/Backtest.h"
@@ -66,6 +68,36 @@ TEST(ListedChance, ListedRowsAndTheHistoryBoxCarryTheBacktestFiguresOfTheSamePer
   }
 }
 
+// A favourite's figures since it was saved are the back-test's over the
+// draws after its saving period, each predicted from the draw before.
+TEST(ListedChance, AFavouritesFiguresSinceSavingAreTheBacktestsOverTheDrawsAfter) {
+  const DrawSnapshot draws = SearchDraws();
+  struct Case {
+    FavouriteFormula favourite;
+    int after;  // draws newer than the saving period
+  };
+  const Case cases[] = {{{"搜索特码", "A+B*3", "20", "2025-10-01", (*draws)[16].period}, 16},
+                        {{"搜索生肖", "C-D", "6", "2025-06-01", (*draws)[40].period}, 40},
+                        {{"搜特码波色", "E+F", "2", "2025-12-28", (*draws)[0].period}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.favourite.formula);
+    ASSERT_EQ(DrawsAfterPeriod(*draws, c.favourite.savedPeriod), std::size_t(c.after));
+    const std::optional<ChanceFigures> since = FiguresSinceSaving(c.favourite, *draws, *Table2024());
+    ASSERT_TRUE(since.has_value());
+    const BacktestSummary backtest = RunBacktest(c.favourite.formula, *draws, *Table2024(),
+                                                 SearchKindOfCategory(c.favourite.category),
+                                                 std::stoi(c.favourite.count), c.after + 2, 1)
+                                         .summary;
+    EXPECT_EQ(since->periods, c.after);
+    EXPECT_EQ(since->hits, backtest.hits);
+    EXPECT_EQ(since->chance, backtest.chance);
+    EXPECT_DOUBLE_EQ(since->pValue, backtest.pValue);
+  }
+  // Unknown saving period or a count that is no number: nothing to show.
+  EXPECT_FALSE(FiguresSinceSaving({"搜索特码", "A+B", "20", "2025-10-01", ""}, *draws, *Table2024()));
+  EXPECT_FALSE(FiguresSinceSaving({"搜索特码", "A+B", "x", "2025-10-01", "2025001"}, *draws, *Table2024()));
+}
+
 TEST(ListedChance, FiguresAreWrittenAsTheWindowsShowThem) {
   ChanceFigures figures;
   EXPECT_EQ(ChanceNoteText(figures), "");  // nothing verified: no note
@@ -77,6 +109,26 @@ TEST(ListedChance, FiguresAreWrittenAsTheWindowsShowThem) {
   EXPECT_EQ(ShortPValueText(1), "1");
   EXPECT_EQ(ShortPValueText(0.00123), "0.0012");
   EXPECT_EQ(ShortPValueText(0.0004), "<0.001");
+
+  ChanceFigures since;
+  since.periods = 16;
+  since.hits = 7;
+  since.chance = 100.0 * 20 / 49;
+  since.pValue = 0.4123;
+  EXPECT_EQ(FavouriteSinceText(since), "收藏后：对 7 期，错 9 期，43.8%，机会 40.8%，p 0.41");
+  EXPECT_EQ(FavouriteSinceText(ChanceFigures{}), "收藏后：还没有新开奖");
+  EXPECT_EQ(FavouriteSinceText(std::nullopt), "");
+}
+
+// Periods compare as numbers: a new year's first draw follows the old
+// year's last, and a saving period newer than every draw leaves none after.
+TEST(ListedChance, TheDrawsAfterAPeriodAreTheNewerOnesOnTop) {
+  DrawRows rows(4);
+  const char* periods[] = {"2026002", "2026001", "2025134", "2025133"};
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].period = periods[i];
+  const std::pair<const char*, std::size_t> cases[] = {
+      {"2026002", 0}, {"2026001", 1}, {"2025134", 2}, {"2025133", 3}, {"2025001", 4}, {"2027001", 0}, {"", 0}};
+  for (const auto& [period, after] : cases) EXPECT_EQ(DrawsAfterPeriod(rows, period), after) << period;
 }
 
 }  // namespace

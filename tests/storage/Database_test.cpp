@@ -64,11 +64,11 @@ class DatabaseTest : public ::testing::Test {
   std::unique_ptr<Database> db_;
 };
 
-TEST_F(DatabaseTest, NewFileHasExactlyTheFourTablesTheirColumnsAndShippedRows) {
+TEST_F(DatabaseTest, NewFileHasTheFourTablesTheirColumnsAndShippedRowsAndTheFavouritesDates) {
   EXPECT_EQ(Query(file_,
                   "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
                   "ORDER BY rowid"),
-            (std::vector<std::string>{"香港六合彩", "澳门六合彩", "澳门新六合彩", "配置"}));
+            (std::vector<std::string>{"香港六合彩", "澳门六合彩", "澳门新六合彩", "配置", "收藏日期"}));
   for (LotteryKind kind : kLotteryKinds) {
     const std::string table(LotteryKindText(kind));
     EXPECT_EQ(Query(file_, "SELECT name FROM pragma_table_info('" + table + "') ORDER BY cid"),
@@ -315,6 +315,103 @@ TEST_F(DatabaseTest, AnExistingFileIsOpenedAsItIsAndKeepsItsRows) {
   EXPECT_EQ(reopened.database->ListCorrections(kHongKong).size(), 1u);
   reopened.database.reset();
   EXPECT_EQ(ReadFile(file_), before);
+}
+
+TEST_F(DatabaseTest, AFavouriteKeepsTheDayAndPeriodItWasSavedAfterARestart) {
+  FavouriteFormula favourite{"搜索特码", "A+B", "20"};
+  favourite.savedOn = "2026-03-01";
+  favourite.savedPeriod = "2026023";
+  ASSERT_TRUE(db_->AddFavourite(kHongKong, favourite));
+  ASSERT_TRUE(db_->AddFavourite(kMacau, FavouriteFormula{"搜索生肖", "C-D", "6", "2026-03-02", "2026061"}));
+  db_.reset();
+  for (bool readOnly : {false, true}) {
+    Database::OpenResult reopened = readOnly ? Database::OpenReadOnly(file_) : Database::Open(file_, "2030-01-01");
+    ASSERT_TRUE(reopened) << reopened.error;
+    const std::vector<FavouriteFormula> listed = reopened.database->ListFavourites(kHongKong);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].savedOn, "2026-03-01");
+    EXPECT_EQ(listed[0].savedPeriod, "2026023");
+    EXPECT_EQ(reopened.database->ListFavourites(kMacau, "搜索生肖").at(0).savedPeriod, "2026061");
+  }
+  // A deleted favourite takes its date along.
+  Database::OpenResult reopened = Database::Open(file_);
+  ASSERT_TRUE(reopened.database->DeleteFavourite(kHongKong, "A+B"));
+  EXPECT_EQ(Query(file_, "SELECT \"种类\", \"收藏日\" FROM \"收藏日期\""),
+            (std::vector<std::string>{"澳门六合彩/2026-03-02"}));
+}
+
+// A file an earlier version made: the four tables, favourites, no dates.
+TEST_F(DatabaseTest, AnEarlierVersionsFileKeepsItsTablesAndItsFavouritesGetTheDayOfTheFirstStart) {
+  ASSERT_TRUE(db_->AddFavourite(kHongKong, {"搜索特码", "A+B", "20"}));
+  ASSERT_TRUE(db_->AddFavourite(kHongKong, {"搜索生肖", "C*D", "6"}));
+  ASSERT_TRUE(db_->SaveCorrection(kHongKong, {"2024001", "1,2,3,4,5,6,7"}));
+  db_.reset();
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE \"收藏日期\"", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  auto dump = [&] {
+    std::vector<std::string> rows = Query(file_, "SELECT sql FROM sqlite_master WHERE tbl_name <> '收藏日期' ORDER BY name");
+    for (LotteryKind kind : kLotteryKinds) {
+      for (const std::string& row : Query(file_, "SELECT * FROM \"" + std::string(LotteryKindText(kind)) + "\"")) {
+        rows.push_back(row);
+      }
+    }
+    for (const std::string& row : Query(file_, "SELECT * FROM 配置")) rows.push_back(row);
+    return rows;
+  };
+  const std::vector<std::string> before = dump();
+
+  // Read-only (the command line tool beside an earlier desktop program):
+  // the favourites are listed without dates and nothing is written.
+  const std::string bytes = ReadFile(file_);
+  {
+    Database::OpenResult reader = Database::OpenReadOnly(file_);
+    ASSERT_TRUE(reader) << reader.error;
+    const std::vector<FavouriteFormula> listed = reader.database->ListFavourites(kHongKong);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].savedOn, "");
+  }
+  EXPECT_EQ(ReadFile(file_), bytes);
+
+  Database::OpenResult first = Database::Open(file_, "2026-05-04");
+  ASSERT_TRUE(first) << first.error;
+  EXPECT_EQ(dump(), before);
+  for (const FavouriteFormula& favourite : first.database->ListFavourites(kHongKong)) {
+    EXPECT_EQ(favourite.savedOn, "2026-05-04");
+    EXPECT_EQ(favourite.savedPeriod, "");
+  }
+  // The newest draw the program first sees gives them their period; a
+  // favourite saved later keeps its own.
+  ASSERT_TRUE(first.database->AddFavourite(kHongKong, {"搜索特码", "E-F", "20", "2026-05-10", "2026050"}));
+  ASSERT_TRUE(first.database->FillFavouritePeriods(kHongKong, "2026047"));
+  first.database.reset();
+  Database::OpenResult later = Database::Open(file_, "2027-01-01");
+  ASSERT_TRUE(later) << later.error;
+  std::vector<std::string> dates;
+  for (const FavouriteFormula& favourite : later.database->ListFavourites(kHongKong)) {
+    dates.push_back(favourite.formula + " " + favourite.savedOn + " " + favourite.savedPeriod);
+  }
+  EXPECT_EQ(dates, (std::vector<std::string>{"A+B 2026-05-04 2026047", "C*D 2026-05-04 2026047",
+                                             "E-F 2026-05-10 2026050"}));
+}
+
+TEST_F(DatabaseTest, AViewInPlaceOfTheDatesTableIsRefused) {
+  db_.reset();
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "DROP TABLE \"收藏日期\"; CREATE VIEW \"收藏日期\" AS WITH RECURSIVE n(x) AS (SELECT 1 UNION "
+                         "ALL SELECT x + 1 FROM n) SELECT '香港六合彩' AS 种类, x AS 行号, '' AS 收藏日, '' AS 最新期 FROM n",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  EXPECT_FALSE(Database::Open(file_));
+  Database::OpenResult reader = Database::OpenReadOnly(file_);
+  ASSERT_TRUE(reader) << reader.error;
+  EXPECT_TRUE(reader.database->ListFavourites(kHongKong).empty());
 }
 
 class DatabaseOpenFailureTest : public ::testing::Test {
