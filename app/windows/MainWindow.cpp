@@ -240,6 +240,7 @@ void MainWindow::OnDrawsReady() {
   if (shutDown_) return;
   drawPage_->ShowDraws();
   attributePage_->ShowCurrentTable();
+  favouritesPage_->DrawsReady(core_.KindText());
   emit drawsShown();
 }
 

@@ -17,6 +17,7 @@
 #include "plans/PlanText.h"
 #include "plans/PlanVerification.h"
 #include "plans/windows/VerificationGridModel.h"
+#include "stats/windows/LuckHelp.h"
 #include "ui_ChartPage.h"
 
 namespace stellix {
@@ -164,6 +165,9 @@ void ChartPage::SetUpSearch() {
   });
   connect(search_, &PlanSearchRunner::planAdded, this, &ChartPage::SyncPlanItems);
   connect(search_, &PlanSearchRunner::statusChanged, this, &ChartPage::statusChanged);
+  // Under the verification table: what the plan's accuracy, chance level and
+  // p-value in the status line mean.
+  NewLuckHelpLink(ui_->分组框5, "方案数字说明链接")->setGeometry(8, 528, 200, 16);
   connect(search_, &PlanSearchRunner::ended, this, [this] {
     SyncPlanItems();
     ShowSearchCaption();
@@ -249,7 +253,11 @@ void ChartPage::OnPlanSelected() {
 }
 
 void ChartPage::ShowVerification(std::shared_ptr<const PlanVerification> verification) {
-  if (verification) model_->SetVerification(std::move(verification));
+  if (verification) {
+    // The plan's accuracy is never shown without its chance level.
+    emit statusChanged(QString::fromStdString(stellix::PlanAccuracyText(*verification)));
+    model_->SetVerification(std::move(verification));
+  }
   QTableView* grid = ui_->验证高级表格;
   settingCurrentCell_ = true;
   grid->setCurrentIndex(model_->index(0, 1));

@@ -13,6 +13,8 @@ constexpr std::array<ColumnHead, FavouriteListModel::kColumnCount> kColumns = {{
     {"计算公式", 200},
     {"公式类型", 80},
     {"值", 30},
+    {"收藏日", 80},
+    {"收藏后", 320},
 }};
 }  // namespace
 
@@ -34,6 +36,10 @@ QVariant FavouriteListModel::data(const QModelIndex& index, int role) const {
       return QString::fromStdString(row.favourite.category);
     case kCount:
       return QString::fromStdString(row.favourite.count);
+    case kSavedOn:
+      return QString::fromStdString(row.favourite.savedOn);
+    case kSince:
+      return QString::fromStdString(row.since);
     default:
       return {};
   }
@@ -66,8 +72,13 @@ void FavouriteListModel::SetFavourites(const std::vector<FavouriteFormula>& favo
   beginResetModel();
   rows_.clear();
   rows_.reserve(favourites.size());
-  for (auto it = favourites.rbegin(); it != favourites.rend(); ++it) rows_.push_back(Row{*it, false});
+  for (auto it = favourites.rbegin(); it != favourites.rend(); ++it) rows_.push_back(Row{*it, false, {}});
   endResetModel();
+}
+
+void FavouriteListModel::ShowSince(const std::function<std::string(const FavouriteFormula&)>& since) {
+  for (Row& row : rows_) row.since = since(row.favourite);
+  if (!rows_.empty()) emit dataChanged(index(0, kSince), index(rowCount() - 1, kSince), {Qt::DisplayRole});
 }
 
 }  // namespace stellix

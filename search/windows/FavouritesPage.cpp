@@ -8,6 +8,8 @@
 #include "draws/DrawHistory.h"
 #include "search/FavouriteList.h"
 #include "search/FavouriteRecall.h"
+#include "search/FavouriteSince.h"
+#include "stats/windows/LuckHelp.h"
 #include "storage/Database.h"
 #include "domain/PredictKind.h"
 #include "ui/RowCopy.h"
@@ -44,6 +46,9 @@ FavouritesPage::FavouritesPage(FavouriteList& favourites, const DrawHistory& his
   ui_->查看收藏公式分类组合框->setCurrentIndex(kAllFormulasItem);
   connect(ui_->查看收藏公式分类组合框, &QComboBox::activated, this, &FavouritesPage::Reload);
   connect(ui_->删除选中公式, &QPushButton::clicked, this, &FavouritesPage::DeleteChecked);
+  // Below the list, between the category box and the delete button: what
+  // the figures since saving mean.
+  NewLuckHelpLink(this, "收藏数字说明链接")->setGeometry(8, 0, 200, 22);
 }
 
 FavouritesPage::~FavouritesPage() = default;
@@ -57,6 +62,7 @@ std::optional<std::string> FavouritesPage::CategoryOfItem(const QString& item) {
 }
 
 void FavouritesPage::Reload() {
+  FillUnknownPeriods();
   const bool ready = list_.Ready();
   const std::optional<std::string> category = CategoryOfItem(ui_->查看收藏公式分类组合框->currentText());
   favourites_->SetFavourites(list_.Listed(category ? std::optional<std::string_view>(*category)
@@ -65,6 +71,43 @@ void FavouritesPage::Reload() {
   // recall.
   ui_->找公式列表框1->setEnabled(ready);
   ui_->删除选中公式->setEnabled(ready);
+  ShowSince();
+}
+
+void FavouritesPage::DrawsReady(const std::string& kind) {
+  drawsKind_ = kind;
+  if (FillUnknownPeriods()) {
+    Reload();
+  } else {
+    ShowSince();
+  }
+}
+
+bool FavouritesPage::FillUnknownPeriods() {
+  // Only with the draws of the list's own kind: another kind's periods say
+  // nothing of when these were saved.
+  if (database_ == nullptr || !list_.Ready() || list_.Kind() != drawsKind_ || !list_.LacksPeriods()) return false;
+  const DrawSnapshot draws = history_.Snapshot();
+  if (!draws || draws->empty()) return false;
+  const std::string& newest = draws->front().period;
+  if (!database_->FillFavouritePeriods(list_.Kind(), newest)) return false;
+  list_.PeriodsFilled(list_.Kind(), newest);
+  return true;
+}
+
+void FavouritesPage::ShowSince() {
+  const DrawSnapshot draws = history_.Snapshot();
+  const AttributeTablePtr table = history_.CurrentTable();
+  const bool counted = list_.Ready() && list_.Kind() == drawsKind_ && draws && table;
+  favourites_->ShowSince([&](const FavouriteFormula& favourite) {
+    return counted ? FavouriteSinceText(FiguresSinceSaving(favourite, *draws, *table)) : std::string();
+  });
+}
+
+void FavouritesPage::showEvent(QShowEvent* event) {
+  // The draws may have grown since the list was filled.
+  ShowSince();
+  QWidget::showEvent(event);
 }
 
 void FavouritesPage::SelectCategoryStartingWith(const QString& category) {

@@ -3,6 +3,8 @@
 // the current lottery kind, filtered by category (查看收藏公式分类组合框), with
 // a check box on every row, the button that deletes the checked rows, and a
 // left click that asks for a favourite to be recalled on the search tab.
+// Beside each favourite: the day it was saved and how it did on the draws
+// since (FavouriteSinceText), with the link that explains the figures.
 //
 // The list shows core.favourites, the favourites of the kind it was read for
 // (at the kind switch, on a worker) kept in step with every store and delete
@@ -48,6 +50,11 @@ class FavouritesPage : public QWidget {
   // lists that category, as choosing it by hand does; nothing changes when
   // no item begins so.
   void SelectCategoryStartingWith(const QString& category);
+  // The history now holds the draws of `kind`: the figures since saving are
+  // counted on them while the list shows that kind. Favourites whose saving
+  // period is not known yet (dated at the first start with this version)
+  // get the newest of these draws' periods, kept in the database.
+  void DrawsReady(const std::string& kind);
 
   // The 公式类 a combo item lists; nothing for "全部公式" (every favourite).
   static std::optional<std::string> CategoryOfItem(const QString& item);
@@ -61,6 +68,12 @@ class FavouritesPage : public QWidget {
 
  private:
   void DeleteChecked();
+  // Gives the favourites without a saving period the newest draw's period;
+  // true when some were given one.
+  bool FillUnknownPeriods();
+  // Fills the column 收藏后 from the draws of the list's kind.
+  void ShowSince();
+  void showEvent(QShowEvent* event) override;
   void RecallSelected();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -69,6 +82,7 @@ class FavouritesPage : public QWidget {
   Database* database_;
   std::unique_ptr<Ui::FavouritesPage> ui_;
   FavouriteListModel* favourites_ = nullptr;
+  std::string drawsKind_;  // the kind whose draws the history holds
 };
 
 }  // namespace stellix

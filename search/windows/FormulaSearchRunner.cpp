@@ -68,11 +68,12 @@ void FormulaSearchRunner::DropPendingCandidate() { latest_->Take(); }
 QString FormulaSearchRunner::StatusText() const {
   if (!road_.Busy() && !failure_.isEmpty()) return QStringLiteral("公式搜索失败：") + failure_;
   const std::uint64_t verified = search_.Verified();
-  return (road_.Busy() ? QStringLiteral("正在搜索公式：") : QStringLiteral("公式搜索已结束：")) +
-         QStringLiteral("已验证 %1 个，每秒 %2 个，已列出 %3 条")
-             .arg(verified)
-             .arg(static_cast<qulonglong>(rate_.PerSecond(verified) + 0.5))
-             .arg(rows_);
+  const QString state = road_.Busy() ? QStringLiteral("正在搜索公式：") : QStringLiteral("公式搜索已结束：");
+  const auto perSecond = static_cast<qulonglong>(rate_.PerSecond(verified) + 0.5);
+  if (luck_) {
+    return state + QString::fromStdString(luck_(verified, rows_)) + QStringLiteral("（每秒 %1 个）").arg(perSecond);
+  }
+  return state + QStringLiteral("已验证 %1 个，每秒 %2 个，已列出 %3 条").arg(verified).arg(perSecond).arg(rows_);
 }
 
 void FormulaSearchRunner::Sample() {

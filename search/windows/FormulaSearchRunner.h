@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,11 @@ class FormulaSearchRunner : public QObject {
 
   // "正在搜索公式：..." / "公式搜索已结束：..." / "公式搜索失败：..."
   QString StatusText() const;
+  // What the status says of the candidates tried and the rows listed: the
+  // search's luck counted (SearchLuckText). Without it the status gives the
+  // bare counts.
+  using LuckText = std::function<std::string(std::uint64_t tried, std::size_t listed)>;
+  void SetLuckText(LuckText luck) { luck_ = std::move(luck); }
 
  signals:
   void rowFound(const stellix::SearchRow& row);
@@ -71,6 +77,7 @@ class FormulaSearchRunner : public QObject {
   std::size_t received_ = 0;  // listed by the current run and on the window thread
   std::size_t rowLimit_ = FormulaSearchOptions{}.rowLimit;
   QString failure_;  // why the last run failed; empty when it did not
+  LuckText luck_;
   SearchRate rate_;
   SampleTimer sampler_;
   PacedBatches<SearchRow> rowBatches_;

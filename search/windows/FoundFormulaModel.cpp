@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "search/ChanceTally.h"
+
 namespace stellix {
 
 namespace {
@@ -12,6 +14,8 @@ struct ColumnHead {
 constexpr std::array<ColumnHead, FoundFormulaModel::kColumnCount> kColumns = {{
     {"搜索出的公式", 160},
     {"准确率", 50},
+    {"机会水平", 64},
+    {"p", 50},
     {"下期参考", 300},
     {"连对", 50},
     {"连错", 50},
@@ -32,6 +36,10 @@ QVariant FoundFormulaModel::data(const QModelIndex& index, int role) const {
       return QString::fromStdString(row.formula);
     case kAccuracy:
       return QString::fromStdString(row.accuracyText);
+    case kChance:
+      return row.chance ? QString::fromStdString(ChancePercentText(*row.chance)) : QString();
+    case kPValue:
+      return row.chance ? QString::fromStdString(ShortPValueText(row.pValue)) : QString();
     case kNext:
       return QString::fromStdString(row.next);
     case kHitRun:

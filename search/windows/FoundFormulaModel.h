@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the found-formula list (找公式列表框): one row per listed
-// formula, the newest on top, with the five columns 搜索出的公式, 准确率,
-// 下期参考, 连对 and 连错.
+// formula, the newest on top, with the columns 搜索出的公式, 准确率, 机会水平
+// and p (the accuracy is never shown without what luck gives over the same
+// periods), 下期参考, 连对 and 连错.
 
 #include <QAbstractTableModel>
 #include <vector>
@@ -14,7 +15,7 @@ class FoundFormulaModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  enum Column { kFormula, kAccuracy, kNext, kHitRun, kMissRun, kColumnCount };
+  enum Column { kFormula, kAccuracy, kChance, kPValue, kNext, kHitRun, kMissRun, kColumnCount };
 
   using QAbstractTableModel::QAbstractTableModel;
 

@@ -14,8 +14,12 @@
 #include "search/SearchSettings.h"
 #include "storage/Database.h"
 #include "storage/SettingsRow.h"
+#include "storage/FavouriteDates.h"
 #include "search/FavouriteRecall.h"
 #include "search/FormulaHistoryView.h"
+#include "search/FormulaVerification.h"
+#include "search/SearchLuck.h"
+#include "stats/windows/LuckHelp.h"
 #include "search/windows/FormulaSearchRunner.h"
 #include "search/windows/FoundFormulaModel.h"
 #include "search/windows/HistoryRowsModel.h"
@@ -83,7 +87,21 @@ SearchPage::SearchPage(SearchPageSources sources, QWidget* parent)
   WireKinds();
   WireSettings();
 
+  // Between the colour pickers and the favourite link: what the figures of
+  // the list and the history box mean.
+  NewLuckHelpLink(ui_->分组框3, "数字说明链接")->setGeometry(400, 571, 150, 32);
+
   runner_ = new FormulaSearchRunner(sources_.formulaSearch, this);
+  // The status counts the search's luck with the settings and draws of the
+  // moment, as the candidates are verified with them.
+  runner_->SetLuckText([this](std::uint64_t tried, std::size_t listed) {
+    static const DrawRows kNone;
+    const DrawSnapshot draws = sources_.history.Snapshot();
+    const DrawRows& rows = draws ? *draws : kNone;
+    const CandidateSettings reading = sources_.searchSettings.PeekReading(rows.size());
+    const double expected = ExpectedByLuck(tried, reading, VerifiedPeriods(reading.period.periods, rows));
+    return SearchLuckText(tried, listed, expected, reading.minimum);
+  });
   connect(runner_, &FormulaSearchRunner::rowFound, this, [this](const SearchRow& row) {
     found_->InsertTop(row);
     // The search ends by itself at the row limit; the caption follows at once.
@@ -283,8 +301,14 @@ void SearchPage::Recall(const FavouriteFormula& favourite) {
 
 void SearchPage::StoreFavourite() {
   const SearchSettingsValues values = sources_.searchSettings.Values();
-  const FavouriteFormula favourite{std::string(SearchKindCategory(values.kind)), ui_->公式编辑框->text().toStdString(),
-                                   values.ReferenceCountText(values.kind)};
+  FavouriteFormula favourite{std::string(SearchKindCategory(values.kind)), ui_->公式编辑框->text().toStdString(),
+                             values.ReferenceCountText(values.kind)};
+  // The draws after the newest one held now are the ones the formula was
+  // not chosen on: the favourites page counts its accuracy on them.
+  favourite.savedOn = TodayDateText();
+  if (const DrawSnapshot draws = sources_.history.Snapshot(); draws && !draws->empty()) {
+    favourite.savedPeriod = draws->front().period;
+  }
   Database* database = sources_.database;
   const std::string kindText = sources_.kind.Text();
   // Without the database or a table of the current kind no row can be added.

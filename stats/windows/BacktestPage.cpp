@@ -1,4 +1,5 @@
 #include "stats/windows/BacktestPage.h"
+#include "stats/windows/LuckHelp.h"
 
 #include <QChart>
 #include <QChartView>
@@ -216,13 +217,17 @@ QWidget* BacktestPage::BuildWalkForwardPart() {
     inputs->addWidget(box);
   }
   inputs->addStretch(1);
+  inputs->addWidget(NewLuckHelpLink(part, "搜索回测说明链接"));
   inputs->addWidget(startWalk_);
 
-  foldList_ = new QTableWidget(0, 8, part);
+  // Beside each fold's listed formulas, its control group of random
+  // formulas on the same hidden draws and the difference between the two.
+  foldList_ = new QTableWidget(0, 10, part);
   foldList_->setObjectName(QStringLiteral("折列表"));
   foldList_->setHorizontalHeaderLabels({QStringLiteral("折"), QStringLiteral("截止期"), QStringLiteral("公式数"),
                                         QStringLiteral("样本内"), QStringLiteral("样本外"), QStringLiteral("机会水平"),
-                                        QStringLiteral("对"), QStringLiteral("错")});
+                                        QStringLiteral("对"), QStringLiteral("错"), QStringLiteral("随机公式"),
+                                        QStringLiteral("列出减随机")});
   foldList_->verticalHeader()->setVisible(false);
   foldList_->verticalHeader()->setDefaultSectionSize(20);
   foldList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -234,6 +239,7 @@ QWidget* BacktestPage::BuildWalkForwardPart() {
   AddSeries(foldChart_, QStringLiteral("样本内"), QColor(230, 140, 20));
   AddSeries(foldChart_, QStringLiteral("样本外"), QColor(200, 30, 30));
   AddSeries(foldChart_, QStringLiteral("机会水平"), QColor(40, 90, 200));
+  AddSeries(foldChart_, QStringLiteral("随机公式"), QColor(60, 160, 60));
 
   auto* results = new QHBoxLayout;
   results->addWidget(foldList_, 3);
@@ -456,27 +462,31 @@ void BacktestPage::AddFold(const WalkForwardFold& fold) {
                            fold.skipped ? QString() : Percent(out.accuracy),
                            fold.skipped ? QString() : Percent(out.chance),
                            fold.skipped ? QString() : QString::number(out.hits),
-                           fold.skipped ? QString() : QString::number(out.misses)};
-  for (int column = 0; column < 8; ++column) foldList_->setItem(row, column, new QTableWidgetItem(cells[column]));
+                           fold.skipped ? QString() : QString::number(out.misses),
+                           fold.skipped ? QString() : Percent(fold.controlOutOfSample.accuracy),
+                           fold.difference ? QString::asprintf("%+.2f", *fold.difference) : QString()};
+  for (int column = 0; column < 10; ++column) foldList_->setItem(row, column, new QTableWidgetItem(cells[column]));
   if (fold.skipped || fold.listed.empty()) return;
   const QList<QAbstractSeries*> series = foldChart_->series();
   static_cast<QLineSeries*>(series[0])->append(fold.fold, *fold.inSample);
   if (out.accuracy) static_cast<QLineSeries*>(series[1])->append(fold.fold, *out.accuracy);
   if (out.chance) static_cast<QLineSeries*>(series[2])->append(fold.fold, *out.chance);
+  if (fold.controlOutOfSample.accuracy)
+    static_cast<QLineSeries*>(series[3])->append(fold.fold, *fold.controlOutOfSample.accuracy);
 }
 
 void BacktestPage::EndWalkForward(const WalkForwardResult& result) {
   sampler_->Stop();
   ShowWalkForwardRunning(false);
   const BacktestSummary& total = result.total;
-  walkSummary_->setText(QStringLiteral("%1%2 折，%3 个公式：样本外对 %4 期，错 %5 期，准确率 %6；机会水平 %7；p 值 %8")
+  walkSummary_->setText(QStringLiteral("%1%2 折，%3 个公式：样本外对 %4 期，错 %5 期，准确率 %6；机会水平 %7；%8")
                             .arg(result.stopped ? QStringLiteral("已停止，已完成 ") : QString())
                             .arg(result.foldsDone)
                             .arg(result.listed)
                             .arg(total.hits)
                             .arg(total.misses)
                             .arg(Percent(total.accuracy), Percent(total.chance),
-                                 Text(BacktestFigureText(total.pValue))));
+                                 Text(WalkForwardVerdictText(result))));
   emit statusChanged(QStringLiteral("搜索回测：%1").arg(walkSummary_->text()));
 }
 

@@ -156,10 +156,32 @@ class BacktestPageTest : public QObject {
       QCOMPARE(FoldList()->item(row, 4)->text(), outOfSample);
       QCOMPARE(FoldList()->item(row, 6)->text().toInt(), line["hits"].toInt());
       QCOMPARE(FoldList()->item(row, 7)->text().toInt(), line["misses"].toInt());
+      // The fold's control group of random formulas and the difference.
+      const QString control = line["control_out_of_sample"].isNull()
+                                  ? QStringLiteral("-")
+                                  : line["control_out_of_sample"].toString() + QStringLiteral("%");
+      QCOMPARE(FoldList()->item(row, 8)->text(), control);
+      const QString difference = line["difference"].isNull()
+                                     ? QString()
+                                     : QString::asprintf("%+.2f", line["difference"].toString().toDouble());
+      QCOMPARE(FoldList()->item(row, 9)->text(), difference);
     }
+    QCOMPARE(FoldList()->horizontalHeaderItem(8)->text(), QStringLiteral("随机公式"));
+    {
+      // The link beside the start button explains the figures.
+      auto ok = ModalCatcher::ClickOk();
+      QTest::mouseClick(Find<QPushButton>("搜索回测说明链接"), Qt::LeftButton);
+      QCOMPARE(ok.seen(), 1);
+      QVERIFY(ok.text().contains(QStringLiteral("搜索回测：")));
+    }
+    QCOMPARE(Find<QChartView>("搜索回测图")->chart()->series().size(), 4);
     const QString shown = WalkSummary()->text();
     QVERIFY2(shown.contains(QStringLiteral("p 值 %1").arg(lines.back()["pooled_p_value"].toString())), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("样本外对 %1 期").arg(lines.back()["hits"].toInt())), qPrintable(shown));
+    // The verdict on the folds and the year of the table the searches used.
+    QVERIFY2(shown.contains(lines.back()["verdict"].toString()), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("生肖表 %1 年").arg(lines.back()["table_year"].toInt())),
+             qPrintable(shown));
   }
 
   void aStopKeepsTheFoldsAlreadyDone() {

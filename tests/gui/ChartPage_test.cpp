@@ -6,10 +6,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "PlanPageFixture.h"
+#include "search/ChanceTally.h"
 #include "support/CliRun.h"
 
 using stellix::test::PlanPage;
@@ -39,6 +41,7 @@ class ChartPageTest : public QObject {
     // A period box asking for more periods than the draws is clamped to them.
     fixture.core().searchSettings->SetPeriodCount("99999");
     QSignalSpy rewritten(&fixture.page(), &stellix::ChartPage::searchPeriodBoxRewritten);
+    QSignalSpy status(&fixture.page(), &stellix::ChartPage::statusChanged);
 
     fixture.ClickPlan(1);
 
@@ -54,6 +57,24 @@ class ChartPageTest : public QObject {
     const QJsonObject expected = QJsonDocument::fromJson(QByteArray::fromStdString(cli.out)).object();
     const QJsonArray rows = expected["rows"].toArray();
     QCOMPARE(rows.size(), 20);  // the prediction row and 19 verified periods
+
+    // The status line: the plan's accuracy beside its chance level and p-value.
+    QTRY_VERIFY(!status.isEmpty());
+    const QString shown = status.last().at(0).toString();
+    const QString figures =
+        QStringLiteral("对 %1 期，错 %2 期，准确率 %3%（机会水平 %4，p %5）")
+            .arg(expected["hits"].toInt())
+            .arg(expected["misses"].toInt())
+            .arg(expected["accuracy"].toString())
+            .arg(QString::fromStdString(stellix::ChancePercentText(expected["chance"].toString().toDouble())))
+            .arg(QString::fromStdString(stellix::ShortPValueText(expected["p_value"].toString().toDouble())));
+    QVERIFY2(shown.contains(figures), qPrintable(shown + " / " + figures));
+    QCOMPARE(shown, expected["status"].toString());
+    // The link under the grid explains these figures.
+    auto ok = stellix::test::ModalCatcher::ClickOk();
+    QTest::mouseClick(fixture.Find<QPushButton>("方案数字说明链接"), Qt::LeftButton);
+    QCOMPARE(ok.seen(), 1);
+    QVERIFY(ok.text().startsWith(QStringLiteral("准确率：")));
 
     QTableView* grid = fixture.Grid();
     QVERIFY(grid->isVisible());

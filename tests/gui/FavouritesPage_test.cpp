@@ -14,7 +14,11 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include "app/windows/MainWindow.h"
+#include "stats/LuckExplanation.h"
+#include "storage/FavouriteDates.h"
 #include "search/windows/FavouritesPage.h"
 #include "search/windows/SearchPage.h"
 #include "SearchTabFixture.h"
@@ -107,6 +111,20 @@ class FavouritesPageTest : public QObject {
     Find<QTabWidget>(window_.get(), "选择夹2")->setCurrentIndex(1);
   }
 
+  // A percentage with one decimal as the C library rounds it (56.25 -> 56.2).
+  static QString OneDecimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return QString::fromLatin1(text);
+  }
+
+  // Ends the program as a user does, keeping its database for the next start.
+  void Restart() {
+    window_->ShutDown(MainWindow::SaveSettings::No);
+    window_.reset();
+    core_.reset();
+  }
+
   QTemporaryDir dir_;
   std::string drawFile_;
   std::unique_ptr<ProgramCore> core_;
@@ -128,8 +146,63 @@ class FavouritesPageTest : public QObject {
     QCOMPARE(Combo()->count(), items.size());
     for (int i = 0; i < items.size(); ++i) QCOMPARE(Combo()->itemText(i), items[i]);
     QCOMPARE(Combo()->currentText(), items[0]);
-    const QStringList headers = {"计算公式", "公式类型", "值"};
-    for (int c = 0; c < 3; ++c) QCOMPARE(List()->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
+    const QStringList headers = {"计算公式", "公式类型", "值", "收藏日", "收藏后"};
+    for (int c = 0; c < 5; ++c) QCOMPARE(List()->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
+  }
+
+  // Each favourite shows the day it was saved and how it did on the draws
+  // since, which survive a restart; a favourite an earlier version saved
+  // (no date beside it) gets the day of the first start and the newest
+  // draw then held, so nothing is counted for it yet.
+  void favouritesShowTheirDayAndHowTheyDidSince() {
+    MakePages(60, true);
+    const std::string savedPeriod = (*core_->history.Snapshot())[16].period;
+    QVERIFY(core_->database()->AddFavourite("香港六合彩", {"搜索特码", "A+B*3", "20", "2024-02-01", savedPeriod}));
+    const std::string newest = core_->history.Snapshot()->front().period;
+    Restart();
+    {
+      // An earlier version on the same file adds a favourite: no date.
+      sqlite3* raw = nullptr;
+      QCOMPARE(sqlite3_open((dir_.path() + QStringLiteral("/6h.ini")).toUtf8().constData(), &raw), SQLITE_OK);
+      QCOMPARE(sqlite3_exec(raw, "INSERT INTO 香港六合彩 (公式类, 公式, 参考数) VALUES ('搜索生肖', 'C-D', '6')", nullptr,
+                            nullptr, nullptr),
+               SQLITE_OK);
+      sqlite3_close(raw);
+    }
+    for (int start = 0; start < 2; ++start) {
+      MakePages(60, true);
+      favourites_->DrawsReady("香港六合彩");
+      Choose(QStringLiteral("全部公式"));
+      const QAbstractItemModel& model = *List()->model();
+      QCOMPARE(model.rowCount(), 2);
+      // The earlier version's favourite, on top: the day of the first start.
+      QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("C-D"));
+      QCOMPARE(model.index(0, 3).data().toString(), QString::fromStdString(TodayDateText()));
+      QCOMPARE(model.index(0, 4).data().toString(), QStringLiteral("收藏后：还没有新开奖"));
+      QCOMPARE(core_->database()->ListFavourites("香港六合彩", "搜索生肖").at(0).savedPeriod, newest);
+      // The favourite saved 16 draws ago: the command line's back-test of
+      // those 16 draws.
+      QCOMPARE(model.index(1, 3).data().toString(), QStringLiteral("2024-02-01"));
+      const CliResult cli = RunCli({"backtest", "--draws", drawFile_, "--formula", "A+B*3", "--kind", "special",
+                                    "--count", "20", "--last", "18"});
+      QCOMPARE(cli.status, 0);
+      const QJsonObject summary = JsonLines(cli.out).back();
+      const int hits = summary["hits"].toInt();
+      QCOMPARE(hits + summary["misses"].toInt(), 16);
+      const QString since = model.index(1, 4).data().toString();
+      const QString expected = QStringLiteral("收藏后：对 %1 期，错 %2 期，%3%，机会 %4%，p ")
+                                   .arg(hits)
+                                   .arg(16 - hits)
+                                   .arg(OneDecimal(100.0 * hits / 16))
+                                   .arg(OneDecimal(summary["chance"].toString().toDouble()));
+      QVERIFY2(since.startsWith(expected), qPrintable(since + " / " + expected));
+      if (start == 0) Restart();
+    }
+    // The link beside the list explains the figures.
+    auto ok = ModalCatcher::ClickOk();
+    QTest::mouseClick(Find<QPushButton>(favourites_, "收藏数字说明链接"), Qt::LeftButton);
+    QCOMPARE(ok.seen(), 1);
+    QCOMPARE(ok.text(), QString::fromUtf8(LuckExplanationText().data(), qsizetype(LuckExplanationText().size())));
   }
 
   // Store, filter by category, delete one stored row per checked row, with
@@ -168,7 +241,10 @@ class FavouritesPageTest : public QObject {
     List()->selectionModel()->select(QItemSelection(List()->model()->index(0, 0), List()->model()->index(1, 2)),
                                      QItemSelectionModel::ClearAndSelect);
     QTest::keyClick(List(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("G-1\t搜索特码\t12\nA+B'C\t搜特码头号\t3\n"));
+    // (The day each was saved, and nothing counted since without the draws' kind.)
+    const QString today = QString::fromStdString(TodayDateText());
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("G-1\t搜索特码\t12\t%1\t\nA+B'C\t搜特码头号\t3\t%1\t\n").arg(today));
 
     // Check two rows (their check boxes) and delete: one stored row each.
     ClickRow(1, true);

@@ -14,6 +14,10 @@
 #include <QtTest>
 
 #include "app/windows/PageSources.h"
+#include "search/ChanceTally.h"
+#include "search/SearchLuck.h"
+#include "stats/LuckExplanation.h"
+#include "search/windows/FoundFormulaModel.h"
 #include "search/windows/SearchPage.h"
 #include "SearchTabFixture.h"
 #include "ui/ColourPicker.h"
@@ -103,6 +107,7 @@ class SearchPageTest : public QObject {
     page_->SetSearchEnabled(true);
     page_->SetSearchSeed(4242);
     Retype(Find<QLineEdit>("编辑框1"), QStringLiteral("65"));
+    QSignalSpy status(page_.get(), &SearchPage::statusChanged);
     // Start, stop and start again at once: the second start waits for the
     // first search's workers, and nothing the first one listed or reported
     // reaches the new list.
@@ -125,13 +130,28 @@ class SearchPageTest : public QObject {
       const QJsonObject& line = lines[static_cast<std::size_t>(27 - i)];  // the newest row is on top
       QCOMPARE(model.index(i, 0).data().toString(), line["formula"].toString());
       QCOMPARE(model.index(i, 1).data().toString(), line["accuracy"].toString());
-      QCOMPARE(model.index(i, 2).data().toString(), line["next"].toString());
-      QCOMPARE(model.index(i, 3).data().toString(), QString::number(line["hit_run"].toInt()));
-      QCOMPARE(model.index(i, 4).data().toString(), QString::number(line["miss_run"].toInt()));
+      // The chance level and p-value beside the accuracy, as the command line counts them.
+      QCOMPARE(model.index(i, 2).data().toString(),
+               QString::fromStdString(ChancePercentText(line["chance"].toString().toDouble())));
+      QCOMPARE(model.index(i, 3).data().toString(),
+               QString::fromStdString(ShortPValueText(line["p_value"].toString().toDouble())));
+      QCOMPARE(model.index(i, 4).data().toString(), line["next"].toString());
+      QCOMPARE(model.index(i, 5).data().toString(), QString::number(line["hit_run"].toInt()));
+      QCOMPARE(model.index(i, 6).data().toString(), QString::number(line["miss_run"].toInt()));
     }
-    const QStringList headers = {"搜索出的公式", "准确率", "下期参考", "连对", "连错"};
-    const QList<int> widths = {160, 50, 300, 50, 50};
-    for (int c = 0; c < 5; ++c) {
+    // The status counts the search's luck with the command line's chance
+    // per candidate, for the candidates the window tried.
+    const QJsonObject& cliSummary = lines.back();
+    QCOMPARE(cliSummary["listed"].toInt(), 28);
+    const double perCandidate =
+        cliSummary["expected_by_luck"].toString().toDouble() / cliSummary["candidates"].toDouble();
+    const std::uint64_t tried = core_->formulaSearch.Verified();
+    const QString luck = QString::fromStdString(SearchLuckText(tried, 28, perCandidate * double(tried), 65));
+    QTRY_VERIFY(status.last().at(0).toString().startsWith(QStringLiteral("公式搜索已结束：")));
+    QVERIFY2(status.last().at(0).toString().contains(luck), qPrintable(status.last().at(0).toString() + " / " + luck));
+    const QStringList headers = {"搜索出的公式", "准确率", "机会水平", "p", "下期参考", "连对", "连错"};
+    const QList<int> widths = {160, 50, 64, 50, 300, 50, 50};
+    for (int c = 0; c < 7; ++c) {
       QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), headers[c]);
       QCOMPARE(FoundList()->header()->sectionSize(c), widths[c]);
     }
@@ -144,7 +164,8 @@ class SearchPageTest : public QObject {
     const QString formula = model.index(3, 0).data().toString();
     QCOMPARE(FormulaBox()->text(), formula);
     QCOMPARE(Display()->toPlainText(), AsShown(CliHistory(formula, "special", 20)));
-    QVERIFY(Display()->toPlainText().endsWith(QStringLiteral("下期号码：") + model.index(3, 2).data().toString()));
+    QVERIFY(Display()->toPlainText().endsWith(QStringLiteral("下期号码：") +
+                                              model.index(3, FoundFormulaModel::kNext).data().toString()));
     const QString summary = QStringLiteral("当前准确率：") + model.index(3, 1).data().toString() + QStringLiteral("%");
     QVERIFY(Display()->toPlainText().contains(summary));
     // The hidden verification list holds the 18 verified periods.
@@ -164,7 +185,7 @@ class SearchPageTest : public QObject {
     QString expected;
     for (int row : {3, 4}) {
       QStringList cells;
-      for (int c = 0; c < 5; ++c) cells << model.index(row, c).data().toString();
+      for (int c = 0; c < FoundFormulaModel::kColumnCount; ++c) cells << model.index(row, c).data().toString();
       expected += cells.join('\t') + '\n';
     }
     QCOMPARE(QApplication::clipboard()->text(), expected);
@@ -295,8 +316,17 @@ class SearchPageTest : public QObject {
     QTRY_VERIFY(!core_->formulaSearch.Running());
     QTRY_VERIFY(status.last().at(0).toString().startsWith(QStringLiteral("公式搜索已结束：")));
     const QString last = status.last().at(0).toString();
-    QVERIFY2(last.contains(QStringLiteral("已验证 %1 个").arg(core_->formulaSearch.Verified())), qPrintable(last));
-    QVERIFY2(last.contains(QStringLiteral("已列出 %1 条").arg(FoundList()->model()->rowCount())), qPrintable(last));
+    QVERIFY2(last.contains(QStringLiteral("已试 %1 个公式").arg(core_->formulaSearch.Verified())), qPrintable(last));
+    QVERIFY2(last.contains(QStringLiteral("列出 %1 个").arg(FoundList()->model()->rowCount())), qPrintable(last));
+    QVERIFY2(last.contains(QStringLiteral("纯靠运气约")), qPrintable(last));
+  }
+
+  // The link beside the history box opens the explanation of its figures.
+  void theLinkExplainsTheFigures() {
+    auto ok = ModalCatcher::ClickOk();
+    QTest::mouseClick(Find<QPushButton>("数字说明链接"), Qt::LeftButton);
+    QCOMPARE(ok.seen(), 1);
+    QCOMPARE(ok.text(), QString::fromUtf8(LuckExplanationText().data(), qsizetype(LuckExplanationText().size())));
   }
 
   // The colour pickers colour the history box; a cancelled pick changes nothing.

@@ -1,0 +1,29 @@
+#include "stats/windows/LuckHelp.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+
+#include "stats/LuckExplanation.h"
+
+namespace stellix {
+
+QPushButton* NewLuckHelpLink(QWidget* parent, const char* objectName) {
+  auto* link = new QPushButton(QStringLiteral("这些数字是什么意思？"), parent);
+  link->setObjectName(QString::fromUtf8(objectName));
+  link->setFlat(true);
+  link->setCursor(Qt::PointingHandCursor);
+  link->setStyleSheet(QStringLiteral("color: #0000ee; text-decoration: underline; border: none; text-align: left;"));
+  QObject::connect(link, &QPushButton::clicked, parent, [parent] { ShowLuckExplanation(parent); });
+  return link;
+}
+
+void ShowLuckExplanation(QWidget* parent) {
+  const std::string_view text = LuckExplanationText();
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("信息："),
+                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, parent);
+  box.setObjectName(QStringLiteral("数字说明框"));
+  box.exec();
+}
+
+}  // namespace stellix

@@ -1,0 +1,17 @@
+#pragma once
+// The "这些数字是什么意思？" link shown beside accuracies: a flat, underlined
+// button that opens LuckExplanationText in a box of its own.
+
+class QPushButton;
+class QWidget;
+
+namespace stellix {
+
+// A link button, child of `parent`, named `objectName`; a click opens the
+// explanation.
+QPushButton* NewLuckHelpLink(QWidget* parent, const char* objectName);
+
+// Opens the explanation (modal, "信息：").
+void ShowLuckExplanation(QWidget* parent);
+
+}  // namespace stellix
