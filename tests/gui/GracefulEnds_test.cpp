@@ -156,7 +156,7 @@ class GracefulEndsTest : public QObject {
                                                    ":" + environment.value(QStringLiteral("PATH")));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(STELLIX_DESKTOP_PATH), {QStringLiteral("--data-dir-default")});
+    program.start(QStringLiteral(STELLIX_DESKTOP_PATH), {QStringLiteral("--data-dir-default"), QStringLiteral("--no-follow")});
     QVERIFY(program.waitForStarted());
     const pid_t pid = static_cast<pid_t>(program.processId());
     const std::filesystem::path log = folder_->filePath(QStringLiteral("stellix/stellix-feedd.log")).toStdString();
