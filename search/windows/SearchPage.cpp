@@ -29,6 +29,7 @@
 #include "ui/ProjectContacts.h"
 #include "ui/RowCopy.h"
 #include "ui/RowMenu.h"
+#include "ui/StatusSections.h"
 #include "ui_SearchPage.h"
 
 namespace stellix {
@@ -110,6 +111,15 @@ SearchPage::SearchPage(SearchPageSources sources, QWidget* parent)
   connect(runner_, &FormulaSearchRunner::candidateShown, ui_->公式编辑框, &QLineEdit::setText);
   connect(runner_, &FormulaSearchRunner::periodBoxRewritten, ui_->开奖期数编辑框, &QLineEdit::setText);
   connect(runner_, &FormulaSearchRunner::statusChanged, this, &SearchPage::statusChanged);
+  // The status bar's section cuts a long text; the search's luck is also
+  // said whole on the tab, in a line between the list and the history box
+  // that the list gives up.
+  QTreeView* found = ui_->找公式列表框;
+  found->setGeometry(found->x(), found->y(), found->width(), found->height() - 18);
+  auto* luck = new ui::ElidingLabel(ui_->分组框3);
+  luck->setObjectName(QStringLiteral("搜索运气标签"));
+  luck->setGeometry(found->x(), found->y() + found->height(), found->width(), 18);
+  connect(runner_, &FormulaSearchRunner::statusChanged, luck, &QLabel::setText);
   connect(runner_, &FormulaSearchRunner::ended, this, [this] { SetStartCaption(runner_->Running()); });
   connect(ui_->开始搜索公式按钮, &QPushButton::clicked, this, &SearchPage::StartOrStop);
   connect(ui_->公式编辑框, &QLineEdit::returnPressed, this, &SearchPage::RebuildHistory);

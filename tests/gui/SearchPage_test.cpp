@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -149,6 +150,8 @@ class SearchPageTest : public QObject {
     const QString luck = QString::fromStdString(SearchLuckText(tried, 28, perCandidate * double(tried), 65));
     QTRY_VERIFY(status.last().at(0).toString().startsWith(QStringLiteral("公式搜索已结束：")));
     QVERIFY2(status.last().at(0).toString().contains(luck), qPrintable(status.last().at(0).toString() + " / " + luck));
+    // The tab says it whole too, beneath the list.
+    QCOMPARE(Find<QLabel>("搜索运气标签")->text(), status.last().at(0).toString());
     const QStringList headers = {"搜索出的公式", "准确率", "机会水平", "p", "下期参考", "连对", "连错"};
     const QList<int> widths = {160, 50, 64, 50, 300, 50, 50};
     for (int c = 0; c < 7; ++c) {

@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -109,6 +110,12 @@ int main(int argc, char** argv) {
   found->setFocus();
   found->selectionModel()->setCurrentIndex(found->model()->index(2, 0),
                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  Pause(100);
+  // The history box scrolled to its end: the summary line with the
+  // accuracy's chance level and p-value.
+  auto* display = window.findChild<QPlainTextEdit*>(QStringLiteral("显示编辑框"));
+  display->moveCursor(QTextCursor::End);
+  display->ensureCursorVisible();
   Pause(100);
   ok &= Save(window, out.filePath(QStringLiteral("search-ended-history.png")));
 
