@@ -217,7 +217,7 @@ QWidget* BacktestPage::BuildWalkForwardPart() {
     inputs->addWidget(box);
   }
   inputs->addStretch(1);
-  inputs->addWidget(NewLuckHelpLink(part, "搜索回测说明链接"));
+  inputs->addWidget(NewLuckHelpLink(part, "搜索回测说明链接", true));
   inputs->addWidget(startWalk_);
 
   // Beside each fold's listed formulas, its control group of random

@@ -8,8 +8,10 @@
 
 namespace stellix {
 
-QPushButton* NewLuckHelpLink(QWidget* parent, const char* objectName) {
-  auto* link = new QPushButton(QStringLiteral("这些数字是什么意思？"), parent);
+QPushButton* NewLuckHelpLink(QWidget* parent, const char* objectName, bool compact) {
+  const QString question = QStringLiteral("这些数字是什么意思？");
+  auto* link = new QPushButton(compact ? QStringLiteral("？") : question, parent);
+  if (compact) link->setToolTip(question);
   link->setObjectName(QString::fromUtf8(objectName));
   link->setFlat(true);
   link->setCursor(Qt::PointingHandCursor);

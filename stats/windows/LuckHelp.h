@@ -8,8 +8,9 @@ class QWidget;
 namespace stellix {
 
 // A link button, child of `parent`, named `objectName`; a click opens the
-// explanation.
-QPushButton* NewLuckHelpLink(QWidget* parent, const char* objectName);
+// explanation. `compact` shows "？" alone (for a crowded row), with the
+// question as its tooltip.
+QPushButton* NewLuckHelpLink(QWidget* parent, const char* objectName, bool compact = false);
 
 // Opens the explanation (modal, "信息：").
 void ShowLuckExplanation(QWidget* parent);
