@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,38 @@ ValueGroups GroupNumbers(ValueOf valueOf) {
   return groups;
 }
 
+// A value occurs in the prediction as PredictionHits finds it (anywhere in
+// its text). One pass over the text notes every byte and every pair of
+// adjacent digits in it, so a value of one byte (a head, a tail) or of two
+// digits (a number) is looked up instead of searched for: 49 searches per
+// period made the chance level of a listed row cost the search a few per
+// cent. Any other value (a colour's name) is searched for.
 NumberSet CoveredSet(std::string_view prediction, const ValueGroups& groups) {
+  std::bitset<256> bytes;
+  std::bitset<100> digitPairs;
+  const auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 0; i < prediction.size(); ++i) {
+    const auto c = static_cast<unsigned char>(prediction[i]);
+    bytes.set(c);
+    if (i + 1 < prediction.size()) {
+      const auto next = static_cast<unsigned char>(prediction[i + 1]);
+      if (digit(c) && digit(next)) digitPairs.set(static_cast<std::size_t>((c - '0') * 10 + (next - '0')));
+    }
+  }
   NumberSet covered = 0;
-  for (std::size_t i = 0; i < groups.values.size(); ++i)
-    if (PredictionHits(prediction, groups.values[i])) covered |= groups.numbers[i];
+  for (std::size_t i = 0; i < groups.values.size(); ++i) {
+    const std::string& value = groups.values[i];
+    bool occurs = false;
+    if (value.size() == 1) {
+      occurs = bytes.test(static_cast<unsigned char>(value[0]));
+    } else if (value.size() == 2 && digit(static_cast<unsigned char>(value[0])) &&
+               digit(static_cast<unsigned char>(value[1]))) {
+      occurs = digitPairs.test(static_cast<std::size_t>((value[0] - '0') * 10 + (value[1] - '0')));
+    } else {
+      occurs = PredictionHits(prediction, value);
+    }
+    if (occurs) covered |= groups.numbers[i];
+  }
   return covered;
 }
 

@@ -39,6 +39,18 @@ ChanceFigures VerifiedChance(std::string_view formula, const DrawRows& draws, co
   return tally.Figures();
 }
 
+ChanceFigures VerifiedChance(std::string_view formula, const PeriodDraws& read, const DrawRows& draws, int count,
+                             int periods) {
+  ChanceTally tally;
+  std::string prediction;
+  const auto pairs = static_cast<std::size_t>(VerifiedPeriods(periods, draws));
+  PredictPeriodPairs(formula, read, pairs, count, prediction, [&](std::size_t r, std::string_view, bool hit) {
+    tally.Add(hit, CoveredNumbers(prediction, draws[r - 1], read.Kind()));
+    return true;
+  });
+  return tally.Figures();
+}
+
 std::string ChancePercentText(double chance) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.2f%%", chance);

@@ -16,6 +16,7 @@
 #include "attributes/NumberAttributeTable.h"
 #include "domain/DrawRecord.h"
 #include "domain/PredictKind.h"
+#include "search/PeriodDraws.h"
 
 namespace stellix {
 
@@ -45,6 +46,11 @@ class ChanceTally {
 // held): the figures of a listed row and of the history box.
 ChanceFigures VerifiedChance(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
                              PredictKind kind, int count, int periods);
+// The same on rows the caller has read already (the search's worker keeps
+// them for its candidates): `read` holds the PeriodRows of `periods` over
+// `draws`, the draws it was read from.
+ChanceFigures VerifiedChance(std::string_view formula, const PeriodDraws& read, const DrawRows& draws, int count,
+                             int periods);
 
 // A chance level as the windows show it: "40.82%".
 std::string ChancePercentText(double chance);

@@ -234,8 +234,9 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
         const std::optional<float> accuracy = AccuracyOf(tally);
         if (!tally.abandoned && settings->Qualifies(accuracy, tally.hitRun, tally.missRun)) {
           PredictNext(formula, draws, *inputs.table, settings->predictKind, settings->count, prediction);
-          const ChanceFigures luck = VerifiedChance(formula, draws, *inputs.table, settings->predictKind,
-                                                    settings->count, settings->period.periods);
+          // On the rows already read for the candidates: reading them again
+          // for every listed row cost the search a few per cent.
+          const ChanceFigures luck = VerifiedChance(formula, read, draws, settings->count, settings->period.periods);
           decided[static_cast<std::size_t>(candidate - first)] =
               SearchRow{formula, *accuracy,   AccuracyText(*accuracy), prediction, tally.hitRun,
                         tally.missRun, candidate, luck.chance, luck.pValue};

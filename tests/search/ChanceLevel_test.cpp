@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/DrawBuilders.h"
 #include "support/Table2024.h"
 
@@ -41,6 +43,27 @@ TEST(ChanceLevel, CoveredNumbersOfEachKindCountedByHand) {
   for (const Case& c : cases) {
     EXPECT_EQ(CoveredNumbers(c.prediction, target[0], c.kind), c.covered)
         << PredictKindCommandName(c.kind) << " \"" << c.prediction << "\"";
+  }
+}
+
+// A value is covered when it occurs anywhere in the prediction's text, as a
+// hit is decided: texts whose digits run together or sit beside other bytes
+// cover what a search for each value finds.
+TEST(ChanceLevel, CoverageIsWhatASearchForEachValueFinds) {
+  const char* texts[] = {"107 ", "7 0 ", "x07y", "0749", "5099", "红07绿", "", "00", "4 9 49"};
+  const DrawRows target = DrawsWithSpecials({33});
+  for (const char* text : texts) {
+    const std::string_view prediction(text);
+    int numbers = 0, heads = 0, tails = 0;
+    for (int n = 1; n <= 49; ++n) {
+      const std::string digits = (n < 10 ? "0" : "") + std::to_string(n);
+      numbers += prediction.find(digits) != std::string_view::npos;
+      heads += prediction.find(digits[0]) != std::string_view::npos;
+      tails += prediction.find(digits[1]) != std::string_view::npos;
+    }
+    EXPECT_EQ(CoveredNumbers(prediction, target[0], PredictKind::Numbers), numbers) << text;
+    EXPECT_EQ(CoveredNumbers(prediction, target[0], PredictKind::Head), heads) << text;
+    EXPECT_EQ(CoveredNumbers(prediction, target[0], PredictKind::Tail), tails) << text;
   }
 }
 
