@@ -71,8 +71,9 @@ QString SettingsKeeper::WriteNow() {
   road_.Cancel();
   road_.Wait();
   writing_ = false;
+  // Written even when unchanged: the row on file may still be in an older
+  // form (a fresh database holds the template's), and this is the last write.
   const SettingsRow row = core_.MakeSettingsRow();
-  if (SameRow(row, stored_)) return {};
   const std::string error = core_.database()->WriteSettingsRowWithin(row, kLockWait);
   Delivered(row, error);
   return QString::fromStdString(error);
