@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/LoadSequence.h"
@@ -65,9 +66,8 @@ void AddDrawSourceOptions(CLI::App& command, DrawSourceOptions& options) {
 }
 
 std::string LotteryKindTextOf(const std::string& given) {
-  if (given.empty() || given == "hk") return std::string(LotteryKindText(LotteryKind::HongKong));
-  if (given == "macau") return std::string(LotteryKindText(LotteryKind::Macau));
-  if (given == "new-macau") return std::string(LotteryKindText(LotteryKind::NewMacau));
+  if (given.empty()) return std::string(LotteryKindText(LotteryKind::HongKong));
+  if (const std::optional<LotteryKind> kind = LotteryKindFromKey(given)) return std::string(LotteryKindText(*kind));
   if (LotteryKindFromText(given)) return given;
   throw UsageError("unknown lottery kind \"" + given +
                    "\": use 香港六合彩, 澳门六合彩, 澳门新六合彩 or hk, macau, new-macau");

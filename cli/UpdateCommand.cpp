@@ -30,19 +30,6 @@ struct UpdateOptions {
   int pauseMs = static_cast<int>(kSourcePause.count());
 };
 
-// The kind's name in the output: the short name --lottery takes.
-std::string_view KindOptionName(LotteryKind kind) {
-  switch (kind) {
-    case LotteryKind::HongKong:
-      return "hk";
-    case LotteryKind::Macau:
-      return "macau";
-    case LotteryKind::NewMacau:
-      return "new-macau";
-  }
-  return "hk";
-}
-
 std::vector<LotteryKind> KindsOf(const std::string& lottery) {
   if (lottery == "all") return {kLotteryKinds.begin(), kLotteryKinds.end()};
   if (lottery.empty()) throw UsageError("--lottery is empty: use hk, macau, new-macau or all");
@@ -77,7 +64,7 @@ DrawUpdateSettings SettingsOf(const UpdateOptions& options, const std::vector<Lo
 }
 
 void PrintReport(const DrawUpdateReport& report) {
-  const std::string lottery(KindOptionName(report.kind));
+  const std::string lottery(LotteryKindKey(report.kind));
   for (const DrawChange& change : report.changes) {
     nlohmann::ordered_json line;
     line["lottery"] = lottery;

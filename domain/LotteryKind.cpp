@@ -21,4 +21,23 @@ std::optional<LotteryKind> LotteryKindFromText(std::string_view text) {
   return std::nullopt;
 }
 
+std::string_view LotteryKindKey(LotteryKind kind) {
+  switch (kind) {
+    case LotteryKind::HongKong:
+      return "hk";
+    case LotteryKind::Macau:
+      return "macau";
+    case LotteryKind::NewMacau:
+      break;
+  }
+  return "new-macau";
+}
+
+std::optional<LotteryKind> LotteryKindFromKey(std::string_view key) {
+  for (LotteryKind kind : kLotteryKinds) {
+    if (LotteryKindKey(kind) == key) return kind;
+  }
+  return std::nullopt;
+}
+
 }  // namespace stellix

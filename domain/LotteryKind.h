@@ -20,4 +20,10 @@ std::string_view LotteryKindText(LotteryKind kind);
 // The kind whose text equals `text` exactly; nothing for any other text.
 std::optional<LotteryKind> LotteryKindFromText(std::string_view text);
 
+// "hk", "macau", "new-macau": the short name the command line takes and the
+// JSON the programs print and read name a kind by.
+std::string_view LotteryKindKey(LotteryKind kind);
+// The kind of a short name; nothing for any other text.
+std::optional<LotteryKind> LotteryKindFromKey(std::string_view key);
+
 }  // namespace stellix

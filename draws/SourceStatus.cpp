@@ -10,25 +10,6 @@ namespace {
 
 constexpr std::size_t kLongestText = 300;
 
-std::string_view KindKey(LotteryKind kind) {
-  switch (kind) {
-    case LotteryKind::HongKong:
-      return "hk";
-    case LotteryKind::Macau:
-      return "macau";
-    case LotteryKind::NewMacau:
-      break;
-  }
-  return "new-macau";
-}
-
-std::optional<LotteryKind> KindOfKey(std::string_view key) {
-  for (LotteryKind kind : kLotteryKinds) {
-    if (KindKey(kind) == key) return kind;
-  }
-  return std::nullopt;
-}
-
 // A field's text cut to kLongestText bytes at a character boundary; "" when
 // the field is missing or not a text.
 std::string TextField(const nlohmann::json& object, const char* name) {
@@ -62,7 +43,7 @@ std::string SourceStatusJson(const std::vector<SourceStatus>& statuses) {
   nlohmann::ordered_json kinds = nlohmann::ordered_json::array();
   for (const SourceStatus& status : statuses) {
     nlohmann::ordered_json kind;
-    kind["lottery"] = KindKey(status.kind);
+    kind["lottery"] = LotteryKindKey(status.kind);
     kind["draws"] = status.draws;
     kind["newest"] = status.newest;
     kind["newest_date"] = status.newestDate;
@@ -93,7 +74,7 @@ std::optional<std::vector<SourceStatus>> ParseSourceStatusJson(std::string_view 
   std::vector<SourceStatus> statuses;
   for (const nlohmann::json& object : *kinds) {
     if (!object.is_object()) return std::nullopt;
-    const std::optional<LotteryKind> kind = KindOfKey(TextField(object, "lottery"));
+    const std::optional<LotteryKind> kind = LotteryKindFromKey(TextField(object, "lottery"));
     if (!kind) continue;
     SourceStatus status;
     status.kind = *kind;
