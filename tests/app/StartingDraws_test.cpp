@@ -7,17 +7,11 @@
 
 #include "app/StartingDraws.h"
 #include "draws/DrawStore.h"
+#include "support/WholeFile.h"
 #include "support/TempFolder.h"
 
 namespace stellix {
 namespace {
-
-std::string Bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(StartingDraws, FoundBesideTheBinFolderAndMergedIntoAnEmptyFolderOnly) {
   test::TempFolder temp;
@@ -40,10 +34,10 @@ TEST(StartingDraws, FoundBesideTheBinFolderAndMergedIntoAnEmptyFolderOnly) {
   EXPECT_EQ(draws[0].period, "2025002");
 
   // A folder with a file of its own keeps it byte for byte.
-  const std::string before = Bytes(folder / "hk-draws.csv");
+  const std::string before = test::ReadWholeFile(folder / "hk-draws.csv");
   std::ofstream(shipped, std::ios::app) << "2025003,2025-01-07,1,2,3,4,5,6,8\n";
   EXPECT_EQ(SeedDataFolder(folder, shipped), "");
-  EXPECT_EQ(Bytes(folder / "hk-draws.csv"), before);
+  EXPECT_EQ(test::ReadWholeFile(folder / "hk-draws.csv"), before);
 }
 
 TEST(StartingDraws, ABrokenShippedFileIsNamedAndNothingIsWritten) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "draws/DrawDate.h"
+#include "support/WholeFile.h"
 #include "support/FakeDrawSources.h"
 #include "support/TempFolder.h"
 
@@ -19,15 +20,6 @@ using std::chrono::days;
 using std::chrono::sys_days;
 using std::chrono::year_month_day;
 using test::FakeAnswer;
-
-year_month_day Day(const char* text) { return *ParseDrawDate(text); }
-
-std::string Bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void ExpectSameDraws(const std::vector<FeedDraw>& actual, const std::vector<FeedDraw>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
@@ -47,25 +39,25 @@ TEST(UpdateStart, RereadsTheDaysBeforeTheNewestDraw) {
   };
   const Case cases[] = {
       // Hong Kong: a newest draw inside the window ending today re-reads that one window.
-      {LotteryKind::HongKong, Day("2025-03-08"), {}, "2025-03-12", Day("2024-12-11")},
-      {LotteryKind::HongKong, Day("2024-12-11"), {}, "2025-03-12", Day("2024-12-11")},
+      {LotteryKind::HongKong, test::Day("2025-03-08"), {}, "2025-03-12", test::Day("2024-12-11")},
+      {LotteryKind::HongKong, test::Day("2024-12-11"), {}, "2025-03-12", test::Day("2024-12-11")},
       // An older newest draw: from 92 days before it.
-      {LotteryKind::HongKong, Day("2024-12-10"), {}, "2025-03-12", Day("2024-09-09")},
-      {LotteryKind::Macau, Day("2025-03-08"), {}, "2025-03-12", Day("2024-12-06")},
+      {LotteryKind::HongKong, test::Day("2024-12-10"), {}, "2025-03-12", test::Day("2024-09-09")},
+      {LotteryKind::Macau, test::Day("2025-03-08"), {}, "2025-03-12", test::Day("2024-12-06")},
       {LotteryKind::NewMacau, {}, {}, "2025-03-12", {}},  // no file: the whole history
       {LotteryKind::HongKong, {}, {}, "2025-03-12", {}},
-      {LotteryKind::HongKong, Day("2025-03-08"), Day("2020-01-01"), "2025-03-12", Day("2020-01-01")},
+      {LotteryKind::HongKong, test::Day("2025-03-08"), test::Day("2020-01-01"), "2025-03-12", test::Day("2020-01-01")},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(UpdateStart(c.kind, c.newest, c.from, Day(c.today)), c.start) << c.today;
+    EXPECT_EQ(UpdateStart(c.kind, c.newest, c.from, test::Day(c.today)), c.start) << c.today;
   }
 }
 
 struct UpdateTest : testing::Test {
   test::TempFolder folder;
-  std::vector<FeedDraw> hongKong = test::MadeUpHongKongHistory(Day("2024-06-01"), Day("2025-03-11"));
-  std::vector<FeedDraw> macau = test::MadeUpMacauHistory(Day("2024-02-01"), Day("2025-03-11"), 1);
-  std::vector<FeedDraw> newMacau = test::MadeUpMacauHistory(Day("2024-09-01"), Day("2025-03-11"), 2);
+  std::vector<FeedDraw> hongKong = test::MadeUpHongKongHistory(test::Day("2024-06-01"), test::Day("2025-03-11"));
+  std::vector<FeedDraw> macau = test::MadeUpMacauHistory(test::Day("2024-02-01"), test::Day("2025-03-11"), 1);
+  std::vector<FeedDraw> newMacau = test::MadeUpMacauHistory(test::Day("2024-09-01"), test::Day("2025-03-11"), 2);
   test::FakeHongKongResults hongKongSource{hongKong};
   test::FakeMacauHistory macauSource{macau, newMacau};
 
@@ -76,7 +68,7 @@ struct UpdateTest : testing::Test {
     settings.newMacauBase = macauSource.Base(LotteryKind::NewMacau);
     settings.pause = std::chrono::milliseconds(0);
     settings.timeoutSeconds = 2;
-    settings.today = Day("2025-03-12");
+    settings.today = test::Day("2025-03-12");
     return settings;
   }
   DrawUpdateReport Update(LotteryKind kind, const DrawUpdateSettings& settings) {
@@ -101,13 +93,13 @@ TEST_F(UpdateTest, FreshFolderGetsTheWholeHistoryAndASecondRunChangesNothing) {
     DrawStore store(folder.path(), kind);
     ExpectSameDraws(store.Read().draws, history);
 
-    const std::string before = Bytes(store.File());
+    const std::string before = test::ReadWholeFile(store.File());
     const DrawUpdateReport second = Update(kind);
     ASSERT_FALSE(second.failed()) << second.failure;
     EXPECT_EQ(second.added + second.changed, 0u);
     EXPECT_TRUE(second.changes.empty());
     EXPECT_EQ(second.newest, history.front().period);
-    EXPECT_EQ(Bytes(store.File()), before);
+    EXPECT_EQ(test::ReadWholeFile(store.File()), before);
     // Hong Kong: one window; Macau: this year and last (92 days back reach it).
     EXPECT_EQ(second.requests, kind == LotteryKind::HongKong ? 1 : 2);
   }
@@ -146,13 +138,13 @@ TEST_F(UpdateTest, AFailedOrPartialReadLeavesTheFileByteForByte) {
   ASSERT_FALSE(Update(LotteryKind::Macau).failed());
   DrawStore hk(folder.path(), LotteryKind::HongKong);
   DrawStore mo(folder.path(), LotteryKind::Macau);
-  const std::string hkBefore = Bytes(hk.File()), moBefore = Bytes(mo.File());
+  const std::string hkBefore = test::ReadWholeFile(hk.File()), moBefore = test::ReadWholeFile(mo.File());
 
   // New draws arrive, but the second request of the read fails.
-  hongKongSource.SetDraws(test::MadeUpHongKongHistory(Day("2024-06-01"), Day("2025-06-29")));
+  hongKongSource.SetDraws(test::MadeUpHongKongHistory(test::Day("2024-06-01"), test::Day("2025-06-29")));
   hongKongSource.AnswerFrom(hongKongSource.Requests() + 2, FakeAnswer::HttpError);
   DrawUpdateSettings settings = Settings();
-  settings.today = Day("2025-06-30");  // three windows back to 92 days before the newest draw
+  settings.today = test::Day("2025-06-30");  // three windows back to 92 days before the newest draw
   const DrawUpdateReport hkReport = Update(LotteryKind::HongKong, settings);
   EXPECT_TRUE(hkReport.failed());
   EXPECT_NE(hkReport.failure.find("HTTP 400"), std::string::npos) << hkReport.failure;
@@ -164,8 +156,8 @@ TEST_F(UpdateTest, AFailedOrPartialReadLeavesTheFileByteForByte) {
   EXPECT_TRUE(moReport.failed());
   EXPECT_NE(moReport.failure.find("超时"), std::string::npos) << moReport.failure;
 
-  EXPECT_EQ(Bytes(hk.File()), hkBefore);
-  EXPECT_EQ(Bytes(mo.File()), moBefore);
+  EXPECT_EQ(test::ReadWholeFile(hk.File()), hkBefore);
+  EXPECT_EQ(test::ReadWholeFile(mo.File()), moBefore);
   EXPECT_TRUE(hk.Backups().empty());
   EXPECT_TRUE(mo.Backups().empty());
 }
@@ -207,7 +199,7 @@ TEST_F(UpdateTest, ImportAndUpdateOfTheSamePeriodsWriteTheSameFile) {
   ASSERT_TRUE(check.ok());
   const StoreWrite write = importer.Merge(check.draws, BackupWhen::AnyChange);
   ASSERT_TRUE(write.failure.empty()) << write.failure;
-  EXPECT_EQ(Bytes(importer.File()), Bytes(DrawStore(folder.path(), LotteryKind::HongKong).File()));
+  EXPECT_EQ(test::ReadWholeFile(importer.File()), test::ReadWholeFile(DrawStore(folder.path(), LotteryKind::HongKong).File()));
   // And an update over the imported file finds nothing to do.
   DrawUpdateSettings settings = Settings();
   const DrawUpdateReport report = UpdateDrawFile(importer, LotteryKind::HongKong, settings);
@@ -234,13 +226,13 @@ TEST_F(UpdateTest, AStaleFileIsReadFrom92DaysBeforeItsNewestDraw) {
 TEST_F(UpdateTest, ABrokenFileIsLeftAloneAndNothingIsAsked) {
   DrawStore store(folder.path(), LotteryKind::HongKong);
   std::ofstream(store.File(), std::ios::binary) << "period,date,n1,n2,n3,n4,n5,n6,special\n2025001,2025-01-02,1,2,3\n";
-  const std::string before = Bytes(store.File());
+  const std::string before = test::ReadWholeFile(store.File());
   const DrawUpdateReport report = Update(LotteryKind::HongKong);
   EXPECT_TRUE(report.failed());
   EXPECT_NE(report.failure.find("第 2 行"), std::string::npos) << report.failure;
   EXPECT_EQ(report.requests, 0);
   EXPECT_EQ(hongKongSource.Requests(), 0);
-  EXPECT_EQ(Bytes(store.File()), before);
+  EXPECT_EQ(test::ReadWholeFile(store.File()), before);
 }
 
 TEST(PublicSources, EachKindNamesItsSource) {

@@ -19,17 +19,8 @@ using std::chrono::year_month_day;
 using test::FakeAnswer;
 using test::FakeHongKongResults;
 
-year_month_day Day(const char* text) { return *ParseDrawDate(text); }
-
-SourceSettings Quick() {
-  SourceSettings settings;
-  settings.pause = std::chrono::milliseconds(0);
-  settings.timeoutSeconds = 5;
-  return settings;
-}
-
 TEST(HongKongRequest, BodyCarriesTheWhitelistedQueryAndTheCompactDates) {
-  const std::string body = MarksixResultRequestBody({Day("2025-01-01"), Day("2025-04-02")});
+  const std::string body = MarksixResultRequestBody({test::Day("2025-01-01"), test::Day("2025-04-02")});
   EXPECT_TRUE(body.starts_with(
       R"({"operationName":"marksixResult","variables":{"lastNDraw":null,"startDate":"20250101",)"
       R"("endDate":"20250402","drawType":"All"},"query":"fragment lotteryDrawsFragment on LotteryDraw {\n  id\n)"))
@@ -52,11 +43,11 @@ TEST(HongKongWindows, CoverTheRangeBackwardsInWindowsOfAtMost92Days) {
       {"2025-03-02", "2025-03-01", 0},
   };
   for (const Case& c : cases) {
-    const auto windows = HongKongWindows(Day(c.start), Day(c.end));
+    const auto windows = HongKongWindows(test::Day(c.start), test::Day(c.end));
     ASSERT_EQ(windows.size(), c.windows) << c.start << ".." << c.end;
     if (windows.empty()) continue;
-    EXPECT_EQ(windows.front().end, Day(c.end));
-    EXPECT_EQ(windows.back().start, Day(c.start));
+    EXPECT_EQ(windows.front().end, test::Day(c.end));
+    EXPECT_EQ(windows.back().start, test::Day(c.start));
     for (std::size_t i = 0; i < windows.size(); ++i) {
       EXPECT_LE((sys_days(windows[i].end) - sys_days(windows[i].start)).count() + 1, kHongKongWindowDays);
       if (i > 0) {
@@ -148,16 +139,16 @@ TEST(HongKongAnswer, ErrorListsAndOtherShapesAreFailures) {
 }
 
 // A made-up history across the 2020 pause and two new years.
-std::vector<FeedDraw> History() { return test::MadeUpHongKongHistory(Day("2019-06-01"), Day("2021-03-31")); }
+std::vector<FeedDraw> History() { return test::MadeUpHongKongHistory(test::Day("2019-06-01"), test::Day("2021-03-31")); }
 
 TEST(HongKongReader, ReadsEveryWindowAndGivesTheWholeHistoryNewestFirst) {
   FakeHongKongResults fake(History());
   std::vector<SourceProgress> reported;
-  const SourceRead read = ReadHongKongResults(fake.Address(), Day("2019-06-01"), Day("2021-03-31"), Quick(), {},
+  const SourceRead read = ReadHongKongResults(fake.Address(), test::Day("2019-06-01"), test::Day("2021-03-31"), test::QuickSourceSettings(), {},
                                               [&](const SourceProgress& p) { reported.push_back(p); });
   ASSERT_FALSE(read.failed()) << read.failure;
   EXPECT_TRUE(read.refused.empty());
-  const auto windows = HongKongWindows(Day("2019-06-01"), Day("2021-03-31"));
+  const auto windows = HongKongWindows(test::Day("2019-06-01"), test::Day("2021-03-31"));
   EXPECT_EQ(read.requests, static_cast<int>(windows.size()));
   EXPECT_EQ(fake.Requests(), read.requests);
   // The fake answers a window wider than 92 days with an empty list, so
@@ -177,9 +168,9 @@ TEST(HongKongReader, ReadsEveryWindowAndGivesTheWholeHistoryNewestFirst) {
 
 TEST(HongKongReader, PausesBetweenRequests) {
   FakeHongKongResults fake(History());
-  SourceSettings settings = Quick();
+  SourceSettings settings = test::QuickSourceSettings();
   settings.pause = std::chrono::milliseconds(40);
-  const SourceRead read = ReadHongKongResults(fake.Address(), Day("2020-10-01"), Day("2021-03-31"), settings);
+  const SourceRead read = ReadHongKongResults(fake.Address(), test::Day("2020-10-01"), test::Day("2021-03-31"), settings);
   ASSERT_FALSE(read.failed()) << read.failure;
   const auto arrivals = fake.Arrivals();
   ASSERT_EQ(arrivals.size(), 2u);
@@ -189,7 +180,7 @@ TEST(HongKongReader, PausesBetweenRequests) {
 TEST(HongKongReader, FakeServiceRefusesAnyOtherQueryText) {
   FakeHongKongResults fake(History());
   httplib::Client client(fake.Address().substr(0, fake.Address().find("/graphql")));
-  nlohmann::json body = nlohmann::json::parse(MarksixResultRequestBody({Day("2021-01-01"), Day("2021-01-31")}));
+  nlohmann::json body = nlohmann::json::parse(MarksixResultRequestBody({test::Day("2021-01-01"), test::Day("2021-01-31")}));
   body["query"] = body["query"].get<std::string>() + " ";
   httplib::Headers headers = {{"Origin", "https://bet.hkjc.com"}, {"Referer", "https://bet.hkjc.com/"}};
   const auto answer = client.Post("/graphql/base/", headers, body.dump(), "application/json");
@@ -210,10 +201,10 @@ TEST(HongKongReader, AnyFailedWindowFailsTheWholeRead) {
   for (const Case& c : cases) {
     FakeHongKongResults fake(History());
     fake.AnswerFrom(2, c.answer);  // the first window answers, the second does not
-    SourceSettings settings = Quick();
+    SourceSettings settings = test::QuickSourceSettings();
     settings.timeoutSeconds = 1;
     settings.maxBodyBytes = 256 * 1024;  // an endless body passes it long before the time-out
-    const SourceRead read = ReadHongKongResults(fake.Address(), Day("2020-10-01"), Day("2021-03-31"), settings);
+    const SourceRead read = ReadHongKongResults(fake.Address(), test::Day("2020-10-01"), test::Day("2021-03-31"), settings);
     EXPECT_TRUE(read.failed()) << c.named;
     EXPECT_NE(read.failure.find(c.named), std::string::npos) << read.failure;
     EXPECT_NE(read.failure.find(fake.Address()), std::string::npos) << read.failure;
@@ -223,10 +214,10 @@ TEST(HongKongReader, AnyFailedWindowFailsTheWholeRead) {
 
 TEST(HongKongReader, StopsAtOnceWhenCancelledDuringAPause) {
   FakeHongKongResults fake(History());
-  SourceSettings settings = Quick();
+  SourceSettings settings = test::QuickSourceSettings();
   settings.pause = std::chrono::hours(1);
   std::stop_source stop;
-  const SourceRead read = ReadHongKongResults(fake.Address(), Day("2019-06-01"), Day("2021-03-31"), settings,
+  const SourceRead read = ReadHongKongResults(fake.Address(), test::Day("2019-06-01"), test::Day("2021-03-31"), settings,
                                               stop.get_token(), [&](const SourceProgress&) { stop.request_stop(); });
   EXPECT_TRUE(read.failed());
   EXPECT_NE(read.failure.find("已取消"), std::string::npos) << read.failure;

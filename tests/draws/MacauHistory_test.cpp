@@ -14,15 +14,6 @@ using std::chrono::year_month_day;
 using test::FakeAnswer;
 using test::FakeMacauHistory;
 
-year_month_day Day(const char* text) { return *ParseDrawDate(text); }
-
-SourceSettings Quick() {
-  SourceSettings settings;
-  settings.pause = std::chrono::milliseconds(0);
-  settings.timeoutSeconds = 5;
-  return settings;
-}
-
 TEST(MacauYear, AddressesOfBothKinds) {
   EXPECT_EQ(MacauYearUrl(MacauHistoryBase(LotteryKind::Macau), 2025),
             "https://history.macaumarksix.com/history/macaujc/y/2025");
@@ -84,15 +75,15 @@ TEST(MacauYear, EmptyYearsAndOtherShapes) {
 }
 
 struct MacauReaderTest : testing::Test {
-  std::vector<FeedDraw> macau = test::MadeUpMacauHistory(Day("2022-07-01"), Day("2025-03-10"), 1);
-  std::vector<FeedDraw> newMacau = test::MadeUpMacauHistory(Day("2024-02-10"), Day("2025-03-10"), 2);
+  std::vector<FeedDraw> macau = test::MadeUpMacauHistory(test::Day("2022-07-01"), test::Day("2025-03-10"), 1);
+  std::vector<FeedDraw> newMacau = test::MadeUpMacauHistory(test::Day("2024-02-10"), test::Day("2025-03-10"), 2);
   FakeMacauHistory fake{macau, newMacau};
 };
 
 TEST_F(MacauReaderTest, WholeHistoryWalksDownToTheFirstEmptyYear) {
   for (const auto& [kind, expected] : {std::pair{LotteryKind::Macau, macau}, std::pair{LotteryKind::NewMacau, newMacau}}) {
     std::vector<SourceProgress> reported;
-    const SourceRead read = ReadMacauHistory(fake.Base(kind), 2025, Quick(), {},
+    const SourceRead read = ReadMacauHistory(fake.Base(kind), 2025, test::QuickSourceSettings(), {},
                                              [&](const SourceProgress& p) { reported.push_back(p); });
     ASSERT_FALSE(read.failed()) << read.failure;
     ASSERT_EQ(read.draws.size(), expected.size());
@@ -115,14 +106,14 @@ TEST_F(MacauReaderTest, WholeHistoryWalksDownToTheFirstEmptyYear) {
 
 TEST_F(MacauReaderTest, AnEmptyCurrentYearDoesNotEndTheWalk) {
   // On New Year's Day there is no draw of the year yet.
-  const SourceRead read = ReadMacauHistory(fake.Base(LotteryKind::NewMacau), 2026, Quick());
+  const SourceRead read = ReadMacauHistory(fake.Base(LotteryKind::NewMacau), 2026, test::QuickSourceSettings());
   ASSERT_FALSE(read.failed()) << read.failure;
   EXPECT_EQ(read.draws.size(), newMacau.size());
   EXPECT_EQ(read.requests, 4);
 }
 
 TEST_F(MacauReaderTest, YearsReadsExactlyTheYearsAsked) {
-  const SourceRead read = ReadMacauYears(fake.Base(LotteryKind::Macau), 2024, 2025, Quick());
+  const SourceRead read = ReadMacauYears(fake.Base(LotteryKind::Macau), 2024, 2025, test::QuickSourceSettings());
   ASSERT_FALSE(read.failed()) << read.failure;
   EXPECT_EQ(read.requests, 2);
   EXPECT_EQ(read.draws.front().period, macau.front().period);
@@ -140,7 +131,7 @@ TEST_F(MacauReaderTest, AnyFailedYearFailsTheWholeRead) {
       {FakeAnswer::StalledBody, "超时"},
       {FakeAnswer::EndlessBody, "超过"},
   };
-  SourceSettings settings = Quick();
+  SourceSettings settings = test::QuickSourceSettings();
   settings.timeoutSeconds = 1;
   settings.maxBodyBytes = 256 * 1024;  // an endless body passes it long before the time-out
   for (const Case& c : cases) {
@@ -176,11 +167,11 @@ TEST(MacauHistory, AMissingPageBeforeTheFirstYearEndsTheFullRead) {
     }
   });
   site.Start();
-  const SourceRead read = ReadMacauHistory(site.Base() + "/history/macaujc", 2026, Quick());
+  const SourceRead read = ReadMacauHistory(site.Base() + "/history/macaujc", 2026, test::QuickSourceSettings());
   EXPECT_FALSE(read.failed()) << read.failure;
   ASSERT_EQ(read.draws.size(), 2u);
   EXPECT_EQ(read.requests, 3);
-  EXPECT_TRUE(ReadMacauHistory(site.Base() + "/history/macaujc", 2027, Quick()).failed());
+  EXPECT_TRUE(ReadMacauHistory(site.Base() + "/history/macaujc", 2027, test::QuickSourceSettings()).failed());
 }
 
 }  // namespace

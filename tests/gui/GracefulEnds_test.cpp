@@ -23,6 +23,7 @@
 #include "app/windows/WelcomeWindow.h"
 #include "gui/GuiTestSupport.h"
 #include "storage/Database.h"
+#include "support/WholeFile.h"
 #include "support/FeeddProcess.h"
 #include "support/ProcessEnded.h"
 
@@ -38,13 +39,6 @@ QString StoredLunarField(const std::filesystem::path& file) {
   if (!opened) return QStringLiteral("(cannot open)");
   const QStringList fields = QString::fromStdString(opened.database->ReadSettingsRow().packed).split(QStringLiteral("｜"));
   return fields.size() == 5 ? fields[2] : QStringLiteral("(no five fields)");
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The stellix-feedd child of `parent`, or -1.
@@ -162,7 +156,7 @@ class GracefulEndsTest : public QObject {
     const std::filesystem::path log = folder_->filePath(QStringLiteral("stellix/stellix-feedd.log")).toStdString();
     // The welcome window has asked its server for the notice: the window
     // and its end handling stand.
-    QVERIFY(WaitUntil([&] { return ReadFile(log).find("GET /") != std::string::npos; }, 60000));
+    QVERIFY(WaitUntil([&] { return test::ReadWholeFile(log).find("GET /") != std::string::npos; }, 60000));
     const pid_t server = ServerChildOf(pid);
     QVERIFY(server > 0);
     kill(pid, signal);

@@ -16,6 +16,7 @@
 #include "draws/DrawStore.h"
 #include "draws/SourceStatus.h"
 #include "net/HttpFetch.h"
+#include "support/WholeFile.h"
 #include "support/FakeDrawSources.h"
 #include "support/FeeddProcess.h"
 #include "support/PollUntil.h"
@@ -25,13 +26,6 @@ namespace stellix {
 namespace {
 
 using namespace std::chrono;
-
-std::string FileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class FeedFollow : public ::testing::Test {
  protected:
@@ -149,7 +143,7 @@ TEST_F(FeedFollow, NewDrawArrivesAndFailingSourceLeavesTheFile) {
 
   // A Macau source that fails from now on: the file stays byte for byte and
   // the status names the failure.
-  const std::string before = FileBytes(folder_.path() / "macau-draws.csv");
+  const std::string before = test::ReadWholeFile(folder_.path() / "macau-draws.csv");
   macau_.AnswerFrom(macau_.Requests() + 1, test::FakeAnswer::HttpError);
   EXPECT_TRUE(test::PollUntil(
       [&] {
@@ -157,7 +151,7 @@ TEST_F(FeedFollow, NewDrawArrivesAndFailingSourceLeavesTheFile) {
         return statuses && !(*statuses)[1].failure.empty();
       },
       seconds(30)));
-  EXPECT_EQ(FileBytes(folder_.path() / "macau-draws.csv"), before);
+  EXPECT_EQ(test::ReadWholeFile(folder_.path() / "macau-draws.csv"), before);
   const auto statuses = Statuses(*server);
   ASSERT_TRUE(statuses);
   EXPECT_EQ((*statuses)[1].draws, macauDraws_.size());

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/WholeFile.h"
+
 extern char** environ;
 
 namespace stellix::test {
@@ -23,13 +25,6 @@ struct CliResult {
   std::string out;
   std::string err;
 };
-
-inline std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The lines of a program's output, without their line ends.
 inline std::vector<std::string> OutputLines(const std::string& text) {

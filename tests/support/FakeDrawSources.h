@@ -26,10 +26,24 @@
 #include <vector>
 
 #include "domain/LotteryKind.h"
+#include "draws/DrawDate.h"
 #include "draws/FeedWriter.h"
+#include "draws/SourceRead.h"
 #include "support/LocalHttpServer.h"
 
 namespace stellix::test {
+
+// The day a "YYYY-MM-DD" text names (the tests write only real days).
+inline std::chrono::year_month_day Day(const char* text) { return *ParseDrawDate(text); }
+
+// Source settings for the loopback fakes: no pause between requests, a
+// short time-out.
+inline SourceSettings QuickSourceSettings() {
+  SourceSettings settings;
+  settings.pause = std::chrono::milliseconds(0);
+  settings.timeoutSeconds = 5;
+  return settings;
+}
 
 // Made-up Hong Kong draws on every Tuesday, Thursday and Saturday from `first`
 // to `last`, numbered from 001 in each calendar year, none from February to
