@@ -206,6 +206,10 @@ bool DataMenu::ImportFile(const QString& path) {
   }
   const std::filesystem::path source = path.toStdString();
   const std::filesystem::path folder = setup_.dataFolder;
+  const auto importFailed = [this](const std::string& failure) {
+    ui::ShowInfoMessage(&window_, QStringLiteral("导入失败：%1").arg(Text(failure)));
+    emit importFinished(false);
+  };
   // A file of up to 16 MiB is checked in well under a second, but never on
   // the window thread.
   road_.Run<ImportPlan>(
@@ -217,7 +221,7 @@ bool DataMenu::ImportFile(const QString& path) {
         }
         return plan;
       },
-      [this, path, kind = *kind](ImportPlan plan) {
+      [this, path, kind = *kind, importFailed](ImportPlan plan) {
         const std::string_view kindText = LotteryKindText(kind);
         if (plan.check.missing) {
           ui::ShowInfoMessage(&window_, QStringLiteral("无法导入 %1：文件不存在。").arg(path));
@@ -239,11 +243,9 @@ bool DataMenu::ImportFile(const QString& path) {
               [folder = setup_.dataFolder, kind, draws = std::move(plan.check.draws)](std::stop_token) {
                 return DrawStore(folder, kind).Merge(draws, BackupWhen::AnyChange);
               },
-              [this, kind](StoreWrite write) {
+              [this, kind, importFailed](StoreWrite write) {
                 if (!write.failure.empty() || !write.merge.refusal.empty()) {
-                  const std::string& why = write.failure.empty() ? write.merge.refusal : write.failure;
-                  ui::ShowInfoMessage(&window_, QStringLiteral("导入失败：%1").arg(Text(why)));
-                  emit importFinished(false);
+                  importFailed(write.failure.empty() ? write.merge.refusal : write.failure);
                   return;
                 }
                 if (!write.backup.empty()) lastImportBackups_[kind] = write.backup;
@@ -251,18 +253,12 @@ bool DataMenu::ImportFile(const QString& path) {
                 ServeChangedFile();
                 emit importFinished(write.written);
               },
-              [this](const std::string& failure) {
-                ui::ShowInfoMessage(&window_, QStringLiteral("导入失败：%1").arg(Text(failure)));
-                emit importFinished(false);
-              });
+              importFailed);
           return;
         }
         emit importFinished(false);
       },
-      [this](const std::string& failure) {
-        ui::ShowInfoMessage(&window_, QStringLiteral("导入失败：%1").arg(Text(failure)));
-        emit importFinished(false);
-      });
+      importFailed);
   return true;
 }
 
@@ -274,9 +270,13 @@ bool DataMenu::UndoImport() {
                                       .arg(kind ? Text(LotteryKindText(*kind)) : QStringLiteral("当前彩种")));
     return false;
   }
+  const auto undoFailed = [this](const std::string& failure) {
+    ui::ShowInfoMessage(&window_, QStringLiteral("撤销失败：%1").arg(Text(failure)));
+    emit undoFinished(false);
+  };
   road_.Run<DrawFileCheck>(
       [backup](std::stop_token) { return CheckDrawFile(backup); },
-      [this, backup, kind = *kind](DrawFileCheck saved) {
+      [this, backup, kind = *kind, undoFailed](DrawFileCheck saved) {
         const QString when = QFileInfo(Text(backup.string())).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         // A backup of no bytes stands for "no file was there".
         const QString what = saved.draws.empty()
@@ -294,10 +294,9 @@ bool DataMenu::UndoImport() {
             [folder = setup_.dataFolder, kind, backup](std::stop_token) {
               return DrawStore(folder, kind).Restore(backup);
             },
-            [this, kind](StoreWrite write) {
+            [this, kind, undoFailed](StoreWrite write) {
               if (!write.failure.empty()) {
-                ui::ShowInfoMessage(&window_, QStringLiteral("撤销失败：%1").arg(Text(write.failure)));
-                emit undoFinished(false);
+                undoFailed(write.failure);
                 return;
               }
               // The import is undone; undoing again would only bring it
@@ -307,26 +306,19 @@ bool DataMenu::UndoImport() {
               if (write.written) ServeChangedFile();
               emit undoFinished(write.written);
             },
-            [this](const std::string& failure) {
-              ui::ShowInfoMessage(&window_, QStringLiteral("撤销失败：%1").arg(Text(failure)));
-              emit undoFinished(false);
-            });
+            undoFailed);
       },
-      [this](const std::string& failure) {
-        ui::ShowInfoMessage(&window_, QStringLiteral("撤销失败：%1").arg(Text(failure)));
-        emit undoFinished(false);
-      });
+      undoFailed);
   return true;
 }
 
-bool DataMenu::ServeChangedFile() {
+void DataMenu::ServeChangedFile() {
   // Another data server does not serve the data folder: nothing to reload.
-  if (setup_.embeddedServer == nullptr) return true;
+  if (setup_.embeddedServer == nullptr) return;
   // The program's own server reads a draw file again as soon as it changes
   // (without a restart, so a read from the public sources under way goes
   // on): loading the kind again shows what was written.
   window_.ReloadDraws();
-  return true;
 }
 
 bool DataMenu::ExportFile(const QString& path) {

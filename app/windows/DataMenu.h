@@ -77,8 +77,8 @@ class DataMenu : public QObject {
   void ShowUndoState();
   std::filesystem::path UndoTarget(LotteryKind kind) const;
   // After a change of the kind's file: the kind's draws loaded again from the
-  // program's own server, which serves the changed file at once. Always true.
-  bool ServeChangedFile();
+  // program's own server, which serves the changed file at once.
+  void ServeChangedFile();
   std::filesystem::path KindFile() const;
   QString OtherServerNote() const;
 

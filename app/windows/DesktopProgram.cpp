@@ -1,8 +1,6 @@
 #include "app/windows/DesktopProgram.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QStatusBar>
 
 #include <cstdio>
 
@@ -13,7 +11,6 @@
 #include "storage/Database.h"
 #include "ui/EndSignals.h"
 #include "ui/InfoMessage.h"
-#include "ui/StatusSections.h"
 
 namespace stellix {
 
@@ -32,8 +29,7 @@ int RunDesktopProgram(const DesktopOptions& options) {
   ProgramCore core(std::move(opened.database), LoadSource{options.server.toStdString()});
   MainWindow window(core);
   DataMenu dataMenu(window, core, DataMenu::Setup{options.dataFolder, options.embeddedServer});
-  QLabel* sourceSection = ui::StatusSections(*window.statusBar()).Add(QStringLiteral("开奖来源"), 3);
-  DrawSourceWatch sourceWatch(window, core, options.server.toStdString(), *sourceSection);
+  DrawSourceWatch sourceWatch(window, core, options.server.toStdString());
   // SIGTERM, SIGINT and SIGHUP leave every event loop (the welcome
   // window's too) and the program ends below as if the window had closed:
   // settings written, workers stopped, the data server ended by its owner.

@@ -1,11 +1,13 @@
 #include "app/windows/DrawSourceWatch.h"
 
 #include <QLabel>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "app/ProgramCore.h"
 #include "app/windows/MainWindow.h"
 #include "net/HttpFetch.h"
+#include "ui/StatusSections.h"
 
 namespace stellix {
 
@@ -25,8 +27,12 @@ bool IsNewerPeriod(const std::string& candidate, const std::string& than) {
 
 }  // namespace
 
-DrawSourceWatch::DrawSourceWatch(MainWindow& window, ProgramCore& core, std::string server, QLabel& section)
-    : QObject(&window), window_(window), core_(core), server_(std::move(server)), section_(section) {
+DrawSourceWatch::DrawSourceWatch(MainWindow& window, ProgramCore& core, std::string server)
+    : QObject(&window),
+      window_(window),
+      core_(core),
+      server_(std::move(server)),
+      section_(*ui::StatusSections(*window.statusBar()).Add(QStringLiteral("开奖来源"), 3)) {
   setObjectName(QStringLiteral("开奖来源监视"));
   timer_.setInterval(static_cast<int>(kPollEvery.count()));
   connect(&timer_, &QTimer::timeout, this, &DrawSourceWatch::Poll);

@@ -32,7 +32,10 @@ class DrawSourceWatch : public QObject {
  public:
   static constexpr std::chrono::milliseconds kPollEvery{5000};
 
-  DrawSourceWatch(MainWindow& window, ProgramCore& core, std::string server, QLabel& section);
+  // Adds the section "开奖来源" to the window's status bar.
+  DrawSourceWatch(MainWindow& window, ProgramCore& core, std::string server);
+
+  QLabel& section() { return section_; }
 
   // Reads the status now (the timer does it every kPollEvery).
   void Poll();

@@ -21,6 +21,7 @@
 #include "app/windows/MainWindow.h"
 #include "draws/DrawFile.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/OwnServerWindow.h"
 #include "support/TempFolder.h"
 
 using namespace stellix;
@@ -77,18 +78,8 @@ class DataMenuTest : public QObject {
  private slots:
   void init() {
     folder_ = std::make_unique<test::TempFolder>();
-    EmbeddedServerSetup setup;
-    setup.program = STELLIX_FEEDD_PATH;
-    setup.dataFolder = folder_->path();
-    setup.logFile = folder_->path() / "stellix-feedd.log";
-    std::string error;
-    server_ = EmbeddedServer::Start(setup, error);
-    QVERIFY2(server_, error.c_str());
-    auto opened = Database::Open(folder_->path() / "6h.ini");
-    QVERIFY(opened);
-    core_ = std::make_unique<ProgramCore>(std::move(opened.database), LoadSource{server_->Address()});
-    core_->SetKindText("香港六合彩");
-    window_ = std::make_unique<MainWindow>(*core_);
+    const std::string failure = test::StartOwnServerWindow(folder_->path(), server_, core_, window_);
+    QVERIFY2(failure.empty(), failure.c_str());
     menu_ = new DataMenu(*window_, *core_, DataMenu::Setup{folder_->path(), server_.get()});
     questions_.clear();
     answer_ = true;

@@ -13,6 +13,7 @@
 #include "app/windows/MainWindow.h"
 #include "draws/DrawStore.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/OwnServerWindow.h"
 #include "support/TempFolder.h"
 
 using namespace stellix;
@@ -45,21 +46,10 @@ class DrawSourceWatchTest : public QObject {
       DrawStore store(folder_->path(), LotteryKind::HongKong);
       QVERIFY(store.Merge(ThreeDraws(), BackupWhen::AnyChange).written);
     }
-    EmbeddedServerSetup setup;
-    setup.program = STELLIX_FEEDD_PATH;
-    setup.dataFolder = folder_->path();
-    setup.logFile = folder_->path() / "stellix-feedd.log";
-    setup.follow = false;  // no public source is ever read by a test
-    std::string error;
-    server_ = EmbeddedServer::Start(setup, error);
-    QVERIFY2(server_, error.c_str());
-    auto opened = Database::Open(folder_->path() / "6h.ini");
-    QVERIFY(opened);
-    core_ = std::make_unique<ProgramCore>(std::move(opened.database), LoadSource{server_->Address()});
-    core_->SetKindText("香港六合彩");
-    window_ = std::make_unique<MainWindow>(*core_);
-    section_ = new QLabel(window_.get());
-    watch_ = new DrawSourceWatch(*window_, *core_, server_->Address(), *section_);
+    const std::string failure = test::StartOwnServerWindow(folder_->path(), server_, core_, window_);
+    QVERIFY2(failure.empty(), failure.c_str());
+    watch_ = new DrawSourceWatch(*window_, *core_, server_->Address());
+    section_ = &watch_->section();
     QSignalSpy loaded(window_.get(), &MainWindow::loadFinished);
     window_->LoadKind(QStringLiteral("香港六合彩"));
     QVERIFY(WaitUntil([&] { return loaded.count() > 0; }));
