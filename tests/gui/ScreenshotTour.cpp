@@ -22,6 +22,8 @@
 #include <functional>
 
 #include "app/windows/AboutPage.h"
+#include "app/windows/DataMenu.h"
+#include "app/windows/DrawSourceWatch.h"
 #include "app/windows/MainWindow.h"
 #include "app/Notice.h"
 #include "app/ProgramCore.h"
@@ -146,12 +148,17 @@ int main(int argc, char** argv) {
   if (!opened) return 1;
   ProgramCore core(std::move(opened.database), LoadSource{server.toStdString()});
   MainWindow window(core);
+  // The status bar as the desktop program has it: the 数据 button and where
+  // the draws come from.
+  DataMenu dataMenu(window, core, DataMenu::Setup{folder.path().toStdString(), nullptr});
+  DrawSourceWatch sourceWatch(window, core, server.toStdString());
   window.show();
   bool loaded = false;
   QObject::connect(&window, &MainWindow::loadFinished, [&] { loaded = true; });
   window.LoadKind(QStringLiteral("香港六合彩"));
   window.aboutPage().sponsor().ShowSponsor(server + QStringLiteral("/zt/sponsor.html"));
   ok &= WaitFor([&] { return loaded; }, 60000);
+  ok &= WaitFor([&] { return !sourceWatch.section().text().isEmpty(); }, 30000);
   auto* left = window.findChild<QTabWidget*>(QStringLiteral("选择夹1"));
   auto* right = window.findChild<QTabWidget*>(QStringLiteral("选择夹2"));
   const QString leftNames[] = {QStringLiteral("开奖记录"), QStringLiteral("公式收藏管理"), QStringLiteral("生肖波色表"),
