@@ -53,10 +53,14 @@ int SignOfKeyValue(const NumberAttributeTable& table, int v) {
 void BuildSignOrder(const KeyChars& keys, const NumberAttributeTable& table, SignOrder& order) {
   // Counts are kept in locals: the order's ints could alias the keys' count
   // and would otherwise be stored and read back on every step.
+  // A key that is not a digit picks no sign: it would read 0 and pick the
+  // sign the digit 0 picks (always a key) a second time, and a sign twice in
+  // the order lists its numbers twice.
   const int keyCount = keys.count;
   int placed = 0;
   unsigned picked = 0;  // bit s: sign s is in the order
   for (int i = 1; i <= keyCount; ++i) {
+    if (!IsAsciiDigit(static_cast<char>(keys.bytes[static_cast<std::size_t>(i - 1)]))) continue;
     const int sign = SignOfKeyValue(table, keys.Value(i));
     order.signs[static_cast<std::size_t>(placed++)] = sign;
     if (sign >= 0) picked |= 1u << sign;
@@ -97,11 +101,21 @@ void ChooseSigns(const SignOrder& order, int count, PredictionItems& items) {
     items.signs[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(order.signs[static_cast<std::size_t>(i)]);
 }
 
+// The values of the first `count` digit keys; a key that is not a digit
+// gives no tail (it would read 0, which the digit 0 already gives). A count
+// beyond the ten digits lists 0 once for each place past them.
 void ChooseTails(const KeyChars& keys, int count, PredictionItems& items) {
   if (count <= 0) return;
   count = std::min(count, kMaxTailItems);
-  for (int i = 1; i <= count; ++i) ++items.tails[static_cast<std::size_t>(i <= keys.count ? keys.Value(i) : 0)];
-  items.furthestKey = count;
+  int listed = 0;
+  int i = 1;
+  for (; i <= keys.count && listed < count; ++i) {
+    if (!IsAsciiDigit(static_cast<char>(keys.bytes[static_cast<std::size_t>(i - 1)]))) continue;
+    ++items.tails[static_cast<std::size_t>(keys.Value(i))];
+    ++listed;
+  }
+  items.tails[0] += count - listed;
+  items.furthestKey = std::max(count, i - 1);
 }
 
 void ChooseColours(const KeyChars& keys, int count, PredictionItems& items) {
@@ -426,7 +440,7 @@ unsigned KeyIndexesAbove(const KeyChars& keys, char c) {
 std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const NumberPlaces& places, int number) {
   if (number < 0 || number >= 64) return false;  // never in the pool
   const int list = places.list[static_cast<std::size_t>(number)];
-  if (list == NumberPlaces::kRepeated || keys.count > 10) return std::nullopt;
+  if (list == NumberPlaces::kRepeated || !DigitKeySet(keys)) return std::nullopt;
   if (list == NumberPlaces::kInNoList) return false;
   // The pool's lists are not joined here: only the sizes of the lists before
   // the number's list count, worked out from the key lists' running sizes
@@ -486,29 +500,20 @@ std::optional<bool> SpecialNumberTaken(const KeyChars& keys, int count, const Nu
 }
 
 std::optional<bool> SignListed(const KeyChars& keys, int count, const NumberPlaces& places, int sign) {
-  if (keys.count > 10) return std::nullopt;
+  // Keys that are not ten digits at most, each once, are left to the
+  // choosing: a key that is no digit names a sign already picked.
+  const std::optional<unsigned> digitSet = DigitKeySet(keys);
+  if (!digitSet) return std::nullopt;
   if (sign < 0 || sign >= 12 || count <= 0) return false;
   const int keyCount = keys.count;
-  // The signs picked and the key indexes that pick the sign, as bits: where
-  // the sign first shows goes either way, so it is not looked for with a
-  // branch.
-  unsigned picked = 0;
+  // The signs picked are looked up for the set of key digits, and the keys
+  // that pick the sign found by comparing all of them at once with each
+  // digit that picks it: where the sign first shows goes either way, so it
+  // is not looked for with a branch.
+  const unsigned picked = places.signsOfDigits[*digitSet];
   unsigned picking = 0;
-  if (const std::optional<unsigned> digitSet = DigitKeySet(keys)) {
-    // The signs picked are looked up for the set of key digits, and the keys
-    // that pick the sign found by comparing all of them at once with each
-    // digit that picks it.
-    picked = places.signsOfDigits[*digitSet];
-    for (unsigned digits = places.digitsOfSign[static_cast<std::size_t>(sign)]; digits != 0; digits &= digits - 1)
-      picking |= KeyIndexesOf(keys, static_cast<char>('0' + std::countr_zero(digits)));
-  } else {
-    const unsigned signBit = 1u << sign;
-    for (int i = 0; i < keyCount; ++i) {
-      const unsigned picks = places.digitSignBit[static_cast<std::size_t>(keys.Value(i + 1))];
-      picked |= picks;
-      picking |= (picks == signBit ? 1u : 0u) << i;
-    }
-  }
+  for (unsigned digits = places.digitsOfSign[static_cast<std::size_t>(sign)]; digits != 0; digits &= digits - 1)
+    picking |= KeyIndexesOf(keys, static_cast<char>('0' + std::countr_zero(digits)));
   const int keyAt = picking != 0 ? std::countr_zero(picking) : -1;  // the first key index that picks the sign
   if (!keys.complete) {
     // Leading keys that hold the sign decide: its first key is the same in

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "formula/FormulaEvaluator.h"
 #include "formula/PlainFormula.h"
@@ -93,6 +96,36 @@ TEST(PredictFromDraw, FormulaForms) {
   EXPECT_EQ(PredictFromDraw("1/0", kDraw1To7, 4, "尾", t), "0 1 2 3 ");
   // A short draw text replaces missing letters by nothing.
   EXPECT_EQ(PredictFromDraw("A+G", "0102", 20, "", t), PredictFromDraw("01+", "", 20, "", t));
+}
+
+// Characters that are no digits stay in the mixing text (blanks, letters
+// past G, brackets, a full-width plus, a no-break space): they once picked
+// the sign of the digit 0 a second time, so that sign's numbers were listed
+// twice ("13 13", 21 items for 20) and a sign showed twice. Every item is
+// listed once and a count within what a kind holds lists that many.
+TEST(PredictFromDraw, NoItemIsListedTwiceWhateverTheFormulaHolds) {
+  const auto& t = *Table2024();
+  const auto items = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t blank = text.find(' ', at);
+      out.push_back(text.substr(at, blank - at));
+      at = blank + 1;
+    }
+    return out;
+  };
+  struct KindCount {
+    const char* kind;
+    int count;
+  };
+  for (const char* formula : {"A+B ", "A+B\t", "AH", "(A+B)*2", "A+B\xEF\xBC\x8B", "A+\xC2\xA0" "B", "xyz", "1/0"}) {
+    for (const KindCount& k : {KindCount{"", 20}, KindCount{"", 49}, KindCount{"生肖", 12}, KindCount{"尾", 10}}) {
+      std::vector<std::string> listed = items(PredictFromDraw(formula, kDraw1To7, k.count, k.kind, t));
+      EXPECT_EQ(listed.size(), static_cast<std::size_t>(k.count)) << formula << " " << k.kind;
+      std::sort(listed.begin(), listed.end());
+      EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end()), listed.end()) << formula << " " << k.kind;
+    }
+  }
 }
 
 TEST(PredictFromDraw, UnbuiltTableStillEnds) {
