@@ -45,11 +45,16 @@ std::optional<PlanFormulas> PlanManagerWindow::ReadFormulas() {
   const std::array<QLineEdit*, 5> boxes = {ui_->编辑框1, ui_->编辑框2, ui_->编辑框3, ui_->编辑框4, ui_->编辑框5};
   PlanFormulas formulas;
   for (std::size_t k = 0; k < boxes.size(); ++k) {
-    if (boxes[k]->text().isEmpty()) {
+    const ui::BoxFormula typed = ui::ReadFormulaBox(*boxes[k]);
+    if (!typed.refusal.isEmpty()) {
+      ui::ShowInfoMessage(this, QStringLiteral("公式%1：%2").arg(k + 1).arg(typed.refusal));
+      return std::nullopt;
+    }
+    if (typed.formula.empty()) {
       ui::ShowInfoMessage(this, kIncompleteMessage);
       return std::nullopt;
     }
-    formulas[k] = boxes[k]->text().toStdString();
+    formulas[k] = typed.formula;
   }
   for (const std::string& formula : formulas) {
     if (formula.find_first_of("|#") != std::string::npos) {

@@ -289,9 +289,16 @@ void SearchPage::RebuildHistory() {
   const AttributeTablePtr table = sources_.history.CurrentTable();
   static const DrawRows kNoDraws;
   if (!table) return;
+  const ui::BoxFormula typed = ui::ReadFormulaBox(*ui_->公式编辑框);
+  if (!typed.refusal.isEmpty()) {
+    // The history box says why; the rows of the formula before stay out.
+    history_->SetRows({});
+    ui_->显示编辑框->setPlainText(typed.refusal);
+    return;
+  }
   PeriodCount period;
-  FormulaHistory history = RebuildFormulaHistory(ui_->公式编辑框->text().toStdString(), draws ? *draws : kNoDraws,
-                                                 *table, sources_.searchSettings, &period);
+  FormulaHistory history =
+      RebuildFormulaHistory(typed.formula, draws ? *draws : kNoDraws, *table, sources_.searchSettings, &period);
   if (period.rewritten) ui_->开奖期数编辑框->setText(QString::fromStdString(period.text));
   history_->SetRows(std::move(history.rows));
   ui_->显示编辑框->setPlainText(DisplayText(history.text));
@@ -310,8 +317,13 @@ void SearchPage::Recall(const FavouriteFormula& favourite) {
 // --- favourites ---
 
 void SearchPage::StoreFavourite() {
+  const ui::BoxFormula typed = ui::ReadFormulaBox(*ui_->公式编辑框);
+  if (!typed.refusal.isEmpty()) {
+    ui::ShowInfoMessage(this, typed.refusal);
+    return;
+  }
   const SearchSettingsValues values = sources_.searchSettings.Values();
-  FavouriteFormula favourite{std::string(SearchKindCategory(values.kind)), ui_->公式编辑框->text().toStdString(),
+  FavouriteFormula favourite{std::string(SearchKindCategory(values.kind)), typed.formula,
                              values.ReferenceCountText(values.kind)};
   // The draws after the newest one held now are the ones the formula was
   // not chosen on: the favourites page counts its accuracy on them.

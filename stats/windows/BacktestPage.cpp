@@ -24,6 +24,7 @@
 
 #include "search/FormulaVerification.h"
 #include "stats/windows/BacktestPeriodModel.h"
+#include "ui/FormulaBox.h"
 #include "ui/InfoMessage.h"
 #include "ui/SaveQuestion.h"
 #include "ui/WorkerRoad.h"
@@ -132,6 +133,7 @@ QWidget* BacktestPage::BuildFormulaPart() {
   part->setObjectName(QStringLiteral("公式回测页"));
   formulaBox_ = new QLineEdit(part);
   formulaBox_->setObjectName(QStringLiteral("回测公式编辑框"));
+  ui::HoldWholeFormulas(formulaBox_);
   kindBox_ = new QComboBox(part);
   kindBox_->setObjectName(QStringLiteral("回测类别组合框"));
   for (const char* item : kKindItems) kindBox_->addItem(QString::fromUtf8(item));
@@ -290,7 +292,8 @@ void BacktestPage::DrawsChanged() {
 }
 
 void BacktestPage::StartFormulaBacktest() {
-  const std::string formula = formulaBox_->text().toStdString();
+  const ui::BoxFormula typed = ui::ReadFormulaBox(*formulaBox_);
+  const std::string& formula = typed.formula;
   const auto kind = static_cast<PredictKind>(kindBox_->currentIndex());
   const std::optional<long long> count = WholeNumber(*countBox_);
   const std::optional<long long> window = WholeNumber(*windowBox_);
@@ -300,9 +303,16 @@ void BacktestPage::StartFormulaBacktest() {
   const DrawSnapshot draws = history_.Snapshot();
   const AttributeTablePtr table = history_.CurrentTable();
   QString problem;
-  if (const auto formulaProblem = BacktestFormulaProblem(formula)) {
-    problem = formula.find_first_not_of(" \t") == std::string::npos ? QStringLiteral("请输入要回测的公式")
-                                                                    : QStringLiteral("公式有误，无法回测");
+  if (!typed.refusal.isEmpty()) {
+    problem = typed.refusal;
+  } else if (formula.empty()) {
+    problem = QStringLiteral("请输入要回测的公式");
+  } else if (formula.size() > kLongestBacktestFormula) {
+    problem = QStringLiteral("公式太长：%1 字节，回测的公式最多 %2 字节")
+                  .arg(formula.size())
+                  .arg(kLongestBacktestFormula);
+  } else if (BacktestFormulaProblem(formula)) {
+    problem = QStringLiteral("公式有误，无法回测");
   } else if (!count || *count < 1 || *count > 10000) {
     problem = QStringLiteral("参考数须为 1 到 10000 的整数");
   } else if (!window || *window < 1 || *window > 100000) {

@@ -198,6 +198,32 @@ class BacktestPageTest : public QObject {
              qPrintable(WalkSummary()->text()));
   }
 
+  // A formula past the back-test's length limit is refused naming the limit
+  // (a paste of 1 MB once read "公式有误"), and one holding a character
+  // nobody can see names it and its place; both stay in the box as typed.
+  void aLongOrHiddenFormulaIsRefusedSayingWhy() {
+    struct Case {
+      QString formula;
+      QString said;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1").repeated(1 << 20), QStringLiteral("公式太长：1048576 字节，回测的公式最多 4096 字节")},
+        {QStringLiteral("A+\u200BB"), QStringLiteral("公式的第 3 个字符是看不见的 U+200B（零宽空格），请删除后再试")},
+    };
+    QLineEdit* box = Box("回测公式编辑框");
+    for (const Case& c : cases) {
+      box->clear();
+      box->insert(c.formula);  // as a paste does
+      QString title, text;
+      AnswerNextMessage(&title, &text);
+      QTest::mouseClick(Find<QPushButton>("开始公式回测按钮"), Qt::LeftButton);
+      QVERIFY(WaitUntil([&] { return !title.isEmpty(); }));
+      QCOMPARE(text, c.said);
+      QCOMPARE(box->text(), c.formula);
+      QCOMPARE(PeriodGrid()->model()->rowCount(), 0);
+    }
+  }
+
   void badInputOpensTheInfoBoxAndStartsNothing() {
     struct Case {
       const char* box;

@@ -208,6 +208,23 @@ class SearchPageTest : public QObject {
     QCOMPARE(Display()->toPlainText(), AsShown(CliHistory(QStringLiteral("C-D"), "special", 20, kDraws)));
   }
 
+  // A formula is read trimmed of the blanks at its ends (the box then shows
+  // it trimmed); one holding a character nobody can see is refused in the
+  // history box, naming it, and stays in the formula box as typed.
+  void blanksAtTheEndsAreTrimmedAndHiddenCharactersRefused() {
+    FormulaBox()->clear();
+    FormulaBox()->insert(QStringLiteral(" A+B*3\t"));  // as a paste does
+    QTest::keyClick(FormulaBox(), Qt::Key_Return);
+    QCOMPARE(FormulaBox()->text(), QStringLiteral("A+B*3"));
+    QCOMPARE(Display()->toPlainText(), AsShown(CliHistory(QStringLiteral("A+B*3"), "special", 20)));
+    const QString hidden = QStringLiteral("A+B\uFEFF*3");
+    FormulaBox()->clear();
+    FormulaBox()->insert(hidden);
+    QTest::keyClick(FormulaBox(), Qt::Key_Return);
+    QCOMPARE(FormulaBox()->text(), hidden);
+    QCOMPARE(Display()->toPlainText(), QStringLiteral("公式的第 4 个字符是看不见的 U+FEFF（字节顺序标记），请删除后再试"));
+  }
+
   // A pasted formula longer than a line edit's default maximum is read
   // whole: cut at 32 767 characters it would lose its last "+B".
   void aFormulaLongerThanTheDefaultBoxMaximumIsReadWhole() {
