@@ -11,6 +11,7 @@
 
 #include "cli/BacktestJson.h"
 #include "cli/CommandRegistry.h"
+#include "cli/FormulaArgument.h"
 #include "cli/DrawSource.h"
 #include "cli/JsonOutput.h"
 #include "cli/SearchKindName.h"
@@ -30,7 +31,8 @@ struct BacktestOptions {
 };
 
 void RunBacktestCommand(const BacktestOptions& options) {
-  if (const auto problem = BacktestFormulaProblem(options.formula)) throw UsageError(*problem);
+  const std::string formula = FormulaArgument(options.formula);
+  if (const auto problem = BacktestFormulaProblem(formula)) throw UsageError(*problem);
   const PredictKind kind = SearchKindFromName(options.kind);
   const int count = options.count ? *options.count : std::stoi(std::string(DefaultReferenceCountText(kind)));
   if (count < 1) throw UsageError("--count must be at least 1");
@@ -39,7 +41,7 @@ void RunBacktestCommand(const BacktestOptions& options) {
   const LoadedDraws loaded = LoadDraws(options.source);
   const int drawCount = options.last ? *options.last : static_cast<int>(loaded.draws->size());
   const BacktestResult result =
-      RunBacktest(options.formula, *loaded.draws, *loaded.table, kind, count, drawCount, options.window);
+      RunBacktest(formula, *loaded.draws, *loaded.table, kind, count, drawCount, options.window);
 
   for (const BacktestPeriod& period : result.periods) {
     nlohmann::ordered_json line;

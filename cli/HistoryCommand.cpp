@@ -13,6 +13,7 @@
 
 #include "cli/BacktestJson.h"
 #include "cli/CommandRegistry.h"
+#include "cli/FormulaArgument.h"
 #include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
 #include "cli/SearchKindName.h"
@@ -53,7 +54,7 @@ int CountOr(const std::optional<int>& count, PredictKind kind) {
 nlohmann::ordered_json Answer(const nlohmann::json& in, const LoadedDraws& loaded, YearTables& years) {
   if (!in.contains("formula") || !in["formula"].is_string()) throw std::runtime_error("\"formula\" text missing");
   HistoryRequest request;
-  request.formula = in["formula"].get<std::string>();
+  request.formula = FormulaArgument(in["formula"].get<std::string>());
   request.kind = SearchKindFromName(in.value("kind", std::string("special")));
   request.count =
       CountOr(in.contains("count") ? std::optional<int>(in["count"].get<int>()) : std::nullopt, request.kind);
@@ -89,7 +90,7 @@ void RunHistory(const HistoryOptions& options) {
     RunBatch(loaded);
     return;
   }
-  const HistoryRequest request{*options.formula, kind, CountOr(options.count, kind), options.periods};
+  const HistoryRequest request{FormulaArgument(*options.formula), kind, CountOr(options.count, kind), options.periods};
   std::cout << Build(request, loaded, *loaded.table).text;
 }
 

@@ -5,6 +5,7 @@
 
 #include "attributes/AttributeBuilder.h"
 #include "cli/CommandRegistry.h"
+#include "cli/FormulaArgument.h"
 #include "cli/JsonOutput.h"
 #include "cli/SearchKindName.h"
 #include "text/NumberText.h"
@@ -80,7 +81,7 @@ const CommandRegistration kPredict([](CLI::App& app) {
           if (!in.contains(field)) throw std::runtime_error(std::string("missing field \"") + field + "\"");
         const auto& table = tables.ForYearText(YearText(in["year"]));
         const std::string kind = in.contains("kind") ? in["kind"].template get<std::string>() : std::string();
-        PredictFromDraw(in["formula"].template get<std::string>(), in["draw"].template get<std::string>(),
+        PredictFromDraw(FormulaArgument(in["formula"].template get<std::string>()), in["draw"].template get<std::string>(),
                         CountValue(in["count"]), KindArgument(kind), table, out);
         return OneTextField{"prediction", out};
       });
@@ -94,7 +95,7 @@ const CommandRegistration kPredict([](CLI::App& app) {
     } catch (const std::runtime_error& e) {
       throw UsageError(e.what());
     }
-    PredictFromDraw(o->formula, o->draw, o->count, kind, tables.ForYearText(o->year), out);
+    PredictFromDraw(FormulaArgument(o->formula), o->draw, o->count, kind, tables.ForYearText(o->year), out);
     std::cout << out << '\n';
   });
 });
