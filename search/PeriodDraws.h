@@ -15,6 +15,7 @@
 #include "domain/DrawRecord.h"
 #include "domain/PredictKind.h"
 #include "formula/CompiledFormula.h"
+#include "formula/ItemListed.h"
 #include "formula/PredictionItems.h"
 
 namespace stellix {

@@ -1,4 +1,5 @@
 #include "formula/CompiledFormula.h"
+#include "formula/ItemListed.h"
 
 #include <gtest/gtest.h>
 
