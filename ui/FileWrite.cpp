@@ -15,8 +15,13 @@ namespace {
 
 // Why `path` could not be written, found by looking at the folders on its
 // way (QSaveFile's own error strings are English and may name the
-// temporary file).
-QString WhyNotWritten(const QString& path, QFileDevice::FileError error) {
+// temporary file). `opened`: the temporary file was made, so the write or
+// the replacing failed.
+QString WhyNotWritten(const QString& path, bool opened, QFileDevice::FileError error) {
+  if (opened) {
+    return error == QFileDevice::RenameError ? QStringLiteral("无法替换原来的文件")
+                                             : QStringLiteral("写入时出错（磁盘可能已满，或文件超出了允许的大小）");
+  }
   const QFileInfo target(path);
   if (target.isDir()) return QStringLiteral("这是一个文件夹");
   QFileInfo folder(target.absolutePath());
@@ -31,24 +36,20 @@ QString WhyNotWritten(const QString& path, QFileDevice::FileError error) {
   if (!folder.isDir()) return QStringLiteral("%1 不是文件夹").arg(folder.filePath());
   if (target.exists() && !target.isWritable()) return QStringLiteral("文件是只读的");
   if (!folder.isWritable()) return QStringLiteral("没有在文件夹 %1 中写入的权限").arg(folder.filePath());
-  switch (error) {
-    case QFileDevice::WriteError:
-    case QFileDevice::ResizeError:
-      return QStringLiteral("写入时出错（磁盘可能已满，或文件超出了允许的大小）");
-    case QFileDevice::RenameError:
-      return QStringLiteral("无法替换原来的文件");
-    default:
-      return QStringLiteral("无法打开文件");
-  }
+  return QStringLiteral("无法打开文件");
 }
 
 }  // namespace
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return {};
+  const bool opened = file.open(QIODevice::WriteOnly);
+  // A write smaller than the device's buffer reaches the disk only at the
+  // flush, and commit() does not look at a flush that fails: flushed here,
+  // a full disk is caught before the temporary file replaces the target.
+  if (opened && file.write(bytes) == bytes.size() && file.flush() && file.commit()) return {};
   // Not committed: the temporary file goes with `file`, the target stays as it was.
-  return WriteFailureText(path, WhyNotWritten(path, file.error()));
+  return WriteFailureText(path, WhyNotWritten(path, opened, file.error()));
 }
 
 QString WriteFailureText(const QString& path, const QString& reason) {

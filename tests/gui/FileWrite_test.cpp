@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "GuiTestSupport.h"
 #include "support/FileSizeLimit.h"
@@ -73,7 +74,9 @@ class FileWriteTest : public QObject {
     {
       std::optional<test::FileSizeLimit> limit;
       if (sizeLimit > 0) limit.emplace(static_cast<rlim_t>(sizeLimit));
-      failure = ui::WriteWholeFile(chosen, QByteArray(64 * 1024, 'x'));
+      // Smaller than the file's buffer: the bytes reach the disk only
+      // when the file is flushed.
+      failure = ui::WriteWholeFile(chosen, QByteArray(4096, 'x'));
     }
     QCOMPARE(failure, QStringLiteral("无法写入文件 %1：%2。").arg(chosen, QString(reason).replace("{folder}", root)));
     QCOMPARE(Names(folder.path()), before);
