@@ -53,7 +53,7 @@ GridDraws DrawsOfGrid(const DrawRows& rows, const std::unordered_map<std::string
     } else {
       const std::string year = YearOfPeriod(row.period);
       if (!IsFourDigitYear(year)) {
-        ++result.skippedRows;
+        ++result.undateableRows;
         continue;
       }
       draw.date = year + "-01-01";

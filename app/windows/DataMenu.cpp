@@ -2,8 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QByteArray>
 #include <QDateTime>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -11,7 +12,6 @@
 #include <QStringList>
 #include <QToolButton>
 
-#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -19,10 +19,11 @@
 #include "app/EmbeddedServer.h"
 #include "app/windows/MainWindow.h"
 #include "app/ProgramCore.h"
-#include "draws/DrawCsv.h"
 #include "draws/DrawFile.h"
 #include "draws/DrawStore.h"
 #include "draws/GridDraws.h"
+#include "ui/FileQuestion.h"
+#include "ui/FileWrite.h"
 #include "ui/InfoMessage.h"
 
 namespace stellix {
@@ -31,6 +32,8 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+const QString kDrawFileFilter = QStringLiteral("开奖记录 (*.csv);;所有文件 (*)");
 
 // The periods a question names: the first ten, newest first.
 constexpr std::size_t kNamedPeriods = 10;
@@ -78,28 +81,21 @@ bool AskYesNo(QWidget* parent, const QString& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
-// Writes `fill` into a temporary file beside `target`, then renames it over
-// the target, so a failed write never leaves half a file in its place.
-bool WriteAtomically(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& fill,
-                     std::string& error) {
-  const std::filesystem::path temporary = target.string() + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out || !fill(out) || !out.flush()) {
-      error = "cannot write " + temporary.string();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
+// What the player reads after an export that left rows out or guessed
+// dates; nothing when every row was written with its date from the file.
+QString ExportNotes(const GridDraws& grid, const QString& path) {
+  QStringList notes;
+  if (grid.skippedRows > 0) notes << QStringLiteral("有 %1 行号码不全，没有导出。").arg(grid.skippedRows);
+  if (grid.undateableRows > 0) {
+    notes << QStringLiteral("有 %1 行无法确定日期（开奖记录文件中没有这一期，期号中也看不出年份），没有导出。")
+                 .arg(grid.undateableRows);
   }
-  std::error_code renamed;
-  std::filesystem::rename(temporary, target, renamed);
-  if (renamed) {
-    error = "cannot write " + target.string() + ": " + renamed.message();
-    std::filesystem::remove(temporary, renamed);
-    return false;
+  if (grid.undatedRows > 0) {
+    notes << QStringLiteral("有 %1 期在开奖记录文件中没有日期，日期按该年的1月1日写入。").arg(grid.undatedRows);
   }
-  return true;
+  if (notes.isEmpty()) return {};
+  return QStringLiteral("已导出 %1 期到 %2。\n").arg(grid.draws.size()).arg(QDir::toNativeSeparators(path)) +
+         notes.join(QStringLiteral("\n"));
 }
 
 }  // namespace
@@ -107,11 +103,6 @@ bool WriteAtomically(const std::filesystem::path& target, const std::function<bo
 DataMenu::DataMenu(MainWindow& window, ProgramCore& core, Setup setup)
     : QObject(&window), window_(window), core_(core), setup_(std::move(setup)) {
   setObjectName(QStringLiteral("数据菜单"));
-  chooseFile_ = [this](bool save) {
-    const QString filter = QStringLiteral("开奖记录 (*.csv);;所有文件 (*)");
-    return save ? QFileDialog::getSaveFileName(&window_, QStringLiteral("导出开奖记录"), QString(), filter)
-                : QFileDialog::getOpenFileName(&window_, QStringLiteral("导入开奖记录"), QString(), filter);
-  };
   confirm_ = [this](const QString& text) { return AskYesNo(&window_, text); };
   // Temporaries of a write killed before its end (also one of this menu's
   // imports) go before anything reads the folder.
@@ -189,12 +180,13 @@ void DataMenu::ShowUndoState() {
 }
 
 void DataMenu::Import() {
-  const QString path = chooseFile_(false);
+  const QString path = ui::AskFileToOpen(&window_, QStringLiteral("导入开奖记录"), kDrawFileFilter);
   if (!path.isEmpty()) ImportFile(path);
 }
 
 void DataMenu::Export() {
-  const QString path = chooseFile_(true);
+  const QString path =
+      ui::AskFileToSave(&window_, QStringLiteral("导出开奖记录"), QString(), kDrawFileFilter, QStringLiteral("csv"));
   if (!path.isEmpty()) ExportFile(path);
 }
 
@@ -333,17 +325,9 @@ bool DataMenu::ExportFile(const QString& path) {
     ui::ShowInfoMessage(&window_, QStringLiteral("表格中没有开奖记录，没有导出。"));
     return false;
   }
-  std::string failure;
-  if (!WriteAtomically(
-          path.toStdString(),
-          [&](std::ostream& out) {
-            WriteDrawCsv(out, grid.draws);
-            return static_cast<bool>(out);
-          },
-          failure)) {
-    ui::ShowInfoMessage(&window_, QStringLiteral("导出失败：%1").arg(Text(failure)));
-    return false;
-  }
+  const std::string text = FormatDrawFile(grid.draws);
+  if (!ui::WriteFileOrSay(&window_, path, QByteArray(text.data(), static_cast<qsizetype>(text.size())))) return false;
+  if (const QString notes = ExportNotes(grid, path); !notes.isEmpty()) ui::ShowInfoMessage(&window_, notes);
   return true;
 }
 

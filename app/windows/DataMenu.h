@@ -13,7 +13,11 @@
 // another data server the menu and the question say that imported draws are
 // kept in the data folder and served only by the program's own server.
 // Export writes the grid as shown (corrections laid over, removed rows left
-// out) in the same layout, so the file imports again into the same grid.
+// out) in the same layout, so the file imports again into the same grid; a
+// name typed without an extension gets ".csv". Rows it cannot write (fewer
+// than seven numbers, or no date to give them) and periods dated the first
+// of January for want of a date in the draw file are counted in a message
+// after the export.
 
 #include <QObject>
 #include <QString>
@@ -41,16 +45,12 @@ class DataMenu : public QObject {
     std::filesystem::path dataFolder;
     EmbeddedServer* embeddedServer = nullptr;  // null: the draws come from another server
   };
-  // Asks for a file to open (save: false) or to write (save: true); empty
-  // when the user cancels. The default shows the file dialog.
-  using ChooseFile = std::function<QString(bool save)>;
   // Asks the player whether to go ahead with a change of the draw file
   // described by `text`. The default shows a question box (是/否).
   using Confirm = std::function<bool(const QString& text)>;
 
   DataMenu(MainWindow& window, ProgramCore& core, Setup setup);
 
-  void SetChooseFile(ChooseFile choose) { chooseFile_ = std::move(choose); }
   void SetConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
 
   // Starts the import of a file into the current kind (checked on a worker,
@@ -61,8 +61,9 @@ class DataMenu : public QObject {
   // (else the kind's newest backup); undoFinished tells its end. False when
   // there is none, after the message saying so.
   bool UndoImport();
-  // Writes the grid as shown; false when refused or failed (after the
-  // message saying why).
+  // Writes the grid as shown, whole or not at all; false when refused or
+  // failed (after the message saying why). Rows left out and periods
+  // written on the first of January are counted in a message after it.
   bool ExportFile(const QString& path);
 
  signals:
@@ -85,7 +86,6 @@ class DataMenu : public QObject {
   MainWindow& window_;
   ProgramCore& core_;
   Setup setup_;
-  ChooseFile chooseFile_;
   Confirm confirm_;
   QToolButton* button_;
   QAction* undoAction_;

@@ -4,7 +4,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,7 +25,7 @@
 #include "stats/windows/BacktestPeriodModel.h"
 #include "ui/FormulaBox.h"
 #include "ui/InfoMessage.h"
-#include "ui/SaveQuestion.h"
+#include "ui/FileWrite.h"
 #include "ui/WorkerRoad.h"
 
 namespace stellix {
@@ -373,15 +372,7 @@ void BacktestPage::ShowBacktest(const BacktestResult& result) {
 
 void BacktestPage::ExportCsv() {
   if (!shown_) return;
-  const QString path =
-      ui::AskFileToSave(this, QStringLiteral("导出回测"), QStringLiteral("回测.csv"), QStringLiteral("CSV (*.csv)"));
-  if (path.isEmpty()) return;
-  const std::string text = BacktestCsv(*shown_);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-    ui::ShowInfoMessage(this, QStringLiteral("无法写入文件：%1").arg(path));
-  }
+  ui::ExportCsvFile(this, QStringLiteral("导出回测"), QStringLiteral("回测.csv"), BacktestCsv(*shown_));
 }
 
 void BacktestPage::StartOrStopWalkForward() {

@@ -1,18 +1,13 @@
 #include "stats/windows/StatPageInputs.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QComboBox>
-#include <QImage>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <limits>
 
 #include "stats/StatRange.h"
 #include "ui/InfoMessage.h"
-#include "ui/SaveQuestion.h"
 
 namespace stellix {
 
@@ -54,29 +49,6 @@ void FillArea(QWidget& area, QWidget& content) {
   auto* layout = new QVBoxLayout(&area);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(&content);
-}
-
-void ExportCsvFile(QWidget* parent, const QString& suggestedName, const std::string& csv) {
-  const QString path = ui::AskFileToSave(parent, QStringLiteral("导出CSV"), suggestedName, QStringLiteral("CSV (*.csv)"));
-  if (!path.isEmpty()) WriteFileOrSay(parent, path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
-}
-
-bool WriteFileOrSay(QWidget* parent, const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-  if (!written) ui::ShowInfoMessage(parent, QStringLiteral("无法写入文件：%1").arg(path));
-  return written;
-}
-
-bool SavePngOrSay(QWidget* parent, const QString& path, const QImage& image) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) {
-    ui::ShowInfoMessage(parent, QStringLiteral("无法写入文件：%1").arg(path));
-    return false;
-  }
-  return WriteFileOrSay(parent, path, png);
 }
 
 }  // namespace stellix

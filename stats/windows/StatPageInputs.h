@@ -1,8 +1,7 @@
 #pragma once
 // What the statistics page and the trend page share: the range box
 // 统计期数 and the item combo 统计项目 (a box that does not read as a whole
-// number is refused with a message and put back to the last range it held),
-// and writing the files a player keeps through the platform's file dialog.
+// number is refused with a message and put back to the last range it held).
 
 #include <QObject>
 #include <QString>
@@ -11,9 +10,7 @@
 
 #include "stats/StatItems.h"
 
-class QByteArray;
 class QComboBox;
-class QImage;
 class QLineEdit;
 class QWidget;
 
@@ -49,14 +46,5 @@ class StatPageInputs : public QObject {
 
 // Puts `content` into the placeholder `area` of a form, filling it.
 void FillArea(QWidget& area, QWidget& content);
-
-// Asks for a file with the platform's save dialog and writes `csv` to it.
-void ExportCsvFile(QWidget* parent, const QString& suggestedName, const std::string& csv);
-
-
-// Writes the file whole or not at all; a file that cannot be written says
-// so in a message box titled "信息：" and false is returned.
-bool WriteFileOrSay(QWidget* parent, const QString& path, const QByteArray& bytes);
-bool SavePngOrSay(QWidget* parent, const QString& path, const QImage& image);
 
 }  // namespace stellix

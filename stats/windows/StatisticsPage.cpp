@@ -19,7 +19,8 @@
 #include "stats/windows/StatPageInputs.h"
 #include "stats/windows/StatisticsTableModel.h"
 #include "ui/ChartAxes.h"
-#include "ui/SaveQuestion.h"
+#include "ui/FileQuestion.h"
+#include "ui/FileWrite.h"
 #include "ui_StatisticsPage.h"
 
 namespace stellix {
@@ -178,14 +179,15 @@ void StatisticsPage::SelectRowOfBar(int item) {
 
 void StatisticsPage::ExportCsv() {
   if (Shown() == nullptr) return;
-  ExportCsvFile(this, QStringLiteral("号码统计.csv"), StatisticsCsv(*Shown()));
+  ui::ExportCsvFile(this, QStringLiteral("导出CSV"), QStringLiteral("号码统计.csv"), StatisticsCsv(*Shown()));
 }
 
 void StatisticsPage::SaveChartImage() {
   const QString path =
-      ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("号码统计.png"), QStringLiteral("PNG (*.png)"));
+      ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("号码统计.png"), QStringLiteral("PNG (*.png)"),
+                      QStringLiteral("png"));
   if (path.isEmpty()) return;
-  SavePngOrSay(this, path, chartView_->grab().toImage());
+  ui::SavePngOrSay(this, path, chartView_->grab().toImage());
 }
 
 }  // namespace stellix

@@ -10,7 +10,8 @@
 #include "stats/windows/TrendGridModel.h"
 #include "stats/windows/TrendGridView.h"
 #include "ui/InfoMessage.h"
-#include "ui/SaveQuestion.h"
+#include "ui/FileQuestion.h"
+#include "ui/FileWrite.h"
 #include "ui_TrendPage.h"
 
 namespace stellix {
@@ -61,13 +62,14 @@ void TrendPage::showEvent(QShowEvent* event) {
 
 void TrendPage::ExportCsv() {
   if (Shown() == nullptr) return;
-  ExportCsvFile(this, QStringLiteral("走势图.csv"), TrendCsv(*Shown()));
+  ui::ExportCsvFile(this, QStringLiteral("导出CSV"), QStringLiteral("走势图.csv"), TrendCsv(*Shown()));
 }
 
 void TrendPage::SaveGridImage() {
   if (Shown() == nullptr) return;
   const QString path =
-      ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("走势图.png"), QStringLiteral("PNG (*.png)"));
+      ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("走势图.png"), QStringLiteral("PNG (*.png)"),
+                      QStringLiteral("png"));
   if (path.isEmpty()) return;
   const std::vector<QImage> pictures = RenderTrendGrid(*model_, *view_->itemDelegate(), kRowsPerPicture);
   if (pictures.empty()) {
@@ -76,13 +78,13 @@ void TrendPage::SaveGridImage() {
     return;
   }
   if (pictures.size() == 1) {
-    SavePngOrSay(this, path, pictures.front());
+    ui::SavePngOrSay(this, path, pictures.front());
     return;
   }
   const QFileInfo file(path);
   const QString stem = file.path() + QLatin1Char('/') + file.completeBaseName();
   for (std::size_t i = 0; i < pictures.size(); ++i) {
-    if (!SavePngOrSay(this, QStringLiteral("%1-%2.png").arg(stem).arg(i + 1), pictures[i])) return;
+    if (!ui::SavePngOrSay(this, QStringLiteral("%1-%2.png").arg(stem).arg(i + 1), pictures[i])) return;
   }
 }
 

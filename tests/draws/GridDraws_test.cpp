@@ -30,6 +30,7 @@ TEST(GridDraws, RowsBecomeDrawsWithTheirKnownDates) {
   EXPECT_EQ(grid.draws[2].period, "24007");
   EXPECT_EQ(grid.draws[2].date, "2024-01-01");
   EXPECT_EQ(grid.skippedRows, 1u);
+  EXPECT_EQ(grid.undateableRows, 0u);
   EXPECT_EQ(grid.undatedRows, 1u);
 }
 
@@ -42,7 +43,9 @@ TEST(GridDraws, RowsNoDrawLineCanHoldAreSkipped) {
   };
   const GridDraws grid = DrawsOfGrid(rows, {});
   EXPECT_TRUE(grid.draws.empty());
-  EXPECT_EQ(grid.skippedRows, 4u);
+  EXPECT_EQ(grid.skippedRows, 3u);
+  EXPECT_EQ(grid.undateableRows, 1u);
+  EXPECT_EQ(grid.undatedRows, 0u);
 }
 
 }  // namespace

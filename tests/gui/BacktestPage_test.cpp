@@ -15,9 +15,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fstream>
+
 #include "GuiTestSupport.h"
 #include "SearchTabFixture.h"
 #include "stats/windows/BacktestPage.h"
+#include "support/FileSizeLimit.h"
+#include "support/WholeFile.h"
 
 using namespace stellix;
 using namespace stellix::test;
@@ -133,6 +137,36 @@ class BacktestPageTest : public QObject {
       QCOMPARE(static_cast<QLineSeries*>(chart->series()[0])->count(), windowed);
       QCOMPARE(static_cast<QLineSeries*>(chart->series()[1])->count(), windowed);
     }
+  }
+
+  void theGridIsExportedWholeOrNotAtAll() {
+    QTest::mouseClick(Find<QPushButton>("开始公式回测按钮"), Qt::LeftButton);
+    QVERIFY(WaitUntil([&] { return !BacktestSummary()->text().isEmpty(); }));
+    auto* exportButton = Find<QPushButton>("导出回测按钮");
+    // A name typed without an extension gets ".csv"; the file holds the
+    // header and one line per period of the grid.
+    AnswerFileDialog(folder_.path() + QStringLiteral("/回测结果"));
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    const QString written =
+        QString::fromStdString(ReadWholeFile((folder_.path() + QStringLiteral("/回测结果.csv")).toStdString()));
+    const QStringList lines = written.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), PeriodGrid()->model()->rowCount() + 1);
+    QVERIFY2(lines[1].startsWith(Cell(0, 0) + QLatin1Char(',')), qPrintable(lines[1]));
+
+    // A write that fails part-way, as on a full disk, leaves the file that
+    // was there as it was and names the file chosen.
+    const QString old = folder_.path() + QStringLiteral("/old.csv");
+    std::ofstream(old.toStdString()) << "the old file\n";
+    QString title, text;
+    AnswerFileDialog(old);
+    AnswerNextMessage(&title, &text);
+    {
+      const FileSizeLimit limit(256);
+      QTest::mouseClick(exportButton, Qt::LeftButton);
+    }
+    QCOMPARE(title, QStringLiteral("信息："));
+    QCOMPARE(text, QStringLiteral("无法写入文件 %1：写入时出错（磁盘可能已满，或文件超出了允许的大小）。").arg(old));
+    QCOMPARE(ReadWholeFile(old.toStdString()), std::string("the old file\n"));
   }
 
   void walkForwardShowsWhatTheCommandLinePrints() {

@@ -114,16 +114,15 @@ class DataMenuTest : public QObject {
     QVERIFY(actions[1]->toolTip().contains(QStringLiteral("没有可以撤销的导入")));
     QCOMPARE(actions[2]->text(), QStringLiteral("导出开奖记录(CSV)…"));
     QCOMPARE(actions[2]->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    // The shortcut asks for a file; a cancelled choice does nothing.
-    bool asked = false;
-    menu_->SetChooseFile([&](bool save) {
-      asked = !save;
-      return QString();
-    });
+    // The shortcut asks for a file to import and imports the one chosen.
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QString text;
+    test::AnswerFileDialog(File("missing.csv"));
+    test::AnswerNextMessage(nullptr, &text);
     QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
-    QVERIFY(asked);
+    QVERIFY(WaitUntil([&] { return !text.isEmpty(); }));
+    QCOMPARE(text, QStringLiteral("无法导入 %1：文件不存在。").arg(File("missing.csv")));
   }
 
   void aFileWithFaultsIsRefusedNamingTheirLinesAndValues() {
@@ -277,6 +276,43 @@ class DataMenuTest : public QObject {
     QVERIFY(!Import(File("shown.csv")));
     QVERIFY2(text.contains(QStringLiteral("相同，没有改动")), qPrintable(text));
     QCOMPARE(ReadAll(KindFile()), sample);
+  }
+
+  void theExportAddsCsvAndSaysWhatItCouldNotWrite() {
+    QVERIFY(Import(QString::fromStdString(kSample.string())));
+    // A name typed without an extension gets ".csv", as file dialogs do.
+    test::AnswerFileDialog(File("导出"));
+    window_->findChild<QAction*>(QStringLiteral("导出开奖记录"))->trigger();
+    QCOMPARE(ReadAll(folder_->path() / "导出.csv"), ReadAll(kSample));
+
+    // Below the loaded draws: a period no draw file dates (written on the
+    // first of January of its year), one whose period shows no year and a
+    // row without seven numbers (both left out).
+    core_->history.AppendDraw("2020001", "1,2,3,4,5,6,7");
+    core_->history.AppendDraw("2020002", "8,9,10,11,12,13,14");
+    core_->history.AppendDraw("x", "1,2,3,4,5,6,7");
+    core_->history.AppendDraw("2020003", "1,2,3");
+    QString title, text;
+    test::AnswerNextMessage(&title, &text);
+    QVERIFY(menu_->ExportFile(File("more.csv")));
+    QCOMPARE(title, QStringLiteral("信息："));
+    QCOMPARE(text, QStringLiteral("已导出 470 期到 %1。\n"
+                                  "有 1 行号码不全，没有导出。\n"
+                                  "有 1 行无法确定日期（开奖记录文件中没有这一期，期号中也看不出年份），没有导出。\n"
+                                  "有 2 期在开奖记录文件中没有日期，日期按该年的1月1日写入。")
+                       .arg(File("more.csv")));
+    const std::string more = ReadAll(folder_->path() / "more.csv");
+    QVERIFY(more.starts_with(ReadAll(kSample)));
+    QCOMPARE(more.substr(ReadAll(kSample).size()),
+             std::string("2020001,2020-01-01,1,2,3,4,5,6,7\n2020002,2020-01-01,8,9,10,11,12,13,14\n"));
+
+    // A file that cannot be written is named as chosen, with the reason,
+    // and the file that was there stays.
+    std::ofstream(File("a-file").toStdString()) << "x";
+    test::AnswerNextMessage(&title, &text);
+    QVERIFY(!menu_->ExportFile(File("a-file/out.csv")));
+    QCOMPARE(text, QStringLiteral("无法写入文件 %1：%2 不是文件夹。").arg(File("a-file/out.csv"), File("a-file")));
+    QCOMPARE(ReadAll(folder_->path() / "a-file"), std::string("x"));
   }
 };
 

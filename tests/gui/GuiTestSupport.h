@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "ui/FontFaces.h"
-#include "ui/SaveQuestion.h"
+#include "ui/FileQuestion.h"
 #include "ui/SponsorPanel.h"
 
 namespace stellix::test {
@@ -122,8 +122,8 @@ class ModalCatcher {
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
-// The next question for a file to write is answered with `path`.
-inline void AnswerFileDialog(const QString& path) { ui::AnswerNextSaveQuestion(path); }
+// The next question for a file, to write or to open, is answered with `path`.
+inline void AnswerFileDialog(const QString& path) { ui::AnswerNextFileQuestion(path); }
 
 // What a modal message box showed.
 struct ShownMessage {
