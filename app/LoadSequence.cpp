@@ -80,7 +80,7 @@ void LoadSequence::Start(std::string kindText, LoadCallbacks callbacks) {
         LoadResult result;
         result.kindText = kindText;
         result.failed = true;
-        result.failure = "loading " + kindText + " failed: " + what;
+        result.failure = "程序出错：" + what;
         if (shared->onDone) shared->onDone(result);
       });
 }

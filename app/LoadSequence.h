@@ -53,7 +53,7 @@ struct LoadResult {
   // The load failed: the draws could not be downloaded (the history is then
   // empty), the corrections could not be read, or the work itself broke.
   bool failed = false;
-  std::string failure;  // the cause, e.g. "HTTP 500 from http://…"
+  std::string failure;  // the cause, e.g. "HTTP 500：http://…"
   // Something went wrong that did not fail the load, e.g. the previous
   // Macau year could not be read and only the current year's draws are in.
   std::string note;

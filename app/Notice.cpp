@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "text/Gbk.h"
 #include "net/HttpFetch.h"
@@ -73,15 +74,34 @@ NoticeDecision DecideNotice(std::string_view notice, std::string_view versionCap
   return decision;
 }
 
-NoticeDecision ConnectToDataServer(std::string_view server, std::string_view versionCaption, std::stop_token stop) {
-  FetchRequest visit;
-  visit.url = std::string(server) + std::string(kVisitPath);
-  GbkToUtf8(Fetch(visit, stop).body);  // the answer is read and thrown away
-
-  FetchRequest notice;
-  notice.url = std::string(server) + std::string(kNoticePath);
-  return DecideNotice(GbkToUtf8(Fetch(notice, stop).body), versionCaption);
+std::string ConnectionTimedOutText(int timeoutSeconds) {
+  return "连接服务器超时（" + std::to_string(timeoutSeconds) + " 秒）\n" + NoticeFailureText();
 }
 
+NoticeDecision ConnectToDataServer(std::string_view server, std::string_view versionCaption, std::stop_token stop,
+                                   int timeoutSeconds) {
+  using Clock = std::chrono::steady_clock;
+  timeoutSeconds = std::max(1, timeoutSeconds);
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  NoticeDecision timedOut;
+  timedOut.text = ConnectionTimedOutText(timeoutSeconds);
+
+  FetchRequest visit;
+  visit.url = std::string(server) + std::string(kVisitPath);
+  visit.timeoutSeconds = timeoutSeconds;
+  const FetchResult visited = Fetch(visit, stop);
+  if (visited.outcome == FetchOutcome::TimedOut) return timedOut;
+  GbkToUtf8(visited.body);  // the answer is read and thrown away
+
+  // The notice gets what the visit left of the deadline.
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  if (left <= 0) return timedOut;
+  FetchRequest notice;
+  notice.url = std::string(server) + std::string(kNoticePath);
+  notice.timeoutMilliseconds = static_cast<long>(left);
+  const FetchResult noticed = Fetch(notice, stop);
+  if (noticed.outcome == FetchOutcome::TimedOut) return timedOut;
+  return DecideNotice(GbkToUtf8(noticed.body), versionCaption);
+}
 
 }  // namespace stellix

@@ -58,11 +58,23 @@ NoticeDecision DecideNotice(std::string_view notice, std::string_view versionCap
 // "https://" (any letter case) followed by something.
 bool IsWebAddress(std::string_view address);
 
+// The whole connection sequence, both requests together, ends within this
+// many seconds: a server that never answers keeps the window connecting
+// for one time-out, not one per request.
+inline constexpr int kConnectionTimeoutSeconds = 90;
+
+// The failure text of a connection that ran out of time, naming the
+// time-out first: "连接服务器超时（90 秒）" on a line of its own.
+std::string ConnectionTimedOutText(int timeoutSeconds);
+
 // The connection sequence: the visit request (its answer is discarded),
-// then the notice, converted from GBK, decided as above. Each request has
-// the 90 s time-out. Blocking; for a worker thread.
+// then the notice, converted from GBK, decided as above. One deadline,
+// timeoutSeconds (at least 1) from the start, bounds both requests: the
+// notice gets what the visit left, and when either runs out of time the
+// connection fails with ConnectionTimedOutText. Blocking; for a worker
+// thread.
 NoticeDecision ConnectToDataServer(std::string_view server, std::string_view versionCaption = kVersionCaption,
-                                   std::stop_token stop = {});
+                                   std::stop_token stop = {}, int timeoutSeconds = kConnectionTimeoutSeconds);
 
 
 }  // namespace stellix

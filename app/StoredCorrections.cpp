@@ -7,7 +7,7 @@ CorrectionsLaid LayStoredCorrections(DrawHistory& history, Database& database, c
   const Database::CorrectionsRead read = database.ReadCorrections(kindText);
   if (!read.ok()) {
     // No row changes: none is half corrected.
-    laid.failure = "corrections of " + kindText + " could not be read: " + read.error;
+    laid.failure = "无法读取" + kindText + "的修正记录：" + read.error;
     return laid;
   }
   laid.count = read.corrections.size();

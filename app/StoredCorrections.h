@@ -14,7 +14,7 @@ namespace stellix {
 
 struct CorrectionsLaid {
   std::size_t count = 0;  // corrections read (each laid over its row, if any)
-  std::string failure;    // "" when they were read: "corrections of K could not be read: ..."
+  std::string failure;    // "" when they were read: "无法读取K的修正记录：…" (the database's words)
   bool ok() const { return failure.empty(); }
 };
 

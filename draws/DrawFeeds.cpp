@@ -6,6 +6,7 @@
 #include <ctime>
 #include <exception>
 
+#include "draws/SourceRead.h"
 #include "net/HttpFetch.h"
 #include "text/Gbk.h"
 #include "text/TextCut.h"
@@ -43,41 +44,30 @@ std::string OversizedDrawFault(const std::string& url, Parse&& parse) {
     if (!fault.empty()) return;
     std::string what;
     if (tooLong(period, kMaxPeriodCharacters)) {
-      what = "period is longer than " + std::to_string(kMaxPeriodCharacters);
+      what = "期号超过 " + std::to_string(kMaxPeriodCharacters);
     } else if (tooLong(numbers, kMaxNumbersCharacters)) {
-      what = "numbers are longer than " + std::to_string(kMaxNumbersCharacters);
+      what = "号码超过 " + std::to_string(kMaxNumbersCharacters);
     } else {
       return;
     }
-    fault = "draw " + std::to_string(draw) + " of the answer from " + url + ": its " + what + " characters";
+    fault = "回答中第 " + std::to_string(draw) + " 条开奖记录的" + what + " 个字符：" + url;
   });
   return fault;
 }
 
 // The answer a fetch gives a feed reader: the converted body, or why there
-// is none, naming the address.
+// is none, naming the address, in the same words as the public sources'
+// readers (the status bar shows them to the player).
 FeedAnswer AnswerOf(const FetchResult& fetched, const std::string& url, int timeoutSeconds) {
-  switch (fetched.outcome) {
-    case FetchOutcome::TimedOut:
-      return FeedAnswer::Failure("time-out after " + std::to_string(EffectiveTimeoutSeconds(timeoutSeconds)) +
-                                 " s from " + url);
-    case FetchOutcome::Cancelled:
-      return FeedAnswer::Failure("cancelled reading " + url);
-    case FetchOutcome::TooLarge:
-      return FeedAnswer::Failure("answer larger than " + std::to_string(kMaxFetchBodyBytes / (1024 * 1024)) +
-                                 " MiB from " + url);
-    case FetchOutcome::Failed:
-      return FeedAnswer::Failure("no answer from " + url + (fetched.error.empty() ? "" : ": " + fetched.error));
-    case FetchOutcome::Completed:
-      break;
-  }
-  if (fetched.status < 200 || fetched.status > 299) {
-    return FeedAnswer::Failure("HTTP " + std::to_string(fetched.status) + " from " + url);
-  }
+  SourceSettings asked;
+  asked.timeoutSeconds = timeoutSeconds;
+  asked.maxBodyBytes = kMaxFetchBodyBytes;
+  if (std::string failure = FetchFailure(fetched, url, asked); !failure.empty()) return FeedAnswer::Failure(failure);
+  if (std::string failure = StatusFailure(fetched.status, url); !failure.empty()) return FeedAnswer::Failure(failure);
   try {
     return FeedAnswer(GbkToUtf8(fetched.body));
   } catch (const std::exception& e) {
-    return FeedAnswer::Failure(std::string(e.what()) + " from " + url);
+    return FeedAnswer::Failure(std::string(e.what()) + "：" + url);
   }
 }
 
@@ -162,7 +152,7 @@ std::string HongKongAnswerFault(std::string_view text, std::string_view url) {
   const std::string_view trimmed = TrimmedOfBlanks(text);
   if (trimmed.empty() || trimmed == "$$") return {};
   if (ParseHongKongFeed(text, [](std::string_view, std::string_view) {}) > 0) return {};
-  return "no draw in the answer from " + std::string(url);
+  return "回答中没有开奖记录：" + std::string(url);
 }
 
 std::string MacauAnswerFault(std::string_view text, std::string_view url) {
@@ -170,12 +160,12 @@ std::string MacauAnswerFault(std::string_view text, std::string_view url) {
     const std::string_view trimmed = TrimmedOfBlanks(text);
     // An empty answer, or a list with nothing in it ("[]", {"data":[]}).
     if (trimmed.empty() || trimmed.ends_with("[]") || trimmed.ends_with("[]}")) return {};
-    return "no draw in the answer from " + std::string(url);
+    return "回答中没有开奖记录：" + std::string(url);
   }
   // A list ends in "]" or "}" (after its last object); anything else is a
   // body that broke off, whose last piece would be half a draw.
   const std::string_view trimmed = TrimmedOfBlanks(text);
-  if (!trimmed.ends_with(']') && !trimmed.ends_with('}')) return "answer cut short from " + std::string(url);
+  if (!trimmed.ends_with(']') && !trimmed.ends_with('}')) return "回答不完整：" + std::string(url);
   return {};
 }
 

@@ -79,7 +79,7 @@ struct FeedAnswer {
   bool failed() const { return !failure.empty(); }
 
   std::string text;
-  std::string failure;  // e.g. "HTTP 500 from http://…"; "" when the answer arrived
+  std::string failure;  // e.g. "HTTP 500：http://…"; "" when the answer arrived
 };
 using FeedReader = std::function<FeedAnswer(const std::string& url)>;
 

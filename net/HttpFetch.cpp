@@ -141,12 +141,12 @@ FetchResult Finish(Transfer& transfer, std::optional<CURLcode> code, CURL* easy)
   return result;
 }
 
-void CommonOptions(CURL* easy, const std::string& wireUrl, Transfer& transfer, int timeoutSeconds) {
+void CommonOptions(CURL* easy, const std::string& wireUrl, Transfer& transfer, long timeoutMilliseconds) {
   curl_easy_setopt(easy, CURLOPT_URL, wireUrl.c_str());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, std::string(kFetchAgent).c_str());
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMilliseconds(timeoutSeconds));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMilliseconds);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, CollectHeader);
@@ -199,7 +199,9 @@ FetchResult Fetch(const FetchRequest& request, std::stop_token stop, CookieStore
   Transfer transfer;
   transfer.maxBodyBytes = request.maxBodyBytes;
   const std::string wireUrl = WireUrl(request.url);
-  CommonOptions(easy.handle, wireUrl, transfer, request.timeoutSeconds);
+  CommonOptions(easy.handle, wireUrl, transfer,
+                request.timeoutMilliseconds > 0 ? request.timeoutMilliseconds
+                                                : TimeoutMilliseconds(request.timeoutSeconds));
   curl_easy_setopt(easy.handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
 
   std::string proxy = request.proxy;
@@ -250,7 +252,7 @@ FetchResult PlainGet(std::string_view url, int timeoutSeconds, std::stop_token s
   Transfer transfer;
   transfer.maxBodyBytes = maxBodyBytes;
   const std::string wireUrl = WireUrl(url);
-  CommonOptions(easy.handle, wireUrl, transfer, timeoutSeconds);
+  CommonOptions(easy.handle, wireUrl, transfer, TimeoutMilliseconds(timeoutSeconds));
   curl_easy_setopt(easy.handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
   curl_easy_setopt(easy.handle, CURLOPT_PROXY, "");
   curl_easy_setopt(easy.handle, CURLOPT_HTTPGET, 1L);

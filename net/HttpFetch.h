@@ -36,6 +36,9 @@ struct FetchRequest {
   std::string headers;                            // extra header lines, each ending in CR LF
   std::string body;                               // POST body
   int timeoutSeconds = 0;                         // 0 means 90 s; below 0 it is over at once (empty bytes)
+  // Above 0: the time-out in milliseconds, in place of timeoutSeconds, for
+  // a caller that shares one deadline among several requests.
+  long timeoutMilliseconds = 0;
   std::size_t maxBodyBytes = kMaxFetchBodyBytes;  // a longer body ends the transfer: TooLarge
 };
 

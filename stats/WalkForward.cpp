@@ -67,7 +67,7 @@ FoldSearch SearchBeforeCut(const DrawSnapshot& visible, const AttributeTablePtr&
     std::stop_callback stopSearch(stop, [&search] { search.RequestStop(); });
     search.Wait();
   }
-  if (end == SearchEnd::Failed) throw std::runtime_error("the search failed: " + search.Failure());
+  if (end == SearchEnd::Failed) throw std::runtime_error("搜索失败：" + search.Failure());
   FoldSearch result;
   result.stopped = end == SearchEnd::Stopped;
   result.candidates = search.Verified();
@@ -104,17 +104,17 @@ std::string WalkForwardVerdictText(const WalkForwardResult& result) {
 
 std::optional<std::string> WalkForwardProblem(std::size_t draws, const SearchSettingsValues& settings,
                                               const WalkForwardOptions& options) {
-  if (options.holdout < 1) return "the hold-out K must be at least 1";
-  if (options.folds < 1) return "the number of folds F must be at least 1";
-  if (options.formulas < 1) return "the formulas per fold L must be at least 1";
-  if (options.candidateCap < 1) return "the candidate cap must be at least 1";
+  if (options.holdout < 1) return "保留期数 K 须至少为 1";
+  if (options.folds < 1) return "折数 F 须至少为 1";
+  if (options.formulas < 1) return "每折公式数 L 须至少为 1";
+  if (options.candidateCap < 1) return "每折候选上限须至少为 1";
   const CandidateSettings reading = ReadingOf(settings);
-  if (reading.period.periods < 3) return "the period count P must be at least 3 (P - 2 periods are verified)";
-  if (reading.count < 1) return "the reference count must be at least 1";
+  if (reading.period.periods < 3) return "期数 P 须至少为 3（验证 P - 2 期）";
+  if (reading.count < 1) return "参考数须至少为 1";
   const long long hidden = static_cast<long long>(options.holdout) * options.folds;
   if (hidden >= static_cast<long long>(draws)) {
-    return "K x F = " + std::to_string(hidden) + " draws reach past the history of " + std::to_string(draws) +
-           " draws: at least one draw must stay before the last cut";
+    return "K × F = " + std::to_string(hidden) + " 期，超出了开奖记录的 " + std::to_string(draws) +
+           " 期：最后一折的截止期之前至少要留一期";
   }
   return std::nullopt;
 }
@@ -139,8 +139,8 @@ WalkForwardResult RunWalkForward(const DrawSnapshot& draws, const AttributeTable
     fold.cutPeriod = rows[cut].period;
     const std::size_t visibleCount = rows.size() - cut;
     if (visibleCount < static_cast<std::size_t>(reading.period.periods)) {
-      fold.skipped = "only " + std::to_string(visibleCount) + " draws before the cut, fewer than the " +
-                     std::to_string(reading.period.periods) + " periods the search verifies";
+      fold.skipped = "截止期之前只有 " + std::to_string(visibleCount) + " 期，少于搜索要验证的 " +
+                     std::to_string(reading.period.periods) + " 期";
       if (callbacks.onFold) callbacks.onFold(fold);
       result.folds.push_back(std::move(fold));
       continue;

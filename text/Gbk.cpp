@@ -16,7 +16,7 @@ struct Converter {
   explicit Converter(const char* name) {
     UErrorCode status = U_ZERO_ERROR;
     handle = ucnv_open(name, &status);
-    if (U_FAILURE(status)) throw std::runtime_error("GBK converter unavailable");
+    if (U_FAILURE(status)) throw std::runtime_error("GBK 转换器不可用");
   }
   ~Converter() { ucnv_close(handle); }
   Converter(const Converter&) = delete;
@@ -46,7 +46,7 @@ std::string Convert(std::string_view text, const char* from, const char* to) {
                    &status);
     out.append(chunk, static_cast<std::size_t>(outCursor - chunk));
     if (status == U_BUFFER_OVERFLOW_ERROR) continue;
-    if (U_FAILURE(status)) throw std::runtime_error("GBK conversion failed");
+    if (U_FAILURE(status)) throw std::runtime_error("GBK 转换失败");
     break;
   }
   return out;

@@ -17,6 +17,7 @@ WelcomeWindow::WelcomeWindow(QString server, QString versionCaption, QWidget* pa
     : QDialog(parent),
       server_(std::move(server)),
       versionCaption_(std::move(versionCaption)),
+      timeoutSeconds_(kConnectionTimeoutSeconds),
       ui_(std::make_unique<Ui::WelcomeWindow>()) {
   ui_->setupUi(this);
   setFixedSize(537, 351);
@@ -59,8 +60,11 @@ void WelcomeWindow::Connect() {
   }
   const std::string server = server_.toStdString();
   const std::string version = versionCaption_.toStdString();
+  const int timeoutSeconds = timeoutSeconds_;
   connection_.Run<NoticeDecision>(
-      [server, version](std::stop_token stop) { return ConnectToDataServer(server, version, stop); },
+      [server, version, timeoutSeconds](std::stop_token stop) {
+        return ConnectToDataServer(server, version, stop, timeoutSeconds);
+      },
       [this](NoticeDecision decision) { OnDecision(decision); },
       // Whatever breaks on the way (a conversion, memory) is a failed
       // connection, offered again as one.

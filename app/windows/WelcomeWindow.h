@@ -35,6 +35,11 @@ class WelcomeWindow : public QDialog {
   // Call before the window is shown.
   void ShowStartFailure(const QString& text) { startFailure_ = text; }
 
+  // The time-out of the whole connection step, in seconds (at least 1);
+  // kConnectionTimeoutSeconds unless a test shortens it. Call before the
+  // window is shown.
+  void SetConnectionTimeout(int seconds) { timeoutSeconds_ = seconds; }
+
   // What leaving the window means (valid once it has closed).
   Outcome outcome() const { return outcome_; }
 
@@ -54,6 +59,7 @@ class WelcomeWindow : public QDialog {
   QString server_;
   QString versionCaption_;
   QString startFailure_;
+  int timeoutSeconds_;
   std::unique_ptr<Ui::WelcomeWindow> ui_;
   bool started_ = false;
   bool wasAdmitted_ = false;

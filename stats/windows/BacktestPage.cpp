@@ -23,6 +23,7 @@
 
 #include "search/FormulaVerification.h"
 #include "stats/windows/BacktestPeriodModel.h"
+#include "ui/ChartAxes.h"
 #include "ui/FormulaBox.h"
 #include "ui/InfoMessage.h"
 #include "ui/FileWrite.h"
@@ -45,6 +46,19 @@ std::optional<long long> WholeNumber(const QLineEdit& box) {
   return ok ? std::optional<long long>(value) : std::nullopt;
 }
 
+// A whole number from `least` to `most` typed into a box, or nothing.
+std::optional<long long> WholeNumberIn(const QLineEdit& box, long long least, long long most) {
+  const std::optional<long long> value = WholeNumber(box);
+  return value && *value >= least && *value <= most ? value : std::nullopt;
+}
+
+// Refuses a box that holds no whole number from `least` to `most`, naming
+// both ends: a value past the largest is whole all the same, and the
+// player needs to know how far the box goes.
+QString WholeRangeMessage(const QString& name, long long least, long long most) {
+  return QStringLiteral("%1须为 %2 到 %3 的整数").arg(name).arg(least).arg(most);
+}
+
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 QLineEdit* NumberBox(const QString& name, const QString& text, QWidget* parent) {
@@ -60,7 +74,21 @@ QPushButton* Button(const QString& name, const QString& caption, QWidget* parent
   return button;
 }
 
-// A line chart with a value axis below (periods or folds) and a percent axis.
+// An empty line chart shows no numbers on its axes: Qt's value axis would
+// label its default range 0..1 as "0 0 0 0 1".
+void HideAxisNumbers(QChart* chart) {
+  for (QAbstractAxis* axis : chart->axes()) ui::HideNumbers(*static_cast<QValueAxis*>(axis));
+}
+
+// A line chart with points: periods or folds in whole numbers from 1 to
+// `last` below, the percent from 0 to 100 beside.
+void ShowAxisNumbers(QChart* chart, int last) {
+  ui::ShowWholeNumbers(*static_cast<QValueAxis*>(chart->axes(Qt::Horizontal).first()), last, 1);
+  ui::ShowWholeNumbers(*static_cast<QValueAxis*>(chart->axes(Qt::Vertical).first()), 100);
+}
+
+// A line chart with a value axis below (periods or folds) and a percent
+// axis, empty.
 QChart* LineChart(QChartView* view, const QString& xTitle) {
   auto* chart = new QChart;
   chart->legend()->setAlignment(Qt::AlignTop);
@@ -73,6 +101,7 @@ QChart* LineChart(QChartView* view, const QString& xTitle) {
   y->setTitleText(QStringLiteral("%"));
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
+  HideAxisNumbers(chart);
   view->setChart(chart);
   view->setRenderHint(QPainter::Antialiasing);
   return chart;
@@ -87,8 +116,10 @@ QLineSeries* AddSeries(QChart* chart, const QString& name, const QColor& colour)
   return series;
 }
 
+// Empties a line chart: no points and no numbers on its axes.
 void ClearSeries(QChart* chart) {
   for (QAbstractSeries* series : chart->series()) static_cast<QLineSeries*>(series)->clear();
+  HideAxisNumbers(chart);
 }
 
 QString Percent(const std::optional<float>& accuracy) {
@@ -294,11 +325,12 @@ void BacktestPage::StartFormulaBacktest() {
   const ui::BoxFormula typed = ui::ReadFormulaBox(*formulaBox_);
   const std::string& formula = typed.formula;
   const auto kind = static_cast<PredictKind>(kindBox_->currentIndex());
-  const std::optional<long long> count = WholeNumber(*countBox_);
-  const std::optional<long long> window = WholeNumber(*windowBox_);
+  constexpr long long kMostCount = 10000, kMostWindow = 100000, kLeastRange = 3, kMostRange = 1000000;
+  const std::optional<long long> count = WholeNumberIn(*countBox_, 1, kMostCount);
+  const std::optional<long long> window = WholeNumberIn(*windowBox_, 1, kMostWindow);
   const bool allDraws = rangeBox_->text().trimmed().isEmpty();
-  // 0 when the box is empty (all draws) or holds no whole number.
-  const long long range = allDraws ? 0 : WholeNumber(*rangeBox_).value_or(0);
+  const std::optional<long long> range = allDraws ? std::optional<long long>(0)
+                                                  : WholeNumberIn(*rangeBox_, kLeastRange, kMostRange);
   const DrawSnapshot draws = history_.Snapshot();
   const AttributeTablePtr table = history_.CurrentTable();
   QString problem;
@@ -312,12 +344,13 @@ void BacktestPage::StartFormulaBacktest() {
                   .arg(kLongestBacktestFormula);
   } else if (BacktestFormulaProblem(formula)) {
     problem = QStringLiteral("公式有误，无法回测");
-  } else if (!count || *count < 1 || *count > 10000) {
-    problem = QStringLiteral("参考数须为 1 到 10000 的整数");
-  } else if (!window || *window < 1 || *window > 100000) {
-    problem = QStringLiteral("滚动期数须为正整数");
-  } else if (!allDraws && (range < 3 || range > 1000000)) {
-    problem = QStringLiteral("最新期数须为不小于 3 的整数，或留空回测全部开奖记录");
+  } else if (!count) {
+    problem = WholeRangeMessage(QStringLiteral("参考数"), 1, kMostCount);
+  } else if (!window) {
+    problem = WholeRangeMessage(QStringLiteral("滚动期数"), 1, kMostWindow);
+  } else if (!range) {
+    problem = WholeRangeMessage(QStringLiteral("最新期数"), kLeastRange, kMostRange) +
+              QStringLiteral("，或留空回测全部开奖记录");
   } else if (!draws || draws->size() < 3 || !table) {
     problem = QStringLiteral("开奖记录不足，无法回测");
   }
@@ -325,7 +358,7 @@ void BacktestPage::StartFormulaBacktest() {
     ui::ShowInfoMessage(this, problem);
     return;
   }
-  const int drawCount = allDraws ? static_cast<int>(draws->size()) : static_cast<int>(range);
+  const int drawCount = allDraws ? static_cast<int>(draws->size()) : static_cast<int>(*range);
   const int countValue = static_cast<int>(*count);
   const int windowValue = static_cast<int>(*window);
   emit statusChanged(QStringLiteral("公式回测中..."));
@@ -363,7 +396,11 @@ void BacktestPage::ShowBacktest(const BacktestResult& result) {
   }
   static_cast<QLineSeries*>(series[0])->replace(accuracy);
   static_cast<QLineSeries*>(series[1])->replace(chance);
-  rollingChart_->axes(Qt::Horizontal).first()->setRange(1, std::max<double>(2, static_cast<double>(s.periods)));
+  if (accuracy.isEmpty()) {
+    HideAxisNumbers(rollingChart_);  // fewer periods than the rolling window: nothing to draw
+  } else {
+    ShowAxisNumbers(rollingChart_, s.periods);
+  }
   exportCsv_->setEnabled(true);
   emit statusChanged(QStringLiteral("公式回测：%1 期，准确率 %2，机会水平 %3")
                          .arg(s.periods)
@@ -388,24 +425,37 @@ void BacktestPage::StartOrStopWalkForward() {
 
 void BacktestPage::StartWalkForward() {
   WalkForwardOptions options;
-  const std::optional<long long> holdout = WholeNumber(*holdoutBox_), folds = WholeNumber(*foldsBox_),
-                                 formulas = WholeNumber(*formulasBox_), seed = WholeNumber(*seedBox_),
-                                 cap = WholeNumber(*capBox_);
+  // Each box's range; the first box outside its range is named with it.
+  struct BoxRange {
+    QLineEdit* box;
+    const char* name;
+    long long least, most;
+  };
+  const BoxRange ranges[] = {{holdoutBox_, "保留期数", 1, 100000},
+                             {foldsBox_, "折数", 1, 100000},
+                             {formulasBox_, "每折公式数", 1, 100000},
+                             {seedBox_, "种子", 0, 0xFFFFFFFFLL},
+                             {capBox_, "每折候选上限", 1, 1'000'000'000'000LL}};
+  long long read[std::size(ranges)] = {};
+  QString problem;
+  for (std::size_t i = 0; i < std::size(ranges) && problem.isEmpty(); ++i) {
+    const BoxRange& range = ranges[i];
+    if (const auto value = WholeNumberIn(*range.box, range.least, range.most)) {
+      read[i] = *value;
+    } else {
+      problem = WholeRangeMessage(QString::fromUtf8(range.name), range.least, range.most);
+    }
+  }
   const DrawSnapshot draws = history_.Snapshot();
   const AttributeTablePtr table = history_.CurrentTable();
   const SearchSettingsValues values = searchSettings_->Values();
-  QString problem;
-  if (!holdout || !folds || !formulas || !seed || !cap || *holdout > 100000 || *folds > 100000 || *formulas > 100000 ||
-      *seed < 0 || *seed > 0xFFFFFFFFLL || *cap > 1'000'000'000'000LL) {
-    problem = QStringLiteral("保留期数、折数、每折公式数、种子和候选上限须为整数");
-  } else if (!draws || draws->empty() || !table) {
-    problem = QStringLiteral("开奖记录不足，无法回测");
-  } else {
-    options.holdout = static_cast<int>(*holdout);
-    options.folds = static_cast<int>(*folds);
-    options.formulas = static_cast<std::size_t>(std::max(0LL, *formulas));
-    options.seed = static_cast<std::uint32_t>(*seed);
-    options.candidateCap = static_cast<std::uint64_t>(std::max(0LL, *cap));
+  if (problem.isEmpty() && (!draws || draws->empty() || !table)) problem = QStringLiteral("开奖记录不足，无法回测");
+  if (problem.isEmpty()) {
+    options.holdout = static_cast<int>(read[0]);
+    options.folds = static_cast<int>(read[1]);
+    options.formulas = static_cast<std::size_t>(read[2]);
+    options.seed = static_cast<std::uint32_t>(read[3]);
+    options.candidateCap = static_cast<std::uint64_t>(read[4]);
     options.threads = threads_;
     options.lowerWorkerPriority = true;
     if (const auto walkProblem = WalkForwardProblem(draws->size(), values, options))
@@ -419,7 +469,7 @@ void BacktestPage::StartWalkForward() {
   folds_.clear();
   foldList_->setRowCount(0);
   ClearSeries(foldChart_);
-  foldChart_->axes(Qt::Horizontal).first()->setRange(1, std::max(2, options.folds));
+  walkFolds_ = options.folds;
   walkSummary_->setText(QStringLiteral("搜索回测中..."));
   walkStop_ = std::make_shared<std::stop_source>();
   ShowWalkForwardRunning(true);
@@ -474,6 +524,7 @@ void BacktestPage::AddFold(const WalkForwardFold& fold) {
   if (out.chance) static_cast<QLineSeries*>(series[2])->append(fold.fold, *out.chance);
   if (fold.controlOutOfSample.accuracy)
     static_cast<QLineSeries*>(series[3])->append(fold.fold, *fold.controlOutOfSample.accuracy);
+  ShowAxisNumbers(foldChart_, walkFolds_);
 }
 
 void BacktestPage::EndWalkForward(const WalkForwardResult& result) {

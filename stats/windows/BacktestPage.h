@@ -122,6 +122,7 @@ class BacktestPage : public QWidget {
   QTableWidget* foldList_ = nullptr;
   QChart* foldChart_ = nullptr;
   std::vector<WalkForwardFold> folds_;
+  int walkFolds_ = 0;  // F of the running or last walk-forward: its chart's fold axis reaches F
   bool walking_ = false;
   std::shared_ptr<std::stop_source> walkStop_;  // the running walk-forward's stop button
 

@@ -159,13 +159,13 @@ TEST_F(LoadSequenceTest, AFailedDownloadFailsTheLoadAndLeavesNoDraws) {
   bodies_.erase("http://feeds/zt/6haomen.asp?a=macaujc/y/2025");
   bodies_["http://feeds/zt/6haomen.asp?a=macaujc/y/2024"] = FormatMacauFeed({Draw("2024150", {1, 2, 3, 4, 5, 6, 7})});
   const auto read = [](const std::string& url) -> FeedAnswer {
-    if (url.ends_with("2025")) return FeedAnswer::Failure("HTTP 500 from " + url);
+    if (url.ends_with("2025")) return FeedAnswer::Failure("HTTP 500：" + url);
     return FeedAnswer(FormatMacauFeed({Draw("2024150", {1, 2, 3, 4, 5, 6, 7})}));
   };
   source_.readers = [read](std::stop_token) { return FeedReaders{read, read}; };
   const LoadResult result = LoadLotteryKind(history_, database_.get(), source_, kind);
   EXPECT_TRUE(result.failed);
-  EXPECT_EQ(result.failure, "HTTP 500 from http://feeds/zt/6haomen.asp?a=macaujc/y/2025");
+  EXPECT_EQ(result.failure, "HTTP 500：http://feeds/zt/6haomen.asp?a=macaujc/y/2025");
   EXPECT_EQ(result.draws, 0u);
   EXPECT_EQ(history_.RowCount(), 0u);
 }
@@ -179,13 +179,13 @@ TEST_F(LoadSequenceTest, CorrectionsThatCannotBeReadFailTheLoadWithTheDatabasesE
   sqlite3_close(raw);
   const LoadResult result = LoadLotteryKind(history_, database_.get(), source_, kind);
   EXPECT_TRUE(result.failed);
-  EXPECT_NE(result.failure.find("corrections of 香港六合彩 could not be read: no such table"), std::string::npos)
+  EXPECT_NE(result.failure.find("无法读取香港六合彩的修正记录：no such table"), std::string::npos)
       << result.failure;
 }
 
 TEST_F(LoadSequenceTest, WhatTheLoadThrowsIsReportedAsItsFailure) {
   source_.readers = [](std::stop_token) {
-    const auto read = [](const std::string&) -> FeedAnswer { throw std::runtime_error("GBK conversion failed"); };
+    const auto read = [](const std::string&) -> FeedAnswer { throw std::runtime_error("GBK 转换失败"); };
     return FeedReaders{read, read};
   };
   history_.AppendDraw("2024009", "1,2,3,4,5,6,7");
@@ -201,7 +201,7 @@ TEST_F(LoadSequenceTest, WhatTheLoadThrowsIsReportedAsItsFailure) {
   loads.Wait();
   const LoadResult result = future.get();
   EXPECT_TRUE(result.failed);
-  EXPECT_EQ(result.failure, "loading 香港六合彩 failed: GBK conversion failed");
+  EXPECT_EQ(result.failure, "程序出错：GBK 转换失败");
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(history_.RowCount(), 0u);
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+
+#include "support/LocalHttpServer.h"
+
 namespace stellix {
 namespace {
 
@@ -102,6 +107,44 @@ TEST(Notice, TheShownTextCutsEndlessLinesAndAnEndlessNotice) {
     EXPECT_TRUE(decision.text == c.text) << c.name;
     EXPECT_LE(decision.text.size(), kNoticeTextBytes + kNoticeCutMark.size()) << c.name;
   }
+}
+
+// A server that takes in a request and never answers it: the whole
+// connection ends at one time-out and says so, whichever request hangs.
+// Without the shared deadline the notice would get a time-out of its own
+// after the visit's had run out.
+TEST(ConnectToDataServer, OneTimeOutForTheWholeConnectionNamedInTheFailure) {
+  struct Case {
+    const char* name;
+    bool visitHangs;
+    int noticeRequests;  // a visit that used up the deadline leaves no time to ask
+  };
+  for (const Case c : {Case{"VisitHangs", true, 0}, Case{"NoticeHangs", false, 1}}) {
+    test::LocalHttpServer server;
+    std::atomic<int> notices = 0;
+    server.server().Get("/zt/ip.asp", [&](const httplib::Request&, httplib::Response& response) {
+      if (c.visitHangs) server.WaitForRelease(std::chrono::seconds(20));
+      response.set_content("ok", "text/plain");
+    });
+    server.server().Get("/zt/6hbz.txt", [&](const httplib::Request&, httplib::Response& response) {
+      ++notices;
+      server.WaitForRelease(std::chrono::seconds(20));
+      response.set_content("", "text/plain");
+    });
+    server.Start();
+    const NoticeDecision decision = ConnectToDataServer(server.Base(), kVersionCaption, {}, 1);
+    EXPECT_EQ(decision.outcome, NoticeOutcome::Failed) << c.name;
+    EXPECT_EQ(decision.text, "连接服务器超时（1 秒）\n" + NoticeFailureText()) << c.name;
+    EXPECT_EQ(notices.load(), c.noticeRequests) << c.name;
+  }
+}
+
+// A server that refuses the connection fails at once with the plain
+// failure text: no time-out is named where none ran out.
+TEST(ConnectToDataServer, ARefusedConnectionIsThePlainFailure) {
+  const NoticeDecision decision = ConnectToDataServer("http://127.0.0.1:1", kVersionCaption, {}, 5);
+  EXPECT_EQ(decision.outcome, NoticeOutcome::Failed);
+  EXPECT_EQ(decision.text, NoticeFailureText());
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(ProgramCoreTest, StoredCorrectionsAreLaidOverTheDrawsOrTheirFailureSaid) 
   sqlite3_close(raw);
   const CorrectionsLaid failed = LayStoredCorrections(history, *database, kind);
   EXPECT_FALSE(failed.ok());
-  EXPECT_EQ(failed.failure.rfind("corrections of 香港六合彩 could not be read: no such table", 0), 0u) << failed.failure;
+  EXPECT_EQ(failed.failure.rfind("无法读取香港六合彩的修正记录：no such table", 0), 0u) << failed.failure;
   EXPECT_EQ(history.Snapshot()->at(0).DrawText(), "01020304050607");  // no row changed
 }
 

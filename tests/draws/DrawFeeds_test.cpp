@@ -139,10 +139,10 @@ struct AnswerCase {
 
 std::vector<AnswerCase> HongKongAnswers() {
   return {
-      {"TimeOut", FeedAnswer::Failure("time-out after 90 s from http://s/zt/6.asp"), "time-out after 90 s"},
-      {"ErrorPage", FeedAnswer("<html><body>500 Internal Server Error</body></html>"), "no draw in the answer from "},
-      {"RandomBytes", FeedAnswer(std::string("\x01\x02$\xff|\x00#\x7f", 9)), "no draw in the answer"},
-      {"CutBeforeClosingMarker", FeedAnswer("$2024001|01,02,03,04,05,06+07#2024002|08,0"), "no draw in the answer"},
+      {"TimeOut", FeedAnswer::Failure("读取超时（90 秒）：http://s/zt/6.asp"), "读取超时（90 秒）"},
+      {"ErrorPage", FeedAnswer("<html><body>500 Internal Server Error</body></html>"), "回答中没有开奖记录：http://s/zt/6.asp"},
+      {"RandomBytes", FeedAnswer(std::string("\x01\x02$\xff|\x00#\x7f", 9)), "回答中没有开奖记录："},
+      {"CutBeforeClosingMarker", FeedAnswer("$2024001|01,02,03,04,05,06+07#2024002|08,0"), "回答中没有开奖记录："},
       {"Empty", FeedAnswer(""), ""},
       {"EmptyPayload", FeedAnswer(" $$\r\n"), ""},
   };
@@ -163,10 +163,10 @@ TEST(HongKongFeed, FailedOrForeignAnswersFailTheLoad) {
 TEST(MacauFeed, FailedOrForeignCurrentYearFailsTheLoadWithoutReadingOn) {
   const std::string good = FormatMacauFeed(MacauYear(2025, 3));
   const std::vector<AnswerCase> cases = {
-      {"Http500", FeedAnswer::Failure("HTTP 500 from http://s/x"), "HTTP 500 from"},
-      {"ErrorPage", FeedAnswer("<html>502 Bad Gateway},</html>"), "no draw in the answer from http://s/zt/"},
-      {"RandomBytes", FeedAnswer(std::string("\x8f},\x00\x00},\xfe", 8)), "no draw in the answer"},
-      {"CutShort", FeedAnswer(good.substr(0, good.size() - 40)), "answer cut short from http://s/zt/"},
+      {"Http500", FeedAnswer::Failure("HTTP 500：http://s/x"), "HTTP 500："},
+      {"ErrorPage", FeedAnswer("<html>502 Bad Gateway},</html>"), "回答中没有开奖记录：http://s/zt/"},
+      {"RandomBytes", FeedAnswer(std::string("\x8f},\x00\x00},\xfe", 8)), "回答中没有开奖记录："},
+      {"CutShort", FeedAnswer(good.substr(0, good.size() - 40)), "回答不完整：http://s/zt/"},
   };
   for (const AnswerCase& c : cases) {
     ScriptedReader reader;
@@ -200,13 +200,13 @@ TEST(MacauFeed, EmptyCurrentYearReadsThePreviousYearAndAFailedPreviousYearKeepsT
       "http://s", "澳门六合彩", 2025,
       [](const std::string& url) {
         return url.ends_with("2025") ? FeedAnswer(FormatMacauFeed(MacauYear(2025, 2)))
-                                     : FeedAnswer::Failure("HTTP 404 from " + url);
+                                     : FeedAnswer::Failure("HTTP 404：" + url);
       },
       out.Sink());
   EXPECT_FALSE(load.failed());
   EXPECT_EQ(load.draws, 2u);
   EXPECT_EQ(out.draws.size(), 2u);
-  EXPECT_EQ(load.note, "HTTP 404 from http://s/zt/6haomen.asp?a=macaujc/y/2024");
+  EXPECT_EQ(load.note, "HTTP 404：http://s/zt/6haomen.asp?a=macaujc/y/2024");
 }
 
 TEST(MacauFeed, PiecesWithoutMarkersInsideARealListStillGiveRows) {
@@ -272,14 +272,14 @@ TEST(DrawFeeds, ADrawTooLongForTheGridFailsTheLoadNamingItsPlace) {
       {"period of fifty characters", true, "$" + fiftyCharacters + "|" + seven + "$", "", "", "", 1},
       {"numbers of 255 characters", true, "$2025001|" + seven + "," + std::string(234, '1') + "$", "", "", "", 1},
       {"period of a megabyte", true, "$2025001|" + seven + "#" + megabyte + "|" + seven + "$", "",
-       "draw 2 of the answer from " + hk + ": its period is longer than 50 characters", "", 0},
+       "回答中第 2 条开奖记录的期号超过 50 个字符：" + hk, "", 0},
       {"period of 51 characters", true, "$" + fiftyCharacters + "期|" + seven + "$", "",
-       "draw 1 of the answer from " + hk + ": its period is longer than 50 characters", "", 0},
+       "回答中第 1 条开奖记录的期号超过 50 个字符：" + hk, "", 0},
       {"numbers of a megabyte", false, MacauList({{"2025002", seven}, {"2025001", seven + "," + megabyte}}), "",
-       "draw 2 of the answer from " + mo + "2025: its numbers are longer than 255 characters", "", 0},
+       "回答中第 2 条开奖记录的号码超过 255 个字符：" + mo + "2025", "", 0},
       {"previous year's period", false, MacauList({{"2025001", seven}}),
        MacauList({{"2024150", seven}, {"2024149", seven}, {megabyte, seven}}), "",
-       "draw 3 of the answer from " + mo + "2024: its period is longer than 50 characters", 1},
+       "回答中第 3 条开奖记录的期号超过 50 个字符：" + mo + "2024", 1},
   };
   for (const Case& c : cases) {
     ScriptedReader reader;

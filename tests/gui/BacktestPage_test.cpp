@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QValueAxis>
+#include <cmath>
 #include <QtTest>
 
 #include <fstream>
@@ -169,6 +171,42 @@ class BacktestPageTest : public QObject {
     QCOMPARE(ReadWholeFile(old.toStdString()), std::string("the old file\n"));
   }
 
+  void emptyChartsShowNoNumbers() {
+    // Before anything ran, both charts are empty: no numbers on any axis.
+    for (const char* name : {"公式回测图", "搜索回测图"}) {
+      for (QAbstractAxis* axis : Find<QChartView>(name)->chart()->axes()) QVERIFY2(!axis->labelsVisible(), name);
+    }
+    struct Case {
+      const char* last;    // the newest draws tested
+      const char* window;  // the rolling window
+      bool drawn;          // the rolling lines have points
+    };
+    // 10 draws verify 8 periods: a window of 20 has no point to draw.
+    for (const Case c : {Case{"", "20", true}, Case{"10", "20", false}}) {
+      SetBox(Box("回测范围编辑框"), QString::fromUtf8(c.last));
+      SetBox(Box("回测滚动期数编辑框"), QString::fromUtf8(c.window));
+      BacktestSummary()->clear();
+      QTest::mouseClick(Find<QPushButton>("开始公式回测按钮"), Qt::LeftButton);
+      QVERIFY(WaitUntil([&] { return !BacktestSummary()->text().isEmpty(); }));
+      QChart* chart = Find<QChartView>("公式回测图")->chart();
+      auto* periods = static_cast<QValueAxis*>(chart->axes(Qt::Horizontal).first());
+      auto* percent = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).first());
+      QCOMPARE(periods->labelsVisible(), c.drawn);
+      QCOMPARE(percent->labelsVisible(), c.drawn);
+      if (!c.drawn) continue;
+      // Periods in whole steps from 1 past the last period; percent 0 to 100.
+      QCOMPARE(periods->min(), 1.0);
+      QVERIFY(periods->max() >= kDraws - 2);
+      QCOMPARE(periods->tickType(), QValueAxis::TicksDynamic);
+      QCOMPARE(periods->tickInterval(), std::round(periods->tickInterval()));
+      QCOMPARE(percent->min(), 0.0);
+      QCOMPARE(percent->max(), 100.0);
+    }
+    // A load empties the charts again.
+    page_->DrawsChanged();
+    for (QAbstractAxis* axis : Find<QChartView>("公式回测图")->chart()->axes()) QVERIFY(!axis->labelsVisible());
+  }
+
   void walkForwardShowsWhatTheCommandLinePrints() {
     SetWalkBoxes(QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("1500"));
     QTest::mouseClick(WalkButton(), Qt::LeftButton);
@@ -208,7 +246,14 @@ class BacktestPageTest : public QObject {
       QCOMPARE(ok.seen(), 1);
       QVERIFY(ok.text().contains(QStringLiteral("搜索回测：")));
     }
-    QCOMPARE(Find<QChartView>("搜索回测图")->chart()->series().size(), 4);
+    QChart* foldChart = Find<QChartView>("搜索回测图")->chart();
+    QCOMPARE(foldChart->series().size(), 4);
+    // The folds drawn, their axis numbered in whole folds from 1 to F = 3.
+    auto* foldAxis = static_cast<QValueAxis*>(foldChart->axes(Qt::Horizontal).first());
+    QVERIFY(foldAxis->labelsVisible());
+    QCOMPARE(foldAxis->min(), 1.0);
+    QVERIFY(foldAxis->max() >= 3.0);
+    QCOMPARE(foldAxis->tickInterval(), 1.0);
     const QString shown = WalkSummary()->text();
     QVERIFY2(shown.contains(QStringLiteral("p 值 %1").arg(lines.back()["pooled_p_value"].toString())), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("样本外对 %1 期").arg(lines.back()["hits"].toInt())), qPrintable(shown));
@@ -263,12 +308,21 @@ class BacktestPageTest : public QObject {
       const char* box;
       const char* text;
       const char* button;
+      const char* says;  // the message, when it matters
     };
     const Case cases[] = {
-        {"回测公式编辑框", "", "开始公式回测按钮"},       {"回测公式编辑框", "A+(B", "开始公式回测按钮"},
-        {"回测参考数编辑框", "many", "开始公式回测按钮"}, {"回测滚动期数编辑框", "0", "开始公式回测按钮"},
-        {"回测范围编辑框", "2", "开始公式回测按钮"},      {"回测保留期数编辑框", "ten", "开始搜索回测按钮"},
-        {"回测折数编辑框", "100", "开始搜索回测按钮"},  // 10 x 100 draws: past the 80 held
+        {"回测公式编辑框", "", "开始公式回测按钮", ""},
+        {"回测公式编辑框", "A+(B", "开始公式回测按钮", ""},
+        {"回测参考数编辑框", "many", "开始公式回测按钮", "参考数须为 1 到 10000 的整数"},
+        {"回测滚动期数编辑框", "0", "开始公式回测按钮", "滚动期数须为 1 到 100000 的整数"},
+        {"回测范围编辑框", "2", "开始公式回测按钮", "最新期数须为 3 到 1000000 的整数，或留空回测全部开奖记录"},
+        {"回测保留期数编辑框", "ten", "开始搜索回测按钮", "保留期数须为 1 到 100000 的整数"},
+        // 10 x 100 draws: past the 80 held.
+        {"回测折数编辑框", "100", "开始搜索回测按钮", "搜索回测设置有误：K × F = 1000 期，超出了开奖记录的 80 期"},
+        // Whole numbers past the largest value are refused by naming it.
+        {"回测滚动期数编辑框", "1000000", "开始公式回测按钮", "滚动期数须为 1 到 100000 的整数"},
+        {"回测种子编辑框", "4294967296", "开始搜索回测按钮", "种子须为 0 到 4294967295 的整数"},
+        {"每折候选上限编辑框", "10000000000000", "开始搜索回测按钮", "每折候选上限须为 1 到 1000000000000 的整数"},
     };
     for (const Case& c : cases) {
       QLineEdit* box = Box(c.box);
@@ -280,6 +334,7 @@ class BacktestPageTest : public QObject {
       QVERIFY2(WaitUntil([&] { return !title.isEmpty(); }), c.box);
       QCOMPARE(title, QStringLiteral("信息："));
       QVERIFY(!text.isEmpty());
+      QVERIFY2(text.startsWith(QString::fromUtf8(c.says)), qPrintable(text));
       QTest::qWait(50);
       QCOMPARE(PeriodGrid()->model()->rowCount(), 0);
       QCOMPARE(FoldList()->rowCount(), 0);

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -135,6 +136,25 @@ class ChartPageTest : public QObject {
     QCOMPARE(busy->text(), QString("方案验证中......"));
     QVERIFY(grid->geometry().contains(busy->geometry()));
     QVERIFY(busy->parentWidget()->children().indexOf(busy) < busy->parentWidget()->children().indexOf(grid));
+  }
+
+  void theCandidateRowDoesNotOverlap() {
+    // The row 当前方案： | the plan's formula | the candidate's accuracy: each
+    // control beside the next, each figure the plan search writes whole
+    // inside its label.
+    PlanPage fixture;
+    auto* caption = fixture.Find<QLabel>("标签16");
+    auto* formula = fixture.Find<QLineEdit>("公式编辑框1");
+    auto* accuracy = fixture.Find<QLabel>("准确标签1");
+    QVERIFY(!caption->geometry().intersects(formula->geometry()));
+    QVERIFY2(!formula->geometry().intersects(accuracy->geometry()),
+             qPrintable(QStringLiteral("%1 / %2").arg(formula->geometry().right()).arg(accuracy->geometry().left())));
+    QVERIFY(caption->sizeHint().width() <= caption->width());
+    for (const QString& figure : {QStringLiteral("42.11"), QStringLiteral("100"), QStringLiteral("73.68")}) {
+      accuracy->setText(figure);
+      QVERIFY2(accuracy->sizeHint().width() <= accuracy->width(), qPrintable(figure));
+    }
+    QVERIFY(accuracy->parentWidget()->rect().contains(accuracy->geometry()));
   }
 
   void predictionPeriodLabel_data() {

@@ -298,7 +298,7 @@ class MainWindowTest : public QObject {
     window.show();
     QVERIFY(LoadByClick(window, "香港六合彩单选框"));
     QCOMPARE(Find<QTableView>(window, "开奖高级表格")->model()->rowCount(), 0);
-    QVERIFY2(window.LoadStatusText().startsWith(QStringLiteral("香港六合彩：读入失败：HTTP 500 from ")),
+    QVERIFY2(window.LoadStatusText().startsWith(QStringLiteral("香港六合彩：读入失败：HTTP 500：")),
              qPrintable(window.LoadStatusText()));
     // The lists show the new kind all the same, ready for changes.
     QVERIFY(WaitUntil([&] { return core.plans.Ready() && core.favourites.Ready(); }));

@@ -155,6 +155,19 @@ class WelcomeWindowTest : public QObject {
     window.close();
     QCOMPARE(int(window.outcome()), int(Outcome::Quit));
   }
+
+  void AServerThatNeverAnswersFailsAtOneTimeOutNamingIt() {
+    // Every request is taken in and held far past the window's time-out.
+    stellix::test::FeeddProcess silent({"--delay-ms", "20000", "--delay-path", "/zt/"});
+    QVERIFY(silent.ok());
+    WelcomeWindow window(QString::fromStdString(silent.Base()), kVersion, nullptr);
+    window.SetConnectionTimeout(1);
+    window.show();
+    QVERIFY(stellix::test::WaitUntil([&] { return Enter(window)->isEnabled(); }, 10000));
+    QCOMPARE(NoticeBox(window), QString::fromStdString(stellix::ConnectionTimedOutText(1)));
+    QVERIFY(NoticeBox(window).startsWith(QStringLiteral("连接服务器超时（1 秒）")));
+    QCOMPARE(Enter(window)->text(), QStringLiteral("重新登陆"));
+  }
 };
 
 STELLIX_GUI_TEST_MAIN(WelcomeWindowTest)

@@ -109,9 +109,9 @@ TEST_F(BacktestCli, BadInputIsRefusedOnStderrWithStatusTwo) {
       {{"backtest", "--draws", file_, "--formula", "A+B", "--window", "0"}, "--window"},
       {{"backtest", "--draws", file_, "--formula", "A+B", "--last", "2"}, "--last"},
       {{"backtest", "--draws", folder_.path().string() + "/none.csv", "--formula", "A+B"}, "none.csv"},
-      {{"walk-forward", "--draws", sample, "--holdout", "50", "--folds", "10"}, "K x F = 500"},
+      {{"walk-forward", "--draws", sample, "--holdout", "50", "--folds", "10"}, "K × F = 500 期"},
       {{"walk-forward", "--draws", sample, "--holdout", "ten"}, "--holdout"},
-      {{"walk-forward", "--draws", sample, "--periods", "2"}, "period count"},
+      {{"walk-forward", "--draws", sample, "--periods", "2"}, "期数 P"},
       {{"walk-forward", "--draws", sample, "--kind", "stars"}, "unknown kind"},
   };
   for (const Case& c : cases) {

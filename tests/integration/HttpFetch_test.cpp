@@ -242,8 +242,8 @@ TEST_F(HttpFetchTest, ABodyPastTheCapEndsTheTransferAndKeepsNothing) {
 
 TEST_F(HttpFetchTest, FeedReadersNameTheCauseOfAFailure) {
   const FeedReaders readers = NetworkFeedReaders({}, 1);
-  EXPECT_EQ(readers.hongKong(server_.Base() + "/missing").failure, "HTTP 404 from " + server_.Base() + "/missing");
-  EXPECT_EQ(readers.macau(server_.Base() + "/stall").failure, "time-out after 1 s from " + server_.Base() + "/stall");
+  EXPECT_EQ(readers.hongKong(server_.Base() + "/missing").failure, "HTTP 404：" + server_.Base() + "/missing");
+  EXPECT_EQ(readers.macau(server_.Base() + "/stall").failure, "读取超时（1 秒）：" + server_.Base() + "/stall");
   const FeedAnswer fine = readers.macau(server_.Base() + "/echo");
   EXPECT_FALSE(fine.failed());
   EXPECT_EQ(fine.text, "answer:/echo");

@@ -161,7 +161,7 @@ TEST(WalkForward, AFoldWithTooFewDrawsBeforeItsCutIsSkippedWithANote) {
   ASSERT_EQ(result.folds.size(), 4u);
   for (int f = 0; f < 3; ++f) EXPECT_FALSE(result.folds[static_cast<std::size_t>(f)].skipped.has_value()) << f;
   ASSERT_TRUE(result.folds[3].skipped.has_value());
-  EXPECT_NE(result.folds[3].skipped->find("only 20 draws"), std::string::npos) << *result.folds[3].skipped;
+  EXPECT_EQ(*result.folds[3].skipped, "截止期之前只有 20 期，少于搜索要验证的 25 期");
   EXPECT_TRUE(result.folds[3].listed.empty());
   EXPECT_EQ(result.foldsDone, 3);
 }
@@ -212,15 +212,15 @@ TEST(WalkForward, SettingsThatCannotBeWalkedForwardAreRefusedBeforeAnythingRuns)
   const Case cases[] = {
       {"defaults", 10, 20, 28, 2'000'000, "20", "20", nullptr},
       {"K x F one short of the draws", 467, 1, 28, 1, "20", "20", nullptr},
-      {"K x F at the draws", 468, 1, 28, 1, "20", "20", "K x F = 468"},
-      {"K x F past the draws", 50, 10, 28, 1, "20", "20", "K x F = 500"},
-      {"no hold-out", 0, 20, 28, 1, "20", "20", "hold-out"},
-      {"no folds", 10, 0, 28, 1, "20", "20", "folds"},
-      {"no formulas", 10, 20, 0, 1, "20", "20", "formulas"},
-      {"no candidates", 10, 20, 28, 0, "20", "20", "candidate cap"},
-      {"two periods", 10, 20, 28, 1, "2", "20", "period count"},
-      {"period count not a number", 10, 20, 28, 1, "abc", "20", "period count"},
-      {"count not a number", 10, 20, 28, 1, "20", "x", "reference count"},
+      {"K x F at the draws", 468, 1, 28, 1, "20", "20", "K × F = 468 期"},
+      {"K x F past the draws", 50, 10, 28, 1, "20", "20", "K × F = 500 期"},
+      {"no hold-out", 0, 20, 28, 1, "20", "20", "保留期数"},
+      {"no folds", 10, 0, 28, 1, "20", "20", "折数"},
+      {"no formulas", 10, 20, 0, 1, "20", "20", "每折公式数"},
+      {"no candidates", 10, 20, 28, 0, "20", "20", "候选上限"},
+      {"two periods", 10, 20, 28, 1, "2", "20", "期数 P"},
+      {"period count not a number", 10, 20, 28, 1, "abc", "20", "期数 P"},
+      {"count not a number", 10, 20, 28, 1, "20", "x", "参考数"},
   };
   for (const Case& c : cases) {
     SearchSettingsValues settings = SmallSearch();
