@@ -47,6 +47,22 @@ bool WaitForExit(pid_t pid, std::chrono::milliseconds timeout, int* status = nul
   }
 }
 
+// The highest descriptor number the process may hold, read before fork
+// (sysconf is not async-signal-safe).
+int HighestDescriptor() {
+  const long limit = sysconf(_SC_OPEN_MAX);
+  return limit > 0 && limit <= (1L << 20) ? static_cast<int>(limit) - 1 : (1 << 20) - 1;
+}
+
+// In the child between fork and exec: closes every descriptor from `first`
+// on, so nothing the program holds (its database, sockets, or a library's
+// descriptor opened without close-on-exec) is inherited by the server.
+// close_range is one system call; the loop is for kernels without it.
+void CloseDescriptorsFrom(int first, int highest) {
+  if (close_range(static_cast<unsigned>(first), ~0U, 0) == 0) return;
+  for (int fd = first; fd <= highest; ++fd) close(fd);
+}
+
 }  // namespace
 
 std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const EmbeddedServerSetup& setup, std::string& error) {
@@ -85,6 +101,7 @@ bool EmbeddedServer::Launch(int port, std::string& error) {
     close(logFd);
     return false;
   }
+  const int highestDescriptor = HighestDescriptor();
   const pid_t parent = getpid();
   const pid_t child = fork();
   if (child < 0) {
@@ -101,8 +118,11 @@ bool EmbeddedServer::Launch(int port, std::string& error) {
     if (getppid() != parent) _exit(127);
     dup2(out[1], STDOUT_FILENO);
     dup2(logFd, STDERR_FILENO);
-    const int nullFd = open("/dev/null", O_RDONLY);
+    // Close-on-exec like every descriptor opened here; dup2 clears the flag
+    // on stdin, the only copy the server keeps.
+    const int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (nullFd >= 0) dup2(nullFd, STDIN_FILENO);
+    CloseDescriptorsFrom(STDERR_FILENO + 1, highestDescriptor);
     execv(argv[0], argv.data());
     const char message[] = "stellix: cannot run the data server\n";
     (void)!write(STDERR_FILENO, message, sizeof message - 1);

@@ -202,7 +202,9 @@ TEST(HongKongReader, AnyFailedWindowFailsTheWholeRead) {
     FakeHongKongResults fake(History());
     fake.AnswerFrom(2, c.answer);  // the first window answers, the second does not
     SourceSettings settings = test::QuickSourceSettings();
-    settings.timeoutSeconds = 1;
+    // Long enough for a good answer under ThreadSanitizer on a busy machine;
+    // the stalled body waits far longer.
+    settings.timeoutSeconds = 3;
     settings.maxBodyBytes = 256 * 1024;  // an endless body passes it long before the time-out
     const SourceRead read = ReadHongKongResults(fake.Address(), test::Day("2020-10-01"), test::Day("2021-03-31"), settings);
     EXPECT_TRUE(read.failed()) << c.named;

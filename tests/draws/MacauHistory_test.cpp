@@ -132,7 +132,9 @@ TEST_F(MacauReaderTest, AnyFailedYearFailsTheWholeRead) {
       {FakeAnswer::EndlessBody, "超过"},
   };
   SourceSettings settings = test::QuickSourceSettings();
-  settings.timeoutSeconds = 1;
+  // Long enough for a good answer under ThreadSanitizer on a busy machine;
+  // the stalled body waits far longer.
+  settings.timeoutSeconds = 3;
   settings.maxBodyBytes = 256 * 1024;  // an endless body passes it long before the time-out
   for (const Case& c : cases) {
     FakeMacauHistory failing(macau, newMacau);

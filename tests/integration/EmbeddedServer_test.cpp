@@ -3,13 +3,16 @@
 // port, named when it fails, and never outliving its parent.
 #include "app/EmbeddedServer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "net/HttpFetch.h"
 #include "support/PollUntil.h"
@@ -53,6 +56,46 @@ TEST(EmbeddedServer, ServesTheDataFolderAndRereadsItOnRestart) {
   const pid_t child = server->pid();
   server.reset();  // stops it and reaps it
   EXPECT_EQ(kill(child, 0), -1);
+}
+
+// Each open descriptor of a process and what it refers to.
+std::map<int, std::string> OpenDescriptors(pid_t pid) {
+  std::map<int, std::string> open;
+  const std::filesystem::path folder = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    open[std::stoi(entry.path().filename().string())] = std::filesystem::read_symlink(entry.path(), error).string();
+  }
+  return open;
+}
+
+TEST(EmbeddedServer, TheServerInheritsOnlyItsStandardStreams) {
+  test::TempFolder folder;
+  // Descriptors the program holds without close-on-exec, as a library may
+  // open them; the server must not keep them open.
+  const std::filesystem::path held = folder.path() / "held-by-the-program";
+  const int heldFile = open(held.c_str(), O_WRONLY | O_CREAT, 0644);
+  const int heldNull = open("/dev/null", O_RDONLY);
+  ASSERT_GE(heldFile, 0);
+  ASSERT_GE(heldNull, 0);
+  std::string error;
+  auto server = EmbeddedServer::Start(SetupIn(folder), error);
+  close(heldFile);
+  close(heldNull);
+  ASSERT_TRUE(server) << error;
+
+  const std::map<int, std::string> open = OpenDescriptors(server->pid());
+  ASSERT_TRUE(open.contains(0) && open.contains(1) && open.contains(2));
+  EXPECT_EQ(open.at(0), "/dev/null");
+  EXPECT_TRUE(open.at(1).starts_with("pipe:")) << open.at(1);
+  EXPECT_EQ(open.at(2), (folder.path() / "stellix-feedd.log").string());
+  // Past the standard streams only what the server opens itself: its
+  // listening socket and its threads' event objects, no file.
+  for (const auto& [fd, target] : open) {
+    if (fd <= 2) continue;
+    EXPECT_TRUE(target.starts_with("socket:") || target.starts_with("anon_inode:"))
+        << "descriptor " << fd << " of the server is " << target;
+  }
 }
 
 TEST(EmbeddedServer, AFailedStartSaysWhy) {
