@@ -6,7 +6,7 @@
 
 #include "app/ProgramCore.h"
 #include "app/windows/MainWindow.h"
-#include "net/HttpFetch.h"
+#include "draws/NextDraw.h"
 #include "ui/StatusSections.h"
 
 namespace stellix {
@@ -14,7 +14,6 @@ namespace stellix {
 namespace {
 
 constexpr auto kNewDrawShownFor = std::chrono::minutes(10);
-constexpr int kStatusTimeoutSeconds = 5;
 
 QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -37,25 +36,17 @@ DrawSourceWatch::DrawSourceWatch(MainWindow& window, ProgramCore& core, std::str
   timer_.setInterval(static_cast<int>(kPollEvery.count()));
   connect(&timer_, &QTimer::timeout, this, &DrawSourceWatch::Poll);
   timer_.start();
+  // A load (a kind chosen) reads at once, so the draw line names the kind
+  // now shown without waiting for the next tick.
+  connect(&window_, &MainWindow::loadFinished, this, &DrawSourceWatch::Poll);
   // The first read at once, so the section fills while the welcome window shows.
   QTimer::singleShot(0, this, &DrawSourceWatch::Poll);
 }
 
 void DrawSourceWatch::Poll() {
   if (road_.Busy() || server_.empty()) return;
-  std::string url = server_;
-  while (!url.empty() && url.back() == '/') url.pop_back();
-  url += kSourceStatusPath;
   road_.Run<std::optional<std::vector<SourceStatus>>>(
-      [url](std::stop_token stop) -> std::optional<std::vector<SourceStatus>> {
-        FetchRequest request;
-        request.url = url;
-        request.timeoutSeconds = kStatusTimeoutSeconds;
-        request.maxBodyBytes = 64 * 1024;
-        const FetchResult result = Fetch(request, stop);
-        if (result.outcome != FetchOutcome::Completed || result.status != 200) return std::nullopt;
-        return ParseSourceStatusJson(result.body);
-      },
+      [server = server_](std::stop_token stop) { return FetchSourceStatus(server, stop); },
       [this](std::optional<std::vector<SourceStatus>> statuses) {
         if (statuses) Show(*statuses);
       });
@@ -80,8 +71,10 @@ void DrawSourceWatch::MarkSample(bool sample) {
 
 void DrawSourceWatch::Show(const std::vector<SourceStatus>& statuses) {
   const SourceStatus* status = StatusOfShownKind(statuses);
+  auto* drawLine = window_.findChild<QLabel*>(QStringLiteral("开奖信息标签"));
   if (status == nullptr) {
     section_.clear();
+    if (drawLine != nullptr) drawLine->clear();
     return;
   }
   MarkSample(status->sample);
@@ -102,6 +95,11 @@ void DrawSourceWatch::Show(const std::vector<SourceStatus>& statuses) {
     text = newDrawText_ + QStringLiteral("；") + text;
   }
   section_.setText(text);
+  if (drawLine != nullptr) {
+    const QString line = Text(DrawLineText(*status, std::chrono::system_clock::now()));
+    drawLine->setText(line);
+    drawLine->setToolTip(line);
+  }
   emit statusShown();
 }
 
