@@ -108,8 +108,10 @@ std::optional<DrawFacts> DrawFactsOf(std::string period, std::string_view date, 
 }
 
 std::string NewestDrawText(const DrawFacts& facts) {
-  return "最新：" + facts.period + " 期 " + facts.date + "（" + facts.weekday + "）特码 " + TwoDigits(facts.special) +
-         " " + facts.zodiac + " " + facts.colour + "波";
+  // The period names the year, so the day is given as month and day: the
+  // whole line then fits above the draw grid.
+  return "最新 " + facts.period + " 期 " + facts.date.substr(5) + "（" + facts.weekday + "）特码 " +
+         TwoDigits(facts.special) + " " + facts.zodiac + " " + facts.colour + "波";
 }
 
 std::string NextDrawText(const NextDraw& next) {

@@ -68,7 +68,7 @@ struct DrawFacts {
 // number is not 1..49.
 std::optional<DrawFacts> DrawFactsOf(std::string period, std::string_view date, int special);
 
-// "最新：2026134 期 2026-12-12（六）特码 45 鸡 红波".
+// "最新 2026134 期 12-12（六）特码 45 狗 红波".
 std::string NewestDrawText(const DrawFacts& facts);
 // "下期：2026-12-15（二）21:15 截止" (Hong Kong), "下期：2026-12-15（二）约 22:32 开奖" (the daily kinds).
 std::string NextDrawText(const NextDraw& next);

@@ -1,5 +1,6 @@
 #include "app/windows/DrawSourceWatch.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -22,6 +23,27 @@ QString Text(const std::string& text) { return QString::fromUtf8(text.data(), st
 bool IsNewerPeriod(const std::string& candidate, const std::string& than) {
   if (candidate.size() != than.size()) return candidate.size() > than.size();
   return candidate > than;
+}
+
+// Sets the draw line, its font made smaller (to at most three quarters of
+// the page's) until the whole line fits the strip above the grid; the
+// tooltip holds it whole in any case. Fonts given in pixels shrink by
+// pixels, those in points by points.
+void ShowDrawLine(QLabel& label, const QString& line) {
+  QFont font = label.parentWidget() != nullptr ? label.parentWidget()->font() : label.font();
+  const bool inPixels = font.pointSizeF() <= 0;
+  const double full = inPixels ? font.pixelSize() : font.pointSizeF();
+  for (double size = full; size > full * 0.75 && QFontMetrics(font).horizontalAdvance(line) > label.width();) {
+    size -= inPixels ? 1.0 : 0.5;
+    if (inPixels) {
+      font.setPixelSize(static_cast<int>(size));
+    } else {
+      font.setPointSizeF(size);
+    }
+  }
+  label.setFont(font);
+  label.setText(line);
+  label.setToolTip(line);
 }
 
 }  // namespace
@@ -95,11 +117,7 @@ void DrawSourceWatch::Show(const std::vector<SourceStatus>& statuses) {
     text = newDrawText_ + QStringLiteral("；") + text;
   }
   section_.setText(text);
-  if (drawLine != nullptr) {
-    const QString line = Text(DrawLineText(*status, std::chrono::system_clock::now()));
-    drawLine->setText(line);
-    drawLine->setToolTip(line);
-  }
+  if (drawLine != nullptr) ShowDrawLine(*drawLine, Text(DrawLineText(*status, std::chrono::system_clock::now())));
   emit statusShown();
 }
 

@@ -206,7 +206,7 @@ TEST(DrawLine, NewestDrawThenTheNextOneWhenKnown) {
   const system_clock::time_point now = MacauClock("2026-12-13", 12, 0);
   SourceStatus hongKong = HongKongStatus();
   EXPECT_EQ(DrawLineText(hongKong, now),
-            "最新：2026134 期 2026-12-12（六）特码 45 狗 红波；下期：2026-12-15（二）21:15 截止");
+            "最新 2026134 期 12-12（六）特码 45 狗 红波；下期：2026-12-15（二）21:15 截止");
   // Sales closing the day before the draw name their day.
   hongKong.nextCloseDate = "2026-12-14";
   EXPECT_EQ(NextDrawText(*NextDrawOf(hongKong, now)), "下期：2026-12-15（二），12-14 21:15 截止");
@@ -218,13 +218,13 @@ TEST(DrawLine, NewestDrawThenTheNextOneWhenKnown) {
   SourceStatus reached = HongKongStatus();
   reached.newest = "2026135";
   reached.newestDate = "2026-12-15";
-  EXPECT_EQ(DrawLineText(unknown, now), "最新：2026134 期 2026-12-12（六）特码 45 狗 红波");
+  EXPECT_EQ(DrawLineText(unknown, now), "最新 2026134 期 12-12（六）特码 45 狗 红波");
   EXPECT_FALSE(NextDrawOf(reached, now));
 
   SourceStatus macau = HongKongStatus();
   macau.kind = LotteryKind::Macau;
   macau.newestDate = "2026-12-13";
-  EXPECT_EQ(DrawLineText(macau, now), "最新：2026134 期 2026-12-13（日）特码 45 狗 红波；下期：2026-12-14（一）约 22:32 开奖");
+  EXPECT_EQ(DrawLineText(macau, now), "最新 2026134 期 12-13（日）特码 45 狗 红波；下期：2026-12-14（一）约 22:32 开奖");
 
   SourceStatus none;
   EXPECT_EQ(DrawLineText(none, now), "");

@@ -131,7 +131,7 @@ class DrawSourceWatchTest : public QObject {
     auto* line = test::Find<QLabel>(*window_, "开奖信息标签");
     QVERIFY(WaitUntil([&] { return !line->text().isEmpty(); }));
     QCOMPARE(line->text(),
-             QStringLiteral("最新：2026134 期 2026-12-12（六）特码 45 狗 红波；下期：2026-12-15（二）21:15 截止"));
+             QStringLiteral("最新 2026134 期 12-12（六）特码 45 狗 红波；下期：2026-12-15（二）21:15 截止"));
 
     // The server read no coming draw: the newest draw alone.
     hongKong.nextPeriod = hongKong.nextDate = hongKong.nextCloseDate = hongKong.nextCloseTime = "";
@@ -141,7 +141,7 @@ class DrawSourceWatchTest : public QObject {
     }
     watch_->Poll();
     QVERIFY(WaitUntil([&] { return !line->text().contains(QStringLiteral("下期")); }));
-    QCOMPARE(line->text(), QStringLiteral("最新：2026134 期 2026-12-12（六）特码 45 狗 红波"));
+    QCOMPARE(line->text(), QStringLiteral("最新 2026134 期 12-12（六）特码 45 狗 红波"));
     window_.reset();
     core_.reset();
   }
