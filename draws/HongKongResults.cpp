@@ -104,12 +104,92 @@ void ReadDraw(const Json& item, SourceRead& read) {
   KeepOrRefuse(std::move(draw), read);
 }
 
+// The list of draws of an answer {"data":{"lotteryDraws":[...]}}; nothing,
+// with `failure` saying why, for an error list or a text of another shape.
+const Json* DrawList(const Json& answer, std::string& failure) {
+  if (answer.is_discarded() || !answer.is_object()) {
+    failure = kNotResults;
+    return nullptr;
+  }
+  if (const std::string errors = ErrorMessages(answer); !errors.empty()) {
+    failure = "来源报错：" + errors;
+    return nullptr;
+  }
+  const auto data = answer.find("data");
+  if (data == answer.end() || !data->is_object()) {
+    failure = kNotResults;
+    return nullptr;
+  }
+  const auto draws = data->find("lotteryDraws");
+  if (draws == data->end() || !draws->is_array()) {
+    failure = kNotResults;
+    return nullptr;
+  }
+  return &*draws;
+}
+
+// Two digits of `text` at `at` as a number no greater than `most`.
+std::optional<int> TwoDigitsAt(std::string_view text, std::size_t at, int most) {
+  if (at + 2 > text.size()) return std::nullopt;
+  const char tens = text[at];
+  const char ones = text[at + 1];
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return std::nullopt;
+  const int value = (tens - '0') * 10 + (ones - '0');
+  if (value > most) return std::nullopt;
+  return value;
+}
+
+// The day of a date text the service writes ("2026-12-15+08:00",
+// "2026-12-15T21:15:00+08:00"): its first ten characters.
+std::optional<std::string> DayOf(const Json& value) {
+  if (!value.is_string()) return std::nullopt;
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text.size() < 10 || !ParseDrawDate(std::string_view(text).substr(0, 10))) return std::nullopt;
+  return text.substr(0, 10);
+}
+
+// A coming draw's period, day and close of sales; nothing when any of them
+// cannot be read.
+std::optional<ComingDraw> ReadComingDraw(const Json& item) {
+  const auto field = [&item](const char* name) -> const Json& {
+    static const Json missing;
+    const auto found = item.find(name);
+    return found == item.end() ? missing : *found;
+  };
+  const auto year = YearOf(field("year"));
+  const auto no = SmallInteger(field("no"));
+  if (!year || !no || *year < 1000 || *no < 1 || *no > 999) return std::nullopt;
+  ComingDraw coming;
+  coming.period = std::to_string(*year * 1000 + *no);
+  const auto date = DayOf(field("drawDate"));
+  const auto closeDate = DayOf(field("closeDate"));
+  if (!date || !closeDate) return std::nullopt;
+  coming.date = *date;
+  coming.closeDate = *closeDate;
+  // "2026-12-15T21:15:00+08:00": the hour and minute after the day.
+  const std::string_view close = field("closeDate").get_ref<const std::string&>();
+  const auto hour = TwoDigitsAt(close, 11, 23);
+  const auto minute = TwoDigitsAt(close, 14, 59);
+  if (close.size() < 16 || (close[10] != 'T' && close[10] != ' ') || close[13] != ':' || !hour || !minute) {
+    return std::nullopt;
+  }
+  coming.closeTime = std::string(close.substr(11, 5));
+  return coming;
+}
+
 }  // namespace
 
 std::string MarksixResultQuery() {
   std::string query(kLotteryDrawsFragment);
   query += "\n\n";
   query += kMarksixResultOperation;
+  return query;
+}
+
+std::string MarksixDrawQuery() {
+  std::string query(kLotteryDrawsFragment);
+  query += "\n\n";
+  query += kMarksixDrawOperation;
   return query;
 }
 
@@ -136,6 +216,14 @@ std::string MarksixResultRequestBody(const DateWindow& window) {
   return body.dump();
 }
 
+std::string MarksixDrawRequestBody() {
+  nlohmann::ordered_json body;
+  body["operationName"] = "marksixDraw";
+  body["variables"] = nlohmann::ordered_json::object();
+  body["query"] = MarksixDrawQuery();
+  return body.dump();
+}
+
 std::string MarksixResultHeaders() {
   return "Content-Type: application/json\r\n"
          "Accept: application/json\r\n"
@@ -146,24 +234,8 @@ std::string MarksixResultHeaders() {
 SourceRead ParseHongKongResults(std::string_view body) {
   SourceRead read;
   const Json answer = Json::parse(body, nullptr, false);
-  if (answer.is_discarded() || !answer.is_object()) {
-    read.failure = kNotResults;
-    return read;
-  }
-  if (const std::string errors = ErrorMessages(answer); !errors.empty()) {
-    read.failure = "来源报错：" + errors;
-    return read;
-  }
-  const auto data = answer.find("data");
-  if (data == answer.end() || !data->is_object()) {
-    read.failure = kNotResults;
-    return read;
-  }
-  const auto draws = data->find("lotteryDraws");
-  if (draws == data->end() || !draws->is_array()) {
-    read.failure = kNotResults;
-    return read;
-  }
+  const Json* draws = DrawList(answer, read.failure);
+  if (draws == nullptr) return read;
   for (const Json& item : *draws) {
     if (!item.is_object()) {
       read.failure = kNotResults;
@@ -171,6 +243,35 @@ SourceRead ParseHongKongResults(std::string_view body) {
     }
     ReadDraw(item, read);
   }
+  return read;
+}
+
+MarksixDrawRead ParseMarksixDraw(std::string_view body) {
+  // A malformed answer gives its failure alone: nothing read before the
+  // fault is handed on.
+  const auto failed = [](std::string failure) {
+    MarksixDrawRead read;
+    read.drawn.failure = std::move(failure);
+    return read;
+  };
+  MarksixDrawRead read;
+  const Json answer = Json::parse(body, nullptr, false);
+  const Json* draws = DrawList(answer, read.drawn.failure);
+  if (draws == nullptr) return read;
+  for (const Json& item : *draws) {
+    const auto status = item.is_object() ? item.find("status") : item.end();
+    if (!item.is_object() || status == item.end() || !status->is_string()) return failed(std::string(kNotResults));
+    if (status->get_ref<const std::string&>() == "Result") {
+      ReadDraw(item, read.drawn);
+      continue;
+    }
+    std::optional<ComingDraw> coming = ReadComingDraw(item);
+    if (!coming) return failed("下期开奖的期号、开奖日期或截止时间无法读取");
+    // The service may list more than one draw not yet drawn; the coming
+    // one is the earliest.
+    if (!read.coming || coming->date < read.coming->date) read.coming = std::move(coming);
+  }
+  NewestFirstOnePerPeriod(read.drawn.draws);
   return read;
 }
 
@@ -216,6 +317,37 @@ SourceRead ReadHongKongResults(std::string_view address, std::chrono::year_month
   }
   NewestFirstOnePerPeriod(read.draws);
   return read;
+}
+
+MarksixDrawRead ReadHongKongNextDraw(std::string_view address, const SourceSettings& settings, std::stop_token stop) {
+  FetchRequest request;
+  request.url = std::string(address);
+  request.method = "POST";
+  request.headers = MarksixResultHeaders();
+  request.body = MarksixDrawRequestBody();
+  request.timeoutSeconds = settings.timeoutSeconds;
+  request.maxBodyBytes = settings.maxBodyBytes;
+  CookieStore cookies;
+  const FetchResult fetched = Fetch(request, stop, cookies);
+  MarksixDrawRead read;
+  read.drawn.requests = 1;
+  if (std::string failure = FetchFailure(fetched, address, settings); !failure.empty()) {
+    read.drawn.failure = std::move(failure);
+    return read;
+  }
+  MarksixDrawRead answer = ParseMarksixDraw(fetched.body);
+  if (const std::string status = StatusFailure(fetched.status, address); !status.empty()) {
+    // An error status is a failure even when its body is no error list.
+    read.drawn.failure =
+        answer.failed() && answer.drawn.failure != kNotResults ? status + "，" + answer.drawn.failure : status;
+    return read;
+  }
+  if (answer.failed()) {
+    read.drawn.failure = answer.drawn.failure + "（" + std::string(address) + "）";
+    return read;
+  }
+  answer.drawn.requests = 1;
+  return answer;
 }
 
 }  // namespace stellix

@@ -7,6 +7,7 @@
 // error, so the history is read in windows of at most 92 days.
 
 #include <chrono>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -61,8 +62,21 @@ inline constexpr std::string_view kMarksixResultOperation = R"(query marksixResu
   }
 })";
 
-// The query text sent: the fragment, a blank line, the operation.
+// The operation of the coming draw and the newest drawn ones; it takes no
+// variables.
+inline constexpr std::string_view kMarksixDrawOperation = R"(query marksixDraw {
+  timeOffset {
+    m6
+    ts
+  }
+  lotteryDraws {
+    ...lotteryDrawsFragment
+  }
+})";
+
+// The query texts sent: the fragment, a blank line, the operation.
 std::string MarksixResultQuery();
+std::string MarksixDrawQuery();
 
 // The service's history starts with the draw of this day.
 inline constexpr std::chrono::year_month_day kHongKongFirstDrawDay{std::chrono::year(1993), std::chrono::January,
@@ -85,6 +99,10 @@ std::vector<DateWindow> HongKongWindows(std::chrono::year_month_day start, std::
 // "endDate":"YYYYMMDD","drawType":"All"},"query":QUERY}
 std::string MarksixResultRequestBody(const DateWindow& window);
 
+// The POST body asking for the coming draw:
+// {"operationName":"marksixDraw","variables":{},"query":QUERY}
+std::string MarksixDrawRequestBody();
+
 // The header lines sent with every request.
 std::string MarksixResultHeaders();
 
@@ -103,5 +121,32 @@ SourceRead ParseHongKongResults(std::string_view body);
 SourceRead ReadHongKongResults(std::string_view address, std::chrono::year_month_day start,
                                std::chrono::year_month_day end, const SourceSettings& settings,
                                std::stop_token stop = {}, const SourceProgressSink& progress = {});
+
+// The draw the service lists as coming (its status is not "Result"), its
+// fields read as the service writes them, without converting time zones.
+struct ComingDraw {
+  std::string period;     // year × 1000 + no, "2026135"
+  std::string date;       // the day of drawDate, "YYYY-MM-DD"
+  std::string closeDate;  // the day of closeDate, "YYYY-MM-DD"
+  std::string closeTime;  // the time of closeDate, "HH:MM"
+};
+
+struct MarksixDrawRead {
+  std::optional<ComingDraw> coming;  // nothing: the service lists no coming draw
+  SourceRead drawn;                  // the drawn ones it lists; drawn.failure says why the read failed
+  bool failed() const { return drawn.failed(); }
+};
+
+// Reads one answer {"data":{"timeOffset":{...},"lotteryDraws":[...]}}: the
+// earliest coming draw and the drawn ones (checked as ParseHongKongResults
+// checks them). An error list, a text of another shape, or a coming draw
+// whose period, drawDate or closeDate cannot be read is a failure; a list
+// without a coming draw is no failure (no next draw is known).
+MarksixDrawRead ParseMarksixDraw(std::string_view body);
+
+// Asks the service for the coming draw: one request, bounded in size and
+// time by `settings`.
+MarksixDrawRead ReadHongKongNextDraw(std::string_view address, const SourceSettings& settings,
+                                     std::stop_token stop = {});
 
 }  // namespace stellix

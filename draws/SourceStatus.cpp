@@ -4,11 +4,17 @@
 
 #include <algorithm>
 
+#include "draws/DrawDate.h"
+#include "net/HttpFetch.h"
+
 namespace stellix {
 
 namespace {
 
 constexpr std::size_t kLongestText = 300;
+// A status list of three kinds is well under a kilobyte.
+constexpr std::size_t kStatusMaxBytes = 64 * 1024;
+constexpr int kStatusTimeoutSeconds = 5;
 
 // A field's text cut to kLongestText bytes at a character boundary; "" when
 // the field is missing or not a text.
@@ -37,6 +43,29 @@ bool FlagField(const nlohmann::json& object, const char* name) {
   return found != object.end() && found->is_boolean() && found->get<bool>();
 }
 
+bool SevenDigits(const std::string& text) {
+  return text.size() == 7 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool ClockTime(const std::string& text) {
+  return text.size() == 5 && text[2] == ':' && text[0] >= '0' && text[0] <= '2' && text[1] >= '0' &&
+         text[1] <= '9' && (text[0] < '2' || text[1] <= '3') && text[3] >= '0' && text[3] <= '5' && text[4] >= '0' &&
+         text[4] <= '9';
+}
+
+// The coming draw's fields when every one is what it says, else none.
+void ReadComingDraw(const nlohmann::json& object, SourceStatus& status) {
+  std::string period = TextField(object, "next_period");
+  std::string date = TextField(object, "next_date");
+  std::string closeDate = TextField(object, "next_close_date");
+  std::string closeTime = TextField(object, "next_close_time");
+  if (!SevenDigits(period) || !ParseDrawDate(date) || !ParseDrawDate(closeDate) || !ClockTime(closeTime)) return;
+  status.nextPeriod = std::move(period);
+  status.nextDate = std::move(date);
+  status.nextCloseDate = std::move(closeDate);
+  status.nextCloseTime = std::move(closeTime);
+}
+
 }  // namespace
 
 std::string SourceStatusJson(const std::vector<SourceStatus>& statuses) {
@@ -57,6 +86,10 @@ std::string SourceStatusJson(const std::vector<SourceStatus>& statuses) {
     kind["reading"] = status.reading;
     kind["requests_done"] = status.requestsDone;
     kind["requests_planned"] = status.requestsPlanned;
+    kind["next_period"] = status.nextPeriod;
+    kind["next_date"] = status.nextDate;
+    kind["next_close_date"] = status.nextCloseDate;
+    kind["next_close_time"] = status.nextCloseTime;
     kinds.push_back(std::move(kind));
   }
   nlohmann::ordered_json answer;
@@ -65,8 +98,7 @@ std::string SourceStatusJson(const std::vector<SourceStatus>& statuses) {
 }
 
 std::optional<std::vector<SourceStatus>> ParseSourceStatusJson(std::string_view text) {
-  // A status list of three kinds is well under a kilobyte.
-  if (text.size() > 64 * 1024) return std::nullopt;
+  if (text.size() > kStatusMaxBytes) return std::nullopt;
   const nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
   if (answer.is_discarded() || !answer.is_object()) return std::nullopt;
   const auto kinds = answer.find("kinds");
@@ -91,9 +123,23 @@ std::optional<std::vector<SourceStatus>> ParseSourceStatusJson(std::string_view 
     status.reading = FlagField(object, "reading");
     status.requestsDone = NumberField<int>(object, "requests_done");
     status.requestsPlanned = NumberField<int>(object, "requests_planned");
+    ReadComingDraw(object, status);
     statuses.push_back(std::move(status));
   }
   return statuses;
+}
+
+std::optional<std::vector<SourceStatus>> FetchSourceStatus(const std::string& serverBase, std::stop_token stop) {
+  std::string url = serverBase;
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  url += kSourceStatusPath;
+  FetchRequest request;
+  request.url = url;
+  request.timeoutSeconds = kStatusTimeoutSeconds;
+  request.maxBodyBytes = kStatusMaxBytes;
+  const FetchResult result = Fetch(request, stop);
+  if (result.outcome != FetchOutcome::Completed || result.status != 200) return std::nullopt;
+  return ParseSourceStatusJson(result.body);
 }
 
 std::string AgoText(std::int64_t thenUnixSeconds, std::chrono::system_clock::time_point now) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,12 @@ struct SourceStatus {
   bool reading = false;       // an update is under way
   int requestsDone = 0;       // its progress
   int requestsPlanned = 0;
+  // The coming draw the source last named (Hong Kong); all "" when the last
+  // read failed or named none.
+  std::string nextPeriod;     // "2026135"
+  std::string nextDate;       // "YYYY-MM-DD"
+  std::string nextCloseDate;  // the close of sales, "YYYY-MM-DD" and "HH:MM", as the source gave it
+  std::string nextCloseTime;
 };
 
 // {"kinds":[{...}, ...]}: one object per kind, every field above.
@@ -40,8 +47,13 @@ std::string SourceStatusJson(const std::vector<SourceStatus>& statuses);
 
 // The statuses of an answer; nothing when it is not such a JSON text (a
 // server without the route answers 404 or a page of its own). Texts are
-// cut to a sane length, so a hostile answer cannot flood the status bar.
+// cut to a sane length, so a hostile answer cannot flood the status bar; a
+// coming draw whose fields are not a period, dates and a time is dropped.
 std::optional<std::vector<SourceStatus>> ParseSourceStatusJson(std::string_view text);
+
+// Reads the status list of the data server at `serverBase` (bounded in size
+// and time); nothing when the server does not answer with one.
+std::optional<std::vector<SourceStatus>> FetchSourceStatus(const std::string& serverBase, std::stop_token stop = {});
 
 // The status bar's words for one kind, e.g.
 // "香港六合彩：4390 期，最新 2026134 期（12-12 官方数据，5 分钟前更新）".

@@ -63,6 +63,7 @@ void FollowLoop::UpdateKind(LotteryKind kind, std::stop_token stop) {
   served.UpdateFollowState(state);
   // The served draws follow the file at once, not at the next request.
   served.Current();
+  if (kind == LotteryKind::HongKong) ReadComingDraw(served, report, stop);
 
   const std::string kindText(LotteryKindText(kind));
   if (!report.failure.empty()) {
@@ -74,6 +75,26 @@ void FollowLoop::UpdateKind(LotteryKind kind, std::stop_token stop) {
   for (const std::string& refused : report.refused) {
     std::cerr << "stellix-feedd: " << kindText << " refused " << refused << "\n";
   }
+}
+
+void FollowLoop::ReadComingDraw(ServedKind& served, const DrawUpdateReport& update, std::stop_token stop) {
+  // A source that just failed is not asked again in the same round; what it
+  // named before is not served as if it were still known.
+  if (update.failed()) {
+    served.SetComingDraw(std::nullopt);
+    return;
+  }
+  if (update.requests > 0 && !PauseBeforeNextRequest(settings_.update.pause, stop)) return;
+  SourceSettings source;
+  source.pause = settings_.update.pause;
+  source.timeoutSeconds = settings_.update.timeoutSeconds;
+  const MarksixDrawRead read = ReadHongKongNextDraw(settings_.update.hongKongAddress, source, stop);
+  if (read.failed()) {
+    served.SetComingDraw(std::nullopt);
+    std::cerr << "stellix-feedd: the coming Hong Kong draw was not read: " << read.drawn.failure << "\n";
+    return;
+  }
+  served.SetComingDraw(read.coming);
 }
 
 }  // namespace stellix::feedd

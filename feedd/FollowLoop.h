@@ -4,7 +4,8 @@
 // source through the draw store (the same update `stellix-cli update` runs),
 // and the served draws follow the file at once. The state of each source
 // (its last answer, its failure, a read under way) is kept beside the
-// served draws for the status route.
+// served draws for the status route, with the coming Hong Kong draw that
+// each round reads after its update.
 
 #include <chrono>
 #include <condition_variable>
@@ -36,6 +37,8 @@ class FollowLoop {
  private:
   void Run(std::stop_token stop);
   void UpdateKind(LotteryKind kind, std::stop_token stop);
+  // Reads the coming Hong Kong draw after the round's update of the file.
+  void ReadComingDraw(ServedKind& served, const DrawUpdateReport& update, std::stop_token stop);
 
   ServedDraws& served_;
   FollowSettings settings_;

@@ -76,6 +76,11 @@ void ServedKind::UpdateFollowState(const FollowState& state) {
   follow_ = state;
 }
 
+void ServedKind::SetComingDraw(std::optional<ComingDraw> coming) {
+  std::lock_guard lock(mutex_);
+  coming_ = std::move(coming);
+}
+
 SourceStatus ServedKind::Status() {
   const std::shared_ptr<const KindFeed> feed = Current();
   std::lock_guard lock(mutex_);
@@ -96,6 +101,12 @@ SourceStatus ServedKind::Status() {
   status.reading = follow_.reading;
   status.requestsDone = follow_.requestsDone;
   status.requestsPlanned = follow_.requestsPlanned;
+  if (coming_) {
+    status.nextPeriod = coming_->period;
+    status.nextDate = coming_->date;
+    status.nextCloseDate = coming_->closeDate;
+    status.nextCloseTime = coming_->closeTime;
+  }
   return status;
 }
 

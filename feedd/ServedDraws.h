@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "domain/LotteryKind.h"
 #include "draws/FeedWriter.h"
+#include "draws/HongKongResults.h"
 #include "draws/SourceStatus.h"
 
 namespace stellix::feedd {
@@ -56,6 +58,9 @@ class ServedKind {
 
   void SetFollowing(std::string address);
   void UpdateFollowState(const FollowState& state);
+  // The coming draw the source last named; nothing after a failed read or
+  // one that named none.
+  void SetComingDraw(std::optional<ComingDraw> coming);
   SourceStatus Status();
 
  private:
@@ -79,6 +84,7 @@ class ServedKind {
   std::shared_ptr<const KindFeed> feed_;
   bool following_ = false;
   FollowState follow_;
+  std::optional<ComingDraw> coming_;
 };
 
 // The three kinds, in the order of kLotteryKinds.

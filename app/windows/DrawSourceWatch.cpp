@@ -1,12 +1,13 @@
 #include "app/windows/DrawSourceWatch.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
 
 #include "app/ProgramCore.h"
 #include "app/windows/MainWindow.h"
-#include "net/HttpFetch.h"
+#include "draws/NextDraw.h"
 #include "ui/StatusSections.h"
 
 namespace stellix {
@@ -14,7 +15,6 @@ namespace stellix {
 namespace {
 
 constexpr auto kNewDrawShownFor = std::chrono::minutes(10);
-constexpr int kStatusTimeoutSeconds = 5;
 
 QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -23,6 +23,27 @@ QString Text(const std::string& text) { return QString::fromUtf8(text.data(), st
 bool IsNewerPeriod(const std::string& candidate, const std::string& than) {
   if (candidate.size() != than.size()) return candidate.size() > than.size();
   return candidate > than;
+}
+
+// Sets the draw line, its font made smaller (to at most three quarters of
+// the page's) until the whole line fits the strip above the grid; the
+// tooltip holds it whole in any case. Fonts given in pixels shrink by
+// pixels, those in points by points.
+void ShowDrawLine(QLabel& label, const QString& line) {
+  QFont font = label.parentWidget() != nullptr ? label.parentWidget()->font() : label.font();
+  const bool inPixels = font.pointSizeF() <= 0;
+  const double full = inPixels ? font.pixelSize() : font.pointSizeF();
+  for (double size = full; size > full * 0.75 && QFontMetrics(font).horizontalAdvance(line) > label.width();) {
+    size -= inPixels ? 1.0 : 0.5;
+    if (inPixels) {
+      font.setPixelSize(static_cast<int>(size));
+    } else {
+      font.setPointSizeF(size);
+    }
+  }
+  label.setFont(font);
+  label.setText(line);
+  label.setToolTip(line);
 }
 
 }  // namespace
@@ -37,25 +58,17 @@ DrawSourceWatch::DrawSourceWatch(MainWindow& window, ProgramCore& core, std::str
   timer_.setInterval(static_cast<int>(kPollEvery.count()));
   connect(&timer_, &QTimer::timeout, this, &DrawSourceWatch::Poll);
   timer_.start();
+  // A load (a kind chosen) reads at once, so the draw line names the kind
+  // now shown without waiting for the next tick.
+  connect(&window_, &MainWindow::loadFinished, this, &DrawSourceWatch::Poll);
   // The first read at once, so the section fills while the welcome window shows.
   QTimer::singleShot(0, this, &DrawSourceWatch::Poll);
 }
 
 void DrawSourceWatch::Poll() {
   if (road_.Busy() || server_.empty()) return;
-  std::string url = server_;
-  while (!url.empty() && url.back() == '/') url.pop_back();
-  url += kSourceStatusPath;
   road_.Run<std::optional<std::vector<SourceStatus>>>(
-      [url](std::stop_token stop) -> std::optional<std::vector<SourceStatus>> {
-        FetchRequest request;
-        request.url = url;
-        request.timeoutSeconds = kStatusTimeoutSeconds;
-        request.maxBodyBytes = 64 * 1024;
-        const FetchResult result = Fetch(request, stop);
-        if (result.outcome != FetchOutcome::Completed || result.status != 200) return std::nullopt;
-        return ParseSourceStatusJson(result.body);
-      },
+      [server = server_](std::stop_token stop) { return FetchSourceStatus(server, stop); },
       [this](std::optional<std::vector<SourceStatus>> statuses) {
         if (statuses) Show(*statuses);
       });
@@ -80,8 +93,10 @@ void DrawSourceWatch::MarkSample(bool sample) {
 
 void DrawSourceWatch::Show(const std::vector<SourceStatus>& statuses) {
   const SourceStatus* status = StatusOfShownKind(statuses);
+  auto* drawLine = window_.findChild<QLabel*>(QStringLiteral("开奖信息标签"));
   if (status == nullptr) {
     section_.clear();
+    if (drawLine != nullptr) drawLine->clear();
     return;
   }
   MarkSample(status->sample);
@@ -102,6 +117,7 @@ void DrawSourceWatch::Show(const std::vector<SourceStatus>& statuses) {
     text = newDrawText_ + QStringLiteral("；") + text;
   }
   section_.setText(text);
+  if (drawLine != nullptr) ShowDrawLine(*drawLine, Text(DrawLineText(*status, std::chrono::system_clock::now())));
   emit statusShown();
 }
 

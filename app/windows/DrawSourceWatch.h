@@ -6,7 +6,9 @@
 // than the grid, the kind's draws are loaded again (the plans, favourites
 // and pages stay as they are) and the section names the new draw
 // ("新开奖：2026135 期 特码 45"). While the served draws are the made-up
-// sample history, the draw page's tab says "示例数据".
+// sample history, the draw page's tab says "示例数据". The same read fills
+// the draw page's line above the grid: the newest draw with its day,
+// special number, zodiac and colour, and the next draw when it is known.
 
 #include <QObject>
 #include <QString>

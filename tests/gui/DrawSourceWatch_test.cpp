@@ -2,7 +2,9 @@
 // program's own data server: it names the shown kind's source and
 // freshness, a draw that reaches the server's file is loaded by itself and
 // named ("新开奖：… 特码 …") without touching the plan and favourite lists,
-// and the sample history is marked on the draw page's tab.
+// and the sample history is marked on the draw page's tab. The draw line
+// above the grid shows the newest draw and the next one a (fake) data
+// server names, and the newest draw alone when it names none.
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -12,8 +14,10 @@
 #include "app/windows/DrawSourceWatch.h"
 #include "app/windows/MainWindow.h"
 #include "draws/DrawStore.h"
+#include "storage/Database.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/OwnServerWindow.h"
+#include "support/LocalHttpServer.h"
 #include "support/TempFolder.h"
 
 using namespace stellix;
@@ -94,6 +98,52 @@ class DrawSourceWatchTest : public QObject {
     watch_->Poll();
     QVERIFY(WaitUntil([&] { return shown.count() > 0; }));
     QCOMPARE(loaded.count(), 1);
+  }
+
+  void theDrawLineShowsTheNextDrawFromAFakeServer() {
+    // A data server that answers only its source status, as set here.
+    SourceStatus hongKong;
+    hongKong.kind = LotteryKind::HongKong;
+    hongKong.draws = 3;
+    hongKong.newest = "2026134";
+    hongKong.newestDate = "2026-12-12";
+    hongKong.newestSpecial = 45;
+    hongKong.nextPeriod = "2026135";
+    hongKong.nextDate = "2026-12-15";
+    hongKong.nextCloseDate = "2026-12-15";
+    hongKong.nextCloseTime = "21:15";
+    std::mutex mutex;
+    std::string answer = SourceStatusJson({hongKong});
+    test::LocalHttpServer fake;
+    fake.server().Get(std::string(kSourceStatusPath), [&](const httplib::Request&, httplib::Response& response) {
+      std::lock_guard lock(mutex);
+      response.set_content(answer, "application/json");
+    });
+    fake.Start();
+
+    folder_ = std::make_unique<test::TempFolder>();
+    auto opened = Database::Open(folder_->path() / "6h.ini");
+    QVERIFY2(opened, opened.error.c_str());
+    core_ = std::make_unique<ProgramCore>(std::move(opened.database), LoadSource{fake.Base()});
+    core_->SetKindText("香港六合彩");
+    window_ = std::make_unique<MainWindow>(*core_);
+    watch_ = new DrawSourceWatch(*window_, *core_, fake.Base());
+    auto* line = test::Find<QLabel>(*window_, "开奖信息标签");
+    QVERIFY(WaitUntil([&] { return !line->text().isEmpty(); }));
+    QCOMPARE(line->text(),
+             QStringLiteral("最新 2026134 期 12-12（六）特码 45 狗 红波；下期：2026-12-15（二）21:15 截止"));
+
+    // The server read no coming draw: the newest draw alone.
+    hongKong.nextPeriod = hongKong.nextDate = hongKong.nextCloseDate = hongKong.nextCloseTime = "";
+    {
+      std::lock_guard lock(mutex);
+      answer = SourceStatusJson({hongKong});
+    }
+    watch_->Poll();
+    QVERIFY(WaitUntil([&] { return !line->text().contains(QStringLiteral("下期")); }));
+    QCOMPARE(line->text(), QStringLiteral("最新 2026134 期 12-12（六）特码 45 狗 红波"));
+    window_.reset();
+    core_.reset();
   }
 
   void theSampleHistoryIsMarkedWhereTheDrawsShow() {

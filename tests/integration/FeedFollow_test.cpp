@@ -2,7 +2,9 @@
 // fresh data folder fills from them, the served feeds and the status route
 // follow the files at once, a new draw arrives by itself, a failing source
 // leaves the file as it was and says so, and a draw file written by another
-// program (an import) is served without a restart.
+// program (an import) is served without a restart. The coming Hong Kong
+// draw the source names is served in the status route and printed by
+// `stellix-cli next`; a failed read serves none.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +18,8 @@
 #include "draws/DrawStore.h"
 #include "draws/SourceStatus.h"
 #include "net/HttpFetch.h"
+#include "draws/NextDraw.h"
+#include "support/CliRun.h"
 #include "support/WholeFile.h"
 #include "support/FakeDrawSources.h"
 #include "support/FeeddProcess.h"
@@ -156,6 +160,71 @@ TEST_F(FeedFollow, NewDrawArrivesAndFailingSourceLeavesTheFile) {
   ASSERT_TRUE(statuses);
   EXPECT_EQ((*statuses)[1].draws, macauDraws_.size());
   EXPECT_NE(SourceStatusText((*statuses)[1], system_clock::now()).find("更新失败"), std::string::npos);
+}
+
+TEST_F(FeedFollow, TheComingDrawIsServedAndPrintedAndAFailedReadServesNone) {
+  const std::string coming = std::to_string(std::stoi(hongKongDraws_.front().period) + 1);
+  const std::string comingDate = FormatDrawDate(year_month_day(sys_days(LocalToday()) + days(2)));
+  hongKong_.AddComingDraw(coming, comingDate);
+  const auto server = StartServer();
+  ASSERT_TRUE(server->ok());
+  ASSERT_TRUE(test::PollUntil(
+      [&] {
+        const auto statuses = Statuses(*server);
+        return statuses && (*statuses)[0].nextPeriod == coming;
+      },
+      seconds(60)));
+
+  const auto next = [&](const char* lottery) {
+    const test::CliResult run = test::RunCli({"next", "--lottery", lottery, "--server", server->Base()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return nlohmann::json::parse(run.out);
+  };
+  const FeedDraw& newest = hongKongDraws_.front();
+  const nlohmann::json hk = next("hk");
+  EXPECT_EQ(hk["lottery"], "hk");
+  EXPECT_EQ(hk["sample"], false);
+  EXPECT_EQ(hk["newest"]["period"], newest.period);
+  EXPECT_EQ(hk["newest"]["date"], newest.date);
+  EXPECT_EQ(hk["newest"]["weekday"], ChineseWeekday(*ParseDrawDate(newest.date)));
+  EXPECT_EQ(hk["newest"]["special"], newest.numbers[6]);
+  const std::optional<DrawFacts> facts = DrawFactsOf(newest.period, newest.date, newest.numbers[6]);
+  ASSERT_TRUE(facts);
+  EXPECT_EQ(hk["newest"]["zodiac"], facts->zodiac);
+  EXPECT_EQ(hk["newest"]["colour"], facts->colour);
+  EXPECT_EQ(hk["next"]["period"], coming);
+  EXPECT_EQ(hk["next"]["date"], comingDate);
+  EXPECT_EQ(hk["next"]["weekday"], ChineseWeekday(*ParseDrawDate(comingDate)));
+  EXPECT_EQ(hk["next"]["close"], comingDate + " 21:15");
+  EXPECT_TRUE(hk["next"]["draw_time"].is_null());
+
+  // The Macau kinds' next draw is their evening after the newest draw.
+  const nlohmann::json macau = next("macau");
+  EXPECT_EQ(macau["newest"]["period"], macauDraws_.front().period);
+  EXPECT_TRUE(macau["next"]["period"].is_null());
+  EXPECT_GT(macau["next"]["date"].get<std::string>(), macauDraws_.front().date);
+  EXPECT_EQ(macau["next"]["draw_time"], "22:32");
+  EXPECT_TRUE(macau["next"]["close"].is_null());
+
+  // A source that fails: the coming draw is no longer served, the newest
+  // draw still is.
+  hongKong_.AnswerFrom(hongKong_.Requests() + 1, test::FakeAnswer::ErrorList);
+  ASSERT_TRUE(test::PollUntil(
+      [&] {
+        const auto statuses = Statuses(*server);
+        return statuses && (*statuses)[0].nextPeriod.empty();
+      },
+      seconds(30)));
+  const nlohmann::json failed = next("hk");
+  EXPECT_EQ(failed["newest"]["period"], newest.period);
+  EXPECT_TRUE(failed["next"].is_null()) << failed.dump();
+}
+
+TEST(NextCli, AServerWithoutStatusIsAFailure) {
+  const test::CliResult run = test::RunCli({"next", "--lottery", "hk", "--server", "http://127.0.0.1:9"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no source status"), std::string::npos) << run.err;
+  EXPECT_EQ(test::RunCli({"next", "--lottery", "mars", "--server", "http://127.0.0.1:9"}).status, 2);
 }
 
 TEST(FeedServedFiles, FileWrittenByAnotherProgramIsServedWithoutRestart) {

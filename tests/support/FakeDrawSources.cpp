@@ -171,6 +171,24 @@ const std::string& WhitelistedMarksixResultQuery() {
   return query;
 }
 
+const std::string& WhitelistedMarksixDrawQuery() {
+  // The fragment is the one of the results query, then the operation.
+  static const std::string query = [] {
+    const std::string& results = WhitelistedMarksixResultQuery();
+    return results.substr(0, results.find("query marksixResult(")) +
+           "query marksixDraw {\n"
+           "  timeOffset {\n"
+           "    m6\n"
+           "    ts\n"
+           "  }\n"
+           "  lotteryDraws {\n"
+           "    ...lotteryDrawsFragment\n"
+           "  }\n"
+           "}";
+  }();
+  return query;
+}
+
 // ---------------------------------------------------------------- Hong Kong
 
 FakeHongKongResults::FakeHongKongResults(const std::vector<FeedDraw>& history) {
@@ -271,6 +289,10 @@ void FakeHongKongResults::Answer(const httplib::Request& request, httplib::Respo
     return errorList(400, "BAD_HEADERS");
   }
   const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+  if (!body.is_discarded() && body.is_object() && body.value("operationName", "") == "marksixDraw") {
+    if (fault != FakeAnswer::Draws) return AnswerBadly(fault, server_, response, 400, R"({"errors":[{"message":"BAD"}]})");
+    return AnswerMarksixDraw(body, response);
+  }
   if (body.is_discarded() || !body.is_object() || body.value("operationName", "") != "marksixResult" ||
       !body.contains("query") || !body["query"].is_string()) {
     return errorList(400, "BAD_REQUEST");
@@ -307,6 +329,34 @@ void FakeHongKongResults::Answer(const httplib::Request& request, httplib::Respo
     }
   }
   response.set_content(nlohmann::json{{"data", {{"lotteryDraws", list}}}}.dump(), "application/json");
+}
+
+void FakeHongKongResults::AnswerMarksixDraw(const nlohmann::json& body, httplib::Response& response) {
+  const auto errorList = [&response](int status, const std::string& message) {
+    response.status = status;
+    response.set_content(nlohmann::json{{"errors", {{{"message", message}}}}}.dump(), "application/json");
+  };
+  if (!body.contains("query") || !body["query"].is_string()) return errorList(400, "BAD_REQUEST");
+  if (body["query"].get<std::string>() != WhitelistedMarksixDrawQuery()) return errorList(200, "WHITELIST_ERROR");
+  // The operation takes no variables: none, or an empty object.
+  if (body.contains("variables") && body["variables"] != nlohmann::json::object()) {
+    return errorList(400, "BAD_VARIABLES");
+  }
+  nlohmann::json list = nlohmann::json::array();
+  {
+    std::lock_guard lock(mutex_);
+    std::size_t drawn = 0;
+    for (const nlohmann::json& draw : draws_) {
+      if (draw["status"] != "Result") {
+        list.push_back(draw);
+      } else if (drawn++ < kDrawnInMarksixDraw) {
+        list.push_back(draw);
+      }
+    }
+  }
+  const nlohmann::json timeOffset = {{"m6", 0}, {"ts", 1765630800000LL}};
+  response.set_content(nlohmann::json{{"data", {{"timeOffset", timeOffset}, {"lotteryDraws", list}}}}.dump(),
+                       "application/json");
 }
 
 // ---------------------------------------------------------------- Macau

@@ -5,7 +5,9 @@
 //    whitelisted query text (any other text: an error list with
 //    "WHITELIST_ERROR"), only with the expected headers, a range wider than
 //    92 days with an empty list, newest first, both id paddings ("2024001N",
-//    then "20251N" from 2025), a coming draw with its status not "Result".
+//    then "20251N" from 2025), a coming draw with its status not "Result";
+//    the operation marksixDraw (no variables) answers the coming draws and
+//    the newest drawn ones.
 //  - FakeMacauHistory: the community year pages of both Macau kinds,
 //    {"data":[{"expect","openCode","openTime"},...]} per year, newest first.
 // Both count their requests and can be told to answer badly from a given
@@ -70,6 +72,7 @@ enum class FakeAnswer {
 // The query text the fake service accepts, written out here on its own so
 // that the program's copy is checked against it, not against itself.
 const std::string& WhitelistedMarksixResultQuery();
+const std::string& WhitelistedMarksixDrawQuery();
 
 class FakeHongKongResults {
  public:
@@ -93,14 +96,18 @@ class FakeHongKongResults {
   void SetDraws(const std::vector<FeedDraw>& history);
   // Changes the served JSON object of one period (to break it, say).
   void EditDraw(const std::string& period, const std::function<void(nlohmann::json&)>& edit);
-  // Adds the coming draw: status "Defined", no result yet.
+  // Adds the coming draw: status "Defined", no result yet, sales closing
+  // at 21:15 of its day.
   void AddComingDraw(const std::string& period, const std::string& date);
+  // How many drawn ones marksixDraw lists after the coming ones.
+  static constexpr std::size_t kDrawnInMarksixDraw = 2;
 
   // One draw as the service writes it.
   static nlohmann::json DrawJson(const FeedDraw& draw, const std::string& status = "Result");
 
  private:
   void Answer(const httplib::Request& request, httplib::Response& response);
+  void AnswerMarksixDraw(const nlohmann::json& body, httplib::Response& response);
 
   mutable std::mutex mutex_;
   std::vector<nlohmann::json> draws_;  // newest first
