@@ -23,6 +23,7 @@
 #include "search/windows/FavouritesPage.h"
 #include "search/windows/SearchPage.h"
 #include "stats/windows/StatsTabs.h"
+#include "stats/windows/TrendPage.h"
 #include "stats/windows/BacktestPage.h"
 #include "ui/SponsorPanel.h"
 #include "ui/StatusSections.h"
@@ -66,6 +67,8 @@ MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
   loadStatus_ = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("读入状态"), 2);
   searchStatus_ = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("公式搜索状态"), 1);
   planStatus_ = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("方案搜索状态"), 1);
+  QLabel* trendStatus = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("走势图状态"), 1);
+  connect(&statsTabs->trendPage(), &TrendPage::statusChanged, trendStatus, &QLabel::setText);
   // The form's size is the default and the smallest; the window grows from
   // it, the right-hand tabs taking the width and both tab areas the height.
   setMinimumSize(kDefaultSize);

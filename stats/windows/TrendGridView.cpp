@@ -164,53 +164,93 @@ void TrendGridView::paintEvent(QPaintEvent* event) {
                   [this, trend](int row, int column) { return visualRect(trend->index(row, column)); });
 }
 
+namespace {
+
+int ColumnX(int column) { return column == 0 ? 0 : TrendGridView::kPeriodWidth + (column - 1) * TrendGridView::kItemWidth; }
+int ColumnWidth(int column) { return column == 0 ? TrendGridView::kPeriodWidth : TrendGridView::kItemWidth; }
+
+}  // namespace
+
+TrendPictureParts::TrendPictureParts(const TrendGridModel& model, const QAbstractItemDelegate& delegate,
+                                     int rowsPerPicture)
+    : model_(model), delegate_(delegate), rowsPerPicture_(std::max(rowsPerPicture, 1)) {
+  const TrendGrid* grid = model.grid();
+  if (grid == nullptr) return;
+  draws_ = static_cast<int>(grid->RowCount());
+  // An empty range still gives one part: the header and the summary rows.
+  count_ = std::max(1, (draws_ + rowsPerPicture_ - 1) / rowsPerPicture_);
+}
+
+void TrendPictureParts::Begin() {
+  first_ = done_ * rowsPerPicture_;
+  const int end = std::min(draws_, first_ + rowsPerPicture_);
+  const bool lastPart = end == draws_;
+  const int rows = (end - first_) + (lastPart ? TrendGridModel::kSummaryRows : 0);
+  const int h = TrendGridView::kRowHeight;
+  const int columns = model_.columnCount();
+  picture_ = QImage(ColumnX(columns), (rows + 1) * h, QImage::Format_RGB32);
+  picture_.fill(Qt::white);
+  QPainter painter(&picture_);
+  for (int column = 0; column < columns; ++column) {
+    const QRect header(ColumnX(column), 0, ColumnWidth(column), h);
+    painter.fillRect(header, QColor(235, 235, 235));
+    painter.drawText(header, Qt::AlignCenter, model_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+  }
+  next_ = first_;
+}
+
+bool TrendPictureParts::Paint(int rows) {
+  if (done_ >= count_) return false;
+  if (next_ < 0) Begin();
+  const int end = std::min(draws_, first_ + rowsPerPicture_);
+  const int lastRow = end == draws_ ? draws_ + TrendGridModel::kSummaryRows : end;
+  const int h = TrendGridView::kRowHeight;
+  const int columns = model_.columnCount();
+  QPainter painter(&picture_);
+  QStyleOptionViewItem option;
+  option.font = painter.font();
+  for (const int stop = std::min(lastRow, next_ + std::max(rows, 1)); next_ < stop; ++next_) {
+    for (int column = 0; column < columns; ++column) {
+      option.rect = QRect(ColumnX(column), (next_ - first_ + 1) * h, ColumnWidth(column), h);
+      delegate_.paint(&painter, option, model_.index(next_, column));
+    }
+  }
+  if (next_ < lastRow) return false;
+  painter.end();
+  Finish();
+  return true;
+}
+
+void TrendPictureParts::Finish() {
+  const int end = std::min(draws_, first_ + rowsPerPicture_);
+  const int h = TrendGridView::kRowHeight;
+  const int columns = model_.columnCount();
+  const int width = picture_.width();
+  QPainter painter(&picture_);
+  painter.setPen(kGridLine);
+  for (int column = 1; column <= columns; ++column)
+    painter.drawLine(ColumnX(column) - 1, 0, ColumnX(column) - 1, picture_.height());
+  for (int row = 1; row <= picture_.height() / h; ++row) painter.drawLine(0, row * h - 1, width, row * h - 1);
+  const int first = first_;
+  PaintTrendLines(painter, model_, delegate_, first_, end - 1, [first, h](int row, int column) {
+    return QRect(ColumnX(column), (row - first + 1) * h, ColumnWidth(column), h);
+  });
+}
+
+QImage TrendPictureParts::Take() {
+  ++done_;
+  next_ = -1;
+  return std::move(picture_);
+}
+
 std::vector<QImage> RenderTrendGrid(const TrendGridModel& model, const QAbstractItemDelegate& delegate,
                                     int rowsPerPicture) {
+  TrendPictureParts parts(model, delegate, rowsPerPicture);
   std::vector<QImage> pictures;
-  const TrendGrid* grid = model.grid();
-  if (grid == nullptr) return pictures;
-  const int draws = static_cast<int>(grid->RowCount());
-  const int columns = model.columnCount();
-  const int width = TrendGridView::kPeriodWidth + (columns - 1) * TrendGridView::kItemWidth;
-  const auto columnX = [](int column) {
-    return column == 0 ? 0 : TrendGridView::kPeriodWidth + (column - 1) * TrendGridView::kItemWidth;
-  };
-  const auto columnWidth = [](int column) {
-    return column == 0 ? TrendGridView::kPeriodWidth : TrendGridView::kItemWidth;
-  };
-  rowsPerPicture = std::max(rowsPerPicture, 1);
-  for (int first = 0; first < draws || (draws == 0 && pictures.empty()); first += rowsPerPicture) {
-    const int end = std::min(draws, first + rowsPerPicture);
-    const bool lastPart = end == draws;
-    const int rows = (end - first) + (lastPart ? TrendGridModel::kSummaryRows : 0);
-    const int h = TrendGridView::kRowHeight;
-    QImage picture(width, (rows + 1) * h, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    QStyleOptionViewItem option;
-    option.font = painter.font();
-    const auto cellRect = [&](int row, int column) {
-      return QRect(columnX(column), (row - first + 1) * h, columnWidth(column), h);
-    };
-    for (int column = 0; column < columns; ++column) {
-      const QRect header(columnX(column), 0, columnWidth(column), h);
-      painter.fillRect(header, QColor(235, 235, 235));
-      painter.drawText(header, Qt::AlignCenter, model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+  while (parts.Done() < parts.Count()) {
+    while (!parts.Paint(rowsPerPicture + TrendGridModel::kSummaryRows)) {
     }
-    const int lastRow = lastPart ? draws + TrendGridModel::kSummaryRows : end;
-    for (int row = first; row < lastRow; ++row) {
-      for (int column = 0; column < columns; ++column) {
-        option.rect = cellRect(row, column);
-        delegate.paint(&painter, option, model.index(row, column));
-      }
-    }
-    painter.setPen(kGridLine);
-    for (int column = 1; column <= columns; ++column)
-      painter.drawLine(columnX(column) - 1, 0, columnX(column) - 1, picture.height());
-    for (int row = 1; row <= rows + 1; ++row) painter.drawLine(0, row * h - 1, width, row * h - 1);
-    PaintTrendLines(painter, model, delegate, first, end - 1, cellRect);
-    painter.end();
-    pictures.push_back(std::move(picture));
+    pictures.push_back(parts.Take());
   }
   return pictures;
 }

@@ -60,7 +60,39 @@ class TrendGridView : public QTableView {
 // The whole grid as pictures: the header row, every draw row and the summary
 // rows, in parts of at most `rowsPerPicture` draw rows each (a picture of
 // every row of a long history at once would take hundreds of megabytes); the
-// summary rows close the last part.
+// summary rows close the last part. A part is painted a few rows at a time
+// (Paint), so the window thread that paints it stays free between the steps,
+// and only the part being painted is held.
+class TrendPictureParts {
+ public:
+  TrendPictureParts(const TrendGridModel& model, const QAbstractItemDelegate& delegate, int rowsPerPicture);
+
+  // The number of parts; none without a grid.
+  int Count() const { return count_; }
+  // Paints up to `rows` more rows of the current part; true once the part
+  // is whole, which Take then hands over (the next Paint starts the next
+  // part).
+  bool Paint(int rows);
+  QImage Take();
+  // Parts handed over so far.
+  int Done() const { return done_; }
+
+ private:
+  void Begin();
+  void Finish();
+
+  const TrendGridModel& model_;
+  const QAbstractItemDelegate& delegate_;
+  int rowsPerPicture_;
+  int draws_ = 0;
+  int count_ = 0;
+  int done_ = 0;
+  int first_ = 0;    // the first draw row of the current part
+  int next_ = -1;    // the next row to paint, -1 before the part began
+  QImage picture_;
+};
+
+// Every part at once (the tests' way to look at the parts).
 std::vector<QImage> RenderTrendGrid(const TrendGridModel& model, const QAbstractItemDelegate& delegate,
                                     int rowsPerPicture);
 

@@ -30,6 +30,7 @@ TrendPage::TrendPage(DrawHistory& history, QWidget* parent)
 
   connect(ui_->走势导出CSV按钮, &QPushButton::clicked, this, &TrendPage::ExportCsv);
   connect(ui_->走势保存图片按钮, &QPushButton::clicked, this, &TrendPage::SaveGridImage);
+  connect(&saveStep_, &QTimer::timeout, this, &TrendPage::SaveNextRows);
 }
 
 TrendPage::~TrendPage() = default;
@@ -49,6 +50,8 @@ void TrendPage::Refresh() {
 }
 
 void TrendPage::Show(std::shared_ptr<const TrendGrid> grid) {
+  // The parts being saved read the grid shown: a new one ends the saving.
+  if (saving_) StopSaving(QStringLiteral("走势图已更新，图片的保存已停止（已保存 %1 张）").arg(saving_->Done()));
   model_->SetGrid(std::move(grid));
   view_->LayOut();
   view_->scrollToBottom();
@@ -66,26 +69,55 @@ void TrendPage::ExportCsv() {
 }
 
 void TrendPage::SaveGridImage() {
+  if (saving_) {
+    StopSaving(QStringLiteral("走势图的图片已停止保存（已保存 %1 张）").arg(saving_->Done()));
+    return;
+  }
   if (Shown() == nullptr) return;
   const QString path =
       ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("走势图.png"), QStringLiteral("PNG (*.png)"),
                       QStringLiteral("png"));
   if (path.isEmpty()) return;
-  const std::vector<QImage> pictures = RenderTrendGrid(*model_, *view_->itemDelegate(), kRowsPerPicture);
-  if (pictures.empty()) {
+  auto parts = std::make_unique<TrendPictureParts>(*model_, *view_->itemDelegate(), kRowsPerPicture);
+  if (parts->Count() == 0) {
     // The grid was being computed afresh while the file was chosen.
     ui::ShowInfoMessage(this, QStringLiteral("走势图正在更新，请稍后再保存图片"));
     return;
   }
-  if (pictures.size() == 1) {
-    ui::SavePngOrSay(this, path, pictures.front());
+  saving_ = std::move(parts);
+  savePath_ = path;
+  ui_->走势保存图片按钮->setText(QStringLiteral("停止保存"));
+  emit statusChanged(QStringLiteral("正在保存走势图的图片 0/%1").arg(saving_->Count()));
+  saveStep_.start(0);
+}
+
+void TrendPage::SaveNextRows() {
+  if (!saving_ || !saving_->Paint(kRowsPerStep)) return;
+  const int count = saving_->Count();
+  const QImage picture = saving_->Take();
+  const int done = saving_->Done();
+  QString path = savePath_;
+  if (count > 1) {
+    const QFileInfo file(savePath_);
+    path = QStringLiteral("%1/%2-%3.png").arg(file.path(), file.completeBaseName()).arg(done);
+  }
+  if (!ui::SavePngOrSay(this, path, picture)) {
+    StopSaving(QStringLiteral("走势图的图片没有保存完（已保存 %1 张）").arg(done - 1));
     return;
   }
-  const QFileInfo file(path);
-  const QString stem = file.path() + QLatin1Char('/') + file.completeBaseName();
-  for (std::size_t i = 0; i < pictures.size(); ++i) {
-    if (!ui::SavePngOrSay(this, QStringLiteral("%1-%2.png").arg(stem).arg(i + 1), pictures[i])) return;
+  if (done == count) {
+    StopSaving(count == 1 ? QStringLiteral("走势图已保存为图片：%1").arg(path)
+                          : QStringLiteral("走势图已保存为 %1 张图片").arg(count));
+    return;
   }
+  emit statusChanged(QStringLiteral("正在保存走势图的图片 %1/%2").arg(done).arg(count));
+}
+
+void TrendPage::StopSaving(const QString& said) {
+  saveStep_.stop();
+  saving_.reset();
+  ui_->走势保存图片按钮->setText(QStringLiteral("保存图片"));
+  emit statusChanged(said);
 }
 
 }  // namespace stellix

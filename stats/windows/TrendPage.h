@@ -3,11 +3,15 @@
 // the newest N draws (oldest at the top, scrolled to the bottom when shown),
 // a model/view grid with a painting delegate, so it scrolls smoothly over
 // every draw of the history. 导出CSV writes the grid, 保存图片 a picture of
-// all its rows.
+// all its rows: a few rows at a time between the window's other events, one
+// part in memory at a time, with its progress said (statusChanged) and the
+// button, then "停止保存", stopping it.
 //
 // The grid is built on the page's worker road from a snapshot of the draw
 // history; Refresh() after every load, correction and kind switch.
 
+#include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -25,6 +29,7 @@ class DrawHistory;
 class StatPageInputs;
 class TrendGridModel;
 class TrendGridView;
+class TrendPictureParts;
 
 class TrendPage : public QWidget {
   Q_OBJECT
@@ -32,6 +37,8 @@ class TrendPage : public QWidget {
   // The most draw rows one saved picture holds; a longer range is saved as
   // NAME-1.png, NAME-2.png, ...
   static constexpr int kRowsPerPicture = 500;
+  // Rows painted in one step of the saving (a few tens of milliseconds).
+  static constexpr int kRowsPerStep = 20;
 
   TrendPage(DrawHistory& history, QWidget* parent = nullptr);
   ~TrendPage() override;
@@ -43,16 +50,21 @@ class TrendPage : public QWidget {
   TrendGridView& view() { return *view_; }
 
   void ExportCsv();
+  // Asks for the file and starts saving; while saving, stops it.
   void SaveGridImage();
+  bool Saving() const { return saving_ != nullptr; }
 
  signals:
   void refreshed();
+  void statusChanged(const QString& text);
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void Show(std::shared_ptr<const TrendGrid> grid);
+  void SaveNextRows();
+  void StopSaving(const QString& said);
 
   DrawHistory& history_;
   std::unique_ptr<Ui::TrendPage> ui_;
@@ -60,6 +72,9 @@ class TrendPage : public QWidget {
   TrendGridModel* model_;
   TrendGridView* view_;
   WorkerRoad road_{this};
+  std::unique_ptr<TrendPictureParts> saving_;
+  QString savePath_;
+  QTimer saveStep_;
 };
 
 }  // namespace stellix

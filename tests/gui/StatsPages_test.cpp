@@ -195,6 +195,7 @@ class StatsPagesTest : public QObject {
     // not only the rows in view.
     test::AnswerFileDialog(gridPng);
     QTest::mouseClick(Find<QPushButton>(Trend(), "走势保存图片按钮"), Qt::LeftButton);
+    QTRY_VERIFY(!Trend().Saving());
     const QImage grid(gridPng);
     QCOMPARE(grid.height(), (1 + 50 + TrendGridModel::kSummaryRows) * TrendGridView::kRowHeight);
     QCOMPARE(grid.width(), TrendGridView::kPeriodWidth + 49 * TrendGridView::kItemWidth);
@@ -207,6 +208,54 @@ class StatsPagesTest : public QObject {
     QCOMPARE(parts.size(), std::size_t{3});
     QCOMPARE(parts[0].height(), 21 * TrendGridView::kRowHeight);
     QCOMPARE(parts[2].height(), (1 + 10 + TrendGridModel::kSummaryRows) * TrendGridView::kRowHeight);
+  }
+
+  // A long grid is saved a few rows at a time: the window answers between
+  // the steps, the progress is said, the button stops it, and a new grid
+  // ends it; only the parts finished were written.
+  void SavingALongGridIsStepwiseAndCanBeStopped() {
+    QVERIFY(ChooseTrend(QStringLiteral("0"), StatItemKind::Special));  // 0: every draw
+    const int draws = static_cast<int>(Trend().Shown()->RowCount());
+    const int parts = (draws + TrendPage::kRowsPerPicture - 1) / TrendPage::kRowsPerPicture;
+    QVERIFY(parts >= 3);
+    const QString partName = folder_->filePath(QStringLiteral("whole-%1.png"));
+    const QString png = folder_->filePath(QStringLiteral("whole.png"));
+    QSignalSpy spy(&Trend(), &TrendPage::statusChanged);
+    const auto said = [&spy] {
+      QStringList texts;
+      for (const QList<QVariant>& arguments : spy) texts << arguments.at(0).toString();
+      return texts;
+    };
+    auto* button = Find<QPushButton>(Trend(), "走势保存图片按钮");
+    test::AnswerFileDialog(png);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(Trend().Saving());
+    QCOMPARE(button->text(), QStringLiteral("停止保存"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(partName.arg(1)), 30000);
+    QTest::mouseClick(button, Qt::LeftButton);  // stop
+    QVERIFY(!Trend().Saving());
+    QCOMPARE(button->text(), QStringLiteral("保存图片"));
+    QVERIFY(!QFile::exists(partName.arg(parts)));
+    QVERIFY2(said().size() >= 2 && said().front() == QStringLiteral("正在保存走势图的图片 0/%1").arg(parts),
+             qPrintable(said().join('|')));
+    QVERIFY2(said().back().startsWith(QStringLiteral("走势图的图片已停止保存")), qPrintable(said().back()));
+
+    // Saved to the end: every part, the last with the summary rows.
+    test::AnswerFileDialog(png);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!Trend().Saving(), 120000);
+    QCOMPARE(said().back(), QStringLiteral("走势图已保存为 %1 张图片").arg(parts));
+    const QImage last(partName.arg(parts));
+    QCOMPARE(last.height(), (1 + (draws - (parts - 1) * TrendPage::kRowsPerPicture) + TrendGridModel::kSummaryRows) *
+                                TrendGridView::kRowHeight);
+
+    // A new grid while saving ends the saving.
+    test::AnswerFileDialog(png);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(Trend().Saving());
+    QVERIFY(ChooseTrend(QStringLiteral("50"), StatItemKind::Zodiac));
+    QVERIFY(!Trend().Saving());
+    QVERIFY2(said().back().startsWith(QStringLiteral("走势图已更新")), qPrintable(said().back()));
   }
 
   void AFileThatCannotBeWrittenChangesNothing() {
