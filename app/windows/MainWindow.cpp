@@ -67,8 +67,14 @@ MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
   loadStatus_ = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("读入状态"), 2);
   searchStatus_ = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("公式搜索状态"), 1);
   planStatus_ = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("方案搜索状态"), 1);
+  // Shown only while it has something to say: an empty section would take
+  // its share of the width from the load's status.
   QLabel* trendStatus = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("走势图状态"), 1);
-  connect(&statsTabs->trendPage(), &TrendPage::statusChanged, trendStatus, &QLabel::setText);
+  trendStatus->hide();
+  connect(&statsTabs->trendPage(), &TrendPage::statusChanged, trendStatus, [trendStatus](const QString& text) {
+    trendStatus->setText(text);
+    trendStatus->setVisible(!text.isEmpty());
+  });
   // The form's size is the default and the smallest; the window grows from
   // it, the right-hand tabs taking the width and both tab areas the height.
   setMinimumSize(kDefaultSize);
