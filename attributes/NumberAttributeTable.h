@@ -47,8 +47,6 @@ class NumberAttributeTable {
   // Label captions: "鼠：" + list, "金：" + list.
   std::string ZodiacLabelCaption(int signIndex) const;
   std::string ElementLabelCaption(int elementIndex) const;
-  // Sign name of row 2, column c (1..12) of the year grid.
-  std::string_view GridSign(int column) const { return grid[2][column].text; }
 
   // Precomputed for predictions: numbers (1..49) of each zodiac list in
   // list order, and the distinct digits of the element lists (金 木 水 火 土

@@ -85,13 +85,6 @@ inline void AppendJson(std::string& out, const OneTextField& line) {
 }
 
 template <typename Json>
-std::string DumpJson(const Json& value) {
-  std::string out;
-  AppendJson(out, value);
-  return out;
-}
-
-template <typename Json>
 void PrintJsonLine(const Json& value) {
   thread_local std::string line;  // reused: a batch writes one line per input line
   line.clear();

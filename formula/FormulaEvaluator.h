@@ -39,7 +39,6 @@ class FormulaEvaluator {
   std::string Normalise(std::string_view formula, bool layout) {
     return layout ? LayOutFormula(formula) : NormaliseFormula(formula);
   }
-  std::string FormatTokens(std::string_view formula) { return LayOutFormula(formula); }
   static bool IsNotPlainNumber(std::string_view text) { return stellix::IsNotPlainNumber(text); }
   void Tokenise(std::string_view formula, TokenList& list) { TokeniseFormula(formula, list); }
   void Tokenise(std::string_view formula, TokenStore& store) { TokeniseFormula(formula, store); }

@@ -262,29 +262,4 @@ FetchResult PlainGet(std::string_view url, int timeoutSeconds, std::stop_token s
   return Finish(transfer, Perform(easy.handle, stop), easy.handle);
 }
 
-AsyncFetch::AsyncFetch(FetchRequest request, Completion onDone, CookieStore& cookies)
-    : worker_([request = std::move(request), onDone = std::move(onDone), &cookies](std::stop_token stop) {
-        FetchResult result;
-        try {
-          result = Fetch(request, stop, cookies);
-        } catch (const std::exception& e) {
-          result = FetchResult{};
-          result.error = e.what();
-        } catch (...) {
-          result = FetchResult{};
-          result.error = "unknown error";
-        }
-        try {
-          if (onDone) onDone(std::move(result));
-        } catch (...) {
-          // A completion that throws must not take the process down with it.
-        }
-      }) {}
-
-AsyncFetch::~AsyncFetch() = default;  // std::jthread requests stop and joins
-
-void AsyncFetch::Wait() {
-  if (worker_.joinable()) worker_.join();
-}
-
 }  // namespace stellix

@@ -3,18 +3,15 @@
 //
 // The request looks like the one the program has always sent (agent, the
 // completed header block, Referer, no cache) and the answer is the raw body
-// bytes: callers convert them from GBK themselves. A fetch never blocks the
-// caller's thread: AsyncFetch runs it on a worker and reports through a
-// callback; Fetch is the blocking form for workers and the command line.
-// A time-out or a cancellation ends the transfer inside libcurl; no thread
+// bytes: callers convert them from GBK themselves. Fetch blocks, so the
+// window's callers run it on their workers (the command line on its own
+// thread); the worker's stop token cancels the transfer. A time-out or a cancellation ends the transfer inside libcurl; no thread
 // is ever killed.
 
 #include <cstddef>
-#include <functional>
 #include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "net/CookieStore.h"
 #include "net/UrlParts.h"
@@ -76,28 +73,5 @@ FetchResult Fetch(const FetchRequest& request, std::stop_token stop = {},
 // the loader.
 FetchResult PlainGet(std::string_view url, int timeoutSeconds = 0, std::stop_token stop = {},
                      std::size_t maxBodyBytes = kMaxFetchBodyBytes);
-
-// One fetch on its own worker thread. The completion runs on that worker,
-// exactly once, after the transfer has ended (completed, failed, timed out
-// or cancelled). Whatever the fetch throws (memory running out, say) ends
-// it as Failed with the reason in `error`; nothing escapes the worker. An
-// exception thrown by the completion itself is dropped for the same reason. Destroying the object cancels the transfer
-// and waits for the worker; never destroy it from inside its own completion.
-class AsyncFetch {
- public:
-  using Completion = std::function<void(FetchResult)>;
-
-  AsyncFetch(FetchRequest request, Completion onDone, CookieStore& cookies = CookieStore::Process());
-  ~AsyncFetch();
-  AsyncFetch(const AsyncFetch&) = delete;
-  AsyncFetch& operator=(const AsyncFetch&) = delete;
-
-  void Cancel() { worker_.request_stop(); }
-  // Waits until the completion has run.
-  void Wait();
-
- private:
-  std::jthread worker_;
-};
 
 }  // namespace stellix

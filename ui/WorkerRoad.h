@@ -85,7 +85,6 @@ class WorkerRoad {
   void Wait();
   // A job was started and neither its end was delivered nor was it cancelled.
   bool Busy() const { return *busy_; }
-  RoadTicket Ticket() const { return state_->ticket.load(); }
 
  private:
   struct State {

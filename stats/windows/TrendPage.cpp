@@ -9,7 +9,6 @@
 #include "stats/windows/StatPageInputs.h"
 #include "stats/windows/TrendGridModel.h"
 #include "stats/windows/TrendGridView.h"
-#include "ui/InfoMessage.h"
 #include "ui/FileQuestion.h"
 #include "ui/FileWrite.h"
 #include "ui_TrendPage.h"
@@ -78,13 +77,9 @@ void TrendPage::SaveGridImage() {
       ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("走势图.png"), QStringLiteral("PNG (*.png)"),
                       QStringLiteral("png"));
   if (path.isEmpty()) return;
-  auto parts = std::make_unique<TrendPictureParts>(*model_, *view_->itemDelegate(), kRowsPerPicture);
-  if (parts->Count() == 0) {
-    // The grid was being computed afresh while the file was chosen.
-    ui::ShowInfoMessage(this, QStringLiteral("走势图正在更新，请稍后再保存图片"));
-    return;
-  }
-  saving_ = std::move(parts);
+  // A grid is shown (a new one replaces it, never clears it), so there is
+  // at least one part.
+  saving_ = std::make_unique<TrendPictureParts>(*model_, *view_->itemDelegate(), kRowsPerPicture);
   savePath_ = path;
   ui_->走势保存图片按钮->setText(QStringLiteral("停止保存"));
   emit statusChanged(QStringLiteral("正在保存走势图的图片 0/%1").arg(saving_->Count()));

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <future>
 #include <limits>
+#include <thread>
 
 #include "draws/DrawFeeds.h"
 #include "support/LocalHttpServer.h"
@@ -196,37 +197,22 @@ TEST_F(HttpFetchTest, PlainGetTimesOutToo) {
   EXPECT_TRUE(result.body.empty());
 }
 
-TEST_F(HttpFetchTest, AsyncFetchReportsOnItsWorkerAndCanBeCancelled) {
+// A worker's stop request mid-transfer (a load cancelled, the window
+// closing) ends the fetch at once as Cancelled, keeping nothing.
+TEST_F(HttpFetchTest, AStopRequestedMidTransferEndsItAsCancelled) {
   std::promise<FetchResult> done;
-  const auto caller = std::this_thread::get_id();
-  std::atomic<bool> ranOnWorker = false;
-  AsyncFetch fetch(
-      Request(server_.Base() + "/stall"),
-      [&](FetchResult result) {
-        ranOnWorker = std::this_thread::get_id() != caller;
-        done.set_value(std::move(result));
-      },
-      cookies_);
+  std::jthread worker(
+      [&](std::stop_token stop) { done.set_value(Fetch(Request(server_.Base() + "/stall"), stop, cookies_)); });
   // The transfer is under way: the server has sent part of the body and stalls.
   ASSERT_TRUE(server_.WaitForABlockedHandler(5s));
   const auto start = std::chrono::steady_clock::now();
-  fetch.Cancel();
+  worker.request_stop();
   auto future = done.get_future();
   ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
   const FetchResult result = future.get();
   EXPECT_EQ(result.outcome, FetchOutcome::Cancelled);
   EXPECT_TRUE(result.body.empty());
-  EXPECT_TRUE(ranOnWorker);
-}
-
-TEST_F(HttpFetchTest, AsyncFetchCompletes) {
-  std::promise<FetchResult> done;
-  AsyncFetch fetch(
-      Request(server_.Base() + "/echo"), [&](FetchResult result) { done.set_value(std::move(result)); }, cookies_);
-  auto future = done.get_future();
-  ASSERT_EQ(future.wait_for(10s), std::future_status::ready);
-  EXPECT_EQ(future.get().body, "answer:/echo");
 }
 
 TEST_F(HttpFetchTest, ABodyPastTheCapEndsTheTransferAndKeepsNothing) {
