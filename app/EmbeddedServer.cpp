@@ -84,8 +84,9 @@ bool EmbeddedServer::Restart(std::string& error) {
 bool EmbeddedServer::Launch(int port, std::string& error) {
   // Everything the child needs is built before fork: between fork and exec
   // only async-signal-safe calls are made.
-  std::vector<std::string> arguments = {setup_.program.string(), "--bind",     "127.0.0.1", "--port",
-                                        std::to_string(port),    "--data-dir", setup_.dataFolder.string()};
+  std::vector<std::string> arguments = {
+      setup_.program.string(),   "--bind", "127.0.0.1", "--port", std::to_string(port), "--data-dir",
+      setup_.dataFolder.string()};
   if (setup_.follow) arguments.emplace_back("--follow");
   arguments.insert(arguments.end(), setup_.extraArguments.begin(), setup_.extraArguments.end());
   std::vector<char*> argv;

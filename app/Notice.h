@@ -76,5 +76,4 @@ std::string ConnectionTimedOutText(int timeoutSeconds);
 NoticeDecision ConnectToDataServer(std::string_view server, std::string_view versionCaption = kVersionCaption,
                                    std::stop_token stop = {}, int timeoutSeconds = kConnectionTimeoutSeconds);
 
-
 }  // namespace stellix

@@ -71,7 +71,7 @@ class ProgramCore {
   DrawHistory history;
   std::shared_ptr<SearchSettings> searchSettings = std::make_shared<SearchSettings>();
   PlanList plans;
-  FavouriteList favourites;  // window thread only
+  FavouriteList favourites;       // window thread only
   HistoryColours historyColours;  // window thread only
   PlanSearchSettings planSettings;
 

@@ -8,8 +8,7 @@
 namespace stellix {
 
 std::filesystem::path FindStartingDraws(const std::filesystem::path& executable) {
-  const std::filesystem::path file =
-      executable.parent_path().parent_path() / "share" / "stellix" / "hk-draws.csv";
+  const std::filesystem::path file = executable.parent_path().parent_path() / "share" / "stellix" / "hk-draws.csv";
   return access(file.c_str(), R_OK) == 0 ? file : std::filesystem::path();
 }
 

@@ -19,7 +19,8 @@ using std::chrono::sys_days;
 // 4 400 made-up draws from the first day of the history, and the day after
 // the newest as today.
 struct Source {
-  std::vector<FeedDraw> history = test::MadeUpHongKongHistory(kHongKongFirstDrawDay, *ParseDrawDate("2099-12-31"), 4400);
+  std::vector<FeedDraw> history =
+      test::MadeUpHongKongHistory(kHongKongFirstDrawDay, *ParseDrawDate("2099-12-31"), 4400);
   test::FakeHongKongResults fake{history};
 
   DrawUpdateSettings Settings() const {

@@ -81,8 +81,9 @@ const CommandRegistration kPredict([](CLI::App& app) {
           if (!in.contains(field)) throw std::runtime_error(std::string("missing field \"") + field + "\"");
         const auto& table = tables.ForYearText(YearText(in["year"]));
         const std::string kind = in.contains("kind") ? in["kind"].template get<std::string>() : std::string();
-        PredictFromDraw(FormulaArgument(in["formula"].template get<std::string>()), in["draw"].template get<std::string>(),
-                        CountValue(in["count"]), KindArgument(kind), table, out);
+        PredictFromDraw(FormulaArgument(in["formula"].template get<std::string>()),
+                        in["draw"].template get<std::string>(), CountValue(in["count"]), KindArgument(kind), table,
+                        out);
         return OneTextField{"prediction", out};
       });
       return;

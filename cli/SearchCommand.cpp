@@ -116,8 +116,8 @@ void RunSearch(const SearchOptions& options) {
   // The luck is counted once, for the settings the search ran with.
   const CandidateSettings reading = settings->ReadForCandidate(loaded.draws->size());
   summary["listed"] = search.Rows().size();
-  summary["expected_by_luck"] = BacktestFigureText(
-      ExpectedByLuck(verified, reading, VerifiedPeriods(reading.period.periods, *loaded.draws)));
+  summary["expected_by_luck"] =
+      BacktestFigureText(ExpectedByLuck(verified, reading, VerifiedPeriods(reading.period.periods, *loaded.draws)));
   PrintJsonLine(summary);
 }
 

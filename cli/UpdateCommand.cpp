@@ -118,7 +118,9 @@ const CommandRegistration kUpdate([](CLI::App& app) {
       "the Macau history pages) through the draw store: JSON Lines {\"lottery\", \"period\", \"change\", "
       "\"numbers\"} per change, then {\"lottery\", \"added\", \"changed\", \"refused\", \"newest\", "
       "\"requests\", \"source\"}; exit 1 when a source failed (its file unchanged)");
-  update->add_option("--lottery", options->lottery, "hk, macau, new-macau or all (or 香港六合彩, 澳门六合彩, 澳门新六合彩)")
+  update
+      ->add_option("--lottery", options->lottery,
+                   "hk, macau, new-macau or all (or 香港六合彩, 澳门六合彩, 澳门新六合彩)")
       ->required();
   update->add_option("--data-dir", options->dataDir, "the data folder holding hk-draws.csv and its siblings")
       ->required();

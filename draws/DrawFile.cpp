@@ -186,8 +186,8 @@ DrawFileCheck CheckDrawFileText(std::string_view bytes, std::size_t keptErrors) 
     if (newer != nullptr && newer->period == entry.draw.period) {
       if (!SameDraw(*newer, entry.draw)) {
         const auto [first, second] = std::minmax(newerLine, entry.line);
-        fault(LineFault(second, "期号 " + entry.draw.period + " 与第 " + std::to_string(first) +
-                                    " 行重复，但号码或日期不同"));
+        fault(LineFault(second,
+                        "期号 " + entry.draw.period + " 与第 " + std::to_string(first) + " 行重复，但号码或日期不同"));
       }
       continue;
     }

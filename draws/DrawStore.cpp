@@ -134,7 +134,8 @@ std::vector<fs::path> BackupsOf(const fs::path& backups, std::string_view fileNa
       found.push_back(entry.path());
     }
   }
-  std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
+  std::sort(found.begin(), found.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
   return found;
 }
 

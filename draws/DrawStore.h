@@ -37,10 +37,10 @@ struct DrawChange {
 };
 
 struct DrawMerge {
-  std::vector<FeedDraw> result;     // newest first
-  std::vector<DrawChange> changes;  // newest first
+  std::vector<FeedDraw> result;                  // newest first
+  std::vector<DrawChange> changes;               // newest first
   std::size_t added = 0, changed = 0, kept = 0;  // kept: existing periods left as they were
-  std::string refusal;              // why the merged history breaks a rule; then nothing is written
+  std::string refusal;                           // why the merged history breaks a rule; then nothing is written
   bool empty() const { return changes.empty(); }
 };
 
@@ -57,9 +57,9 @@ enum class BackupWhen { AnyChange, AlteredPeriods };
 
 struct StoreWrite {
   DrawMerge merge;
-  bool written = false;           // the file was replaced (or removed by a restore)
-  std::filesystem::path backup;   // the backup made before, if any
-  std::string failure;            // why nothing was written (Chinese); the old file stays
+  bool written = false;          // the file was replaced (or removed by a restore)
+  std::filesystem::path backup;  // the backup made before, if any
+  std::string failure;           // why nothing was written (Chinese); the old file stays
 };
 
 class DrawStore {

@@ -64,7 +64,9 @@ DrawUpdateReport UpdateDrawFile(DrawStore& store, LotteryKind kind, const DrawUp
   const DrawFileCheck held = store.Read();
   if (!held.ok()) {
     report.failure = "开奖文件有误，未更新：" + store.File().string() + "：" +
-                     (!held.refusal.empty() ? held.refusal : held.errors.empty() ? "" : held.errors.front());
+                     (!held.refusal.empty() ? held.refusal
+                      : held.errors.empty() ? ""
+                                            : held.errors.front());
     return report;
   }
   std::optional<year_month_day> newestDraw;

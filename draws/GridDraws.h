@@ -13,7 +13,7 @@
 namespace stellix {
 
 struct GridDraws {
-  std::vector<FeedDraw> draws;  // in the grid's order, newest first
+  std::vector<FeedDraw> draws;     // in the grid's order, newest first
   std::size_t skippedRows = 0;     // rows without seven numbers: no line of the file can hold them
   std::size_t undateableRows = 0;  // rows left out: no known date and no year in the period
   std::size_t undatedRows = 0;     // rows written on the first of January (see DrawsOfGrid)

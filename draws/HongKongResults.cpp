@@ -81,7 +81,9 @@ void ReadDraw(const Json& item, SourceRead& read) {
   }
   FeedDraw draw;
   draw.period = std::to_string(*year * 1000 + *no);
-  const auto refuse = [&read, &draw](std::string_view why) { read.refused.push_back(draw.period + "：" + std::string(why)); };
+  const auto refuse = [&read, &draw](std::string_view why) {
+    read.refused.push_back(draw.period + "：" + std::string(why));
+  };
 
   const Json& drawDate = field("drawDate");
   if (!drawDate.is_string() || drawDate.get_ref<const std::string&>().size() < 10) return refuse("缺少开奖日期");
@@ -227,8 +229,11 @@ std::string MarksixDrawRequestBody() {
 std::string MarksixResultHeaders() {
   return "Content-Type: application/json\r\n"
          "Accept: application/json\r\n"
-         "Origin: " + std::string(kHongKongResultsOrigin) + "\r\n"
-         "Referer: " + std::string(kHongKongResultsReferer) + "\r\n";
+         "Origin: " +
+         std::string(kHongKongResultsOrigin) +
+         "\r\n"
+         "Referer: " +
+         std::string(kHongKongResultsReferer) + "\r\n";
 }
 
 SourceRead ParseHongKongResults(std::string_view body) {
@@ -276,8 +281,8 @@ MarksixDrawRead ParseMarksixDraw(std::string_view body) {
 }
 
 SourceRead ReadHongKongResults(std::string_view address, std::chrono::year_month_day start,
-                               std::chrono::year_month_day end, const SourceSettings& settings,
-                               std::stop_token stop, const SourceProgressSink& progress) {
+                               std::chrono::year_month_day end, const SourceSettings& settings, std::stop_token stop,
+                               const SourceProgressSink& progress) {
   const std::vector<DateWindow> windows = HongKongWindows(start, end);
   const int planned = static_cast<int>(windows.size());
   SourceRead read;
@@ -338,8 +343,8 @@ MarksixDrawRead ReadHongKongNextDraw(std::string_view address, const SourceSetti
   MarksixDrawRead answer = ParseMarksixDraw(fetched.body);
   if (const std::string status = StatusFailure(fetched.status, address); !status.empty()) {
     // An error status is a failure even when its body is no error list.
-    read.drawn.failure =
-        answer.failed() && answer.drawn.failure != kNotResults ? status + "，" + answer.drawn.failure : status;
+    read.drawn.failure = answer.failed() && answer.drawn.failure != kNotResults ? status + "，" + answer.drawn.failure
+                                                                                : status;
     return read;
   }
   if (answer.failed()) {

@@ -56,7 +56,8 @@ inline constexpr std::string_view kLotteryDrawsFragment = R"(fragment lotteryDra
 })";
 
 // The operation of the results of a date range.
-inline constexpr std::string_view kMarksixResultOperation = R"(query marksixResult($lastNDraw: Int, $startDate: String, $endDate: String, $drawType: LotteryDrawType) {
+inline constexpr std::string_view kMarksixResultOperation =
+    R"(query marksixResult($lastNDraw: Int, $startDate: String, $endDate: String, $drawType: LotteryDrawType) {
   lotteryDraws(lastNDraw: $lastNDraw, startDate: $startDate, endDate: $endDate, drawType: $drawType) {
     ...lotteryDrawsFragment
   }

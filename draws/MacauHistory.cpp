@@ -70,8 +70,8 @@ struct YearWalk {
   int planned = 0;
 };
 
-SourceRead WalkYears(std::string_view base, const YearWalk& walk, const SourceSettings& settings,
-                     std::stop_token stop, const SourceProgressSink& progress) {
+SourceRead WalkYears(std::string_view base, const YearWalk& walk, const SourceSettings& settings, std::stop_token stop,
+                     const SourceProgressSink& progress) {
   SourceRead read;
   CookieStore cookies;  // what the site sets lasts for this read only
   for (int year = walk.toYear; year >= walk.fromYear; --year) {

@@ -41,10 +41,10 @@ struct SourceProgress {
 using SourceProgressSink = std::function<void(const SourceProgress&)>;
 
 struct SourceRead {
-  std::vector<FeedDraw> draws;        // newest first, one per period
-  std::vector<std::string> refused;   // "2025134：号码 50 不在 1–49 之内"
-  int requests = 0;                   // requests sent
-  std::string failure;                // why the read failed; "" when every answer arrived whole
+  std::vector<FeedDraw> draws;       // newest first, one per period
+  std::vector<std::string> refused;  // "2025134：号码 50 不在 1–49 之内"
+  int requests = 0;                  // requests sent
+  std::string failure;               // why the read failed; "" when every answer arrived whole
   bool failed() const { return !failure.empty(); }
 };
 

@@ -48,9 +48,8 @@ bool SevenDigits(const std::string& text) {
 }
 
 bool ClockTime(const std::string& text) {
-  return text.size() == 5 && text[2] == ':' && text[0] >= '0' && text[0] <= '2' && text[1] >= '0' &&
-         text[1] <= '9' && (text[0] < '2' || text[1] <= '3') && text[3] >= '0' && text[3] <= '5' && text[4] >= '0' &&
-         text[4] <= '9';
+  return text.size() == 5 && text[2] == ':' && text[0] >= '0' && text[0] <= '2' && text[1] >= '0' && text[1] <= '9' &&
+         (text[0] < '2' || text[1] <= '3') && text[3] >= '0' && text[3] <= '5' && text[4] >= '0' && text[4] <= '9';
 }
 
 // The coming draw's fields when every one is what it says, else none.

@@ -21,18 +21,18 @@ inline constexpr std::string_view kSourceStatusPath = "/zt/sources.json";
 
 struct SourceStatus {
   LotteryKind kind = LotteryKind::HongKong;
-  std::size_t draws = 0;      // draws served
-  std::string newest;         // newest period served, "" when none
-  std::string newestDate;     // its date, "YYYY-MM-DD"
-  int newestSpecial = 0;      // its special number, 0 when none
-  bool sample = false;        // the made-up sample history is served
-  std::string origin;         // "官方数据", "社区数据", "文件": what the served draws are
-  std::string address;        // the public source followed; "" when not following
+  std::size_t draws = 0;   // draws served
+  std::string newest;      // newest period served, "" when none
+  std::string newestDate;  // its date, "YYYY-MM-DD"
+  int newestSpecial = 0;   // its special number, 0 when none
+  bool sample = false;     // the made-up sample history is served
+  std::string origin;      // "官方数据", "社区数据", "文件": what the served draws are
+  std::string address;     // the public source followed; "" when not following
   bool following = false;
-  std::int64_t updated = 0;   // Unix seconds of the last update the source answered; 0: none yet
-  std::string failure;        // why the last update failed; "" when it did not
-  bool reading = false;       // an update is under way
-  int requestsDone = 0;       // its progress
+  std::int64_t updated = 0;  // Unix seconds of the last update the source answered; 0: none yet
+  std::string failure;       // why the last update failed; "" when it did not
+  bool reading = false;      // an update is under way
+  int requestsDone = 0;      // its progress
   int requestsPlanned = 0;
   // The coming draw the source last named (Hong Kong); all "" when the last
   // read failed or named none.

@@ -9,14 +9,12 @@ namespace stellix::feedd {
 namespace {
 
 std::int64_t UnixNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
 
-FollowLoop::FollowLoop(ServedDraws& served, FollowSettings settings)
-    : served_(served), settings_(std::move(settings)) {
+FollowLoop::FollowLoop(ServedDraws& served, FollowSettings settings) : served_(served), settings_(std::move(settings)) {
   for (LotteryKind kind : kLotteryKinds) served_.Of(kind).SetFollowing(SourceAddress(settings_.update, kind));
   thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
 }
@@ -50,11 +48,12 @@ void FollowLoop::UpdateKind(LotteryKind kind, std::stop_token stop) {
   served.UpdateFollowState(state);
 
   DrawStore store(settings_.folder, kind);
-  const DrawUpdateReport report = UpdateDrawFile(store, kind, settings_.update, stop, [&](const SourceProgress& progress) {
-    state.requestsDone = progress.done;
-    state.requestsPlanned = progress.planned;
-    served.UpdateFollowState(state);
-  });
+  const DrawUpdateReport report =
+      UpdateDrawFile(store, kind, settings_.update, stop, [&](const SourceProgress& progress) {
+        state.requestsDone = progress.done;
+        state.requestsPlanned = progress.planned;
+        served.UpdateFollowState(state);
+      });
 
   state.reading = false;
   state.requestsDone = state.requestsPlanned = 0;

@@ -30,9 +30,9 @@ struct KindFeed {
 
 // What a follower reports about its source between updates.
 struct FollowState {
-  std::string address;      // the source's address
+  std::string address;       // the source's address
   std::int64_t updated = 0;  // Unix seconds of the last answer; 0: none yet
-  std::string failure;      // the last update's failure; "" when it answered
+  std::string failure;       // the last update's failure; "" when it answered
   bool reading = false;
   int requestsDone = 0;
   int requestsPlanned = 0;

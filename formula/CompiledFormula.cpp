@@ -40,7 +40,7 @@ constexpr ByteClass ClassOfByte(char c) {
   if (IsPlainOperator(c)) return {ByteKind::Operator, 0, 0, 0, 0, 0, 0};
   if (letter >= 0) return {ByteKind::Token, static_cast<std::uint8_t>(letter), 2, 1, 100, 0, 1u << letter};
   if (IsAsciiDigit(c))
-    return {ByteKind::Token, static_cast<std::uint8_t>(c), 1, 0, 10, static_cast<std::uint8_t>(c - '0'),
+    return {ByteKind::Token,      static_cast<std::uint8_t>(c), 1, 0, 10, static_cast<std::uint8_t>(c - '0'),
             1u << (7 + (c - '0'))};
   return {ByteKind::Other, 0, 0, 0, 0, 0, 0};
 }

@@ -273,7 +273,7 @@ std::optional<bool> HeadListed(const KeyChars& keys, int count, int head) {
   const unsigned heads = listable & ~KeyIndexesAbove(keys, '4');
   const unsigned at = KeyIndexesOf(keys, static_cast<char>(head)) & listable;
   if (at != 0) return std::popcount(heads & (at - 1)) < wanted;  // the digit is a key once
-  if (((*digitSet >> (head - '0')) & 1u) != 0) return false;      // the first key, which is never listed
+  if (((*digitSet >> (head - '0')) & 1u) != 0) return false;     // the first key, which is never listed
   // Not among these keys: missed once `wanted` heads are listed from them,
   // or when they are all the keys there are.
   if (std::popcount(heads) >= wanted || keys.complete) return false;
@@ -293,7 +293,8 @@ std::optional<bool> ColourListed(const KeyChars& keys, int count, int wave) {
   shows[static_cast<std::size_t>(Wave::Red)] = above('5');
   shows[static_cast<std::size_t>(Wave::Blue)] = above('2') & ~above('5');
   shows[static_cast<std::size_t>(Wave::Green)] = known & ~above('2');
-  if (keys.complete) shows[static_cast<std::size_t>(Wave::Green)] |= 0x7FEu & ~KeyIndexes(keys);  // the keys past the count
+  if (keys.complete)
+    shows[static_cast<std::size_t>(Wave::Green)] |= 0x7FEu & ~KeyIndexes(keys);  // the keys past the count
   const unsigned at = shows[static_cast<std::size_t>(wave)];
   if (at != 0) {
     const unsigned before = (at & (0u - at)) - 1u;  // the indexes before its first

@@ -12,7 +12,6 @@
 
 namespace stellix::prediction_pool {
 
-
 // The sign a key position of value v picks: the grid column v + 1 places
 // after the cursor, wrapping after 12.
 inline int SignOfKeyValue(const NumberAttributeTable& table, int v) {

@@ -28,9 +28,7 @@ long CodePointAt(std::string_view text, std::size_t at, std::size_t length) {
 
 // Blanks trimmed at both ends: ASCII white space, the no-break space and the
 // ideographic space a Chinese input method types.
-bool IsBlank(long code) {
-  return code == ' ' || (code >= 0x09 && code <= 0x0D) || code == 0xA0 || code == 0x3000;
-}
+bool IsBlank(long code) { return code == ' ' || (code >= 0x09 && code <= 0x0D) || code == 0xA0 || code == 0x3000; }
 
 // Characters that show nothing: controls and the format characters a paste
 // from a web page or a chat carries (zero-width spaces and joiners,

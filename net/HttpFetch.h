@@ -5,8 +5,8 @@
 // completed header block, Referer, no cache) and the answer is the raw body
 // bytes: callers convert them from GBK themselves. Fetch blocks, so the
 // window's callers run it on their workers (the command line on its own
-// thread); the worker's stop token cancels the transfer. A time-out or a cancellation ends the transfer inside libcurl; no thread
-// is ever killed.
+// thread); the worker's stop token cancels the transfer. A time-out or a cancellation ends the transfer inside libcurl;
+// no thread is ever killed.
 
 #include <cstddef>
 #include <stop_token>
@@ -28,11 +28,11 @@ inline constexpr std::size_t kMaxFetchBodyBytes = 16 * 1024 * 1024;
 
 struct FetchRequest {
   std::string url;
-  std::string method;                             // "", "GET" or "POST"; anything else fails at once
-  std::string proxy;                              // empty (after removing blanks): direct connection
-  std::string headers;                            // extra header lines, each ending in CR LF
-  std::string body;                               // POST body
-  int timeoutSeconds = 0;                         // 0 means 90 s; below 0 it is over at once (empty bytes)
+  std::string method;      // "", "GET" or "POST"; anything else fails at once
+  std::string proxy;       // empty (after removing blanks): direct connection
+  std::string headers;     // extra header lines, each ending in CR LF
+  std::string body;        // POST body
+  int timeoutSeconds = 0;  // 0 means 90 s; below 0 it is over at once (empty bytes)
   // Above 0: the time-out in milliseconds, in place of timeoutSeconds, for
   // a caller that shares one deadline among several requests.
   long timeoutMilliseconds = 0;

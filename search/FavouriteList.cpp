@@ -34,8 +34,9 @@ void FavouriteList::Added(const std::string& kind, FavouriteFormula favourite) {
 
 void FavouriteList::Deleted(std::string_view formula) {
   // The table deletes the first row of the formula in record order.
-  const auto first = std::find_if(favourites_.begin(), favourites_.end(),
-                                  [formula](const FavouriteFormula& favourite) { return favourite.formula == formula; });
+  const auto first = std::find_if(favourites_.begin(), favourites_.end(), [formula](const FavouriteFormula& favourite) {
+    return favourite.formula == formula;
+  });
   if (first != favourites_.end()) favourites_.erase(first);
 }
 

@@ -237,9 +237,9 @@ void FormulaSearch::Work(Run& run, std::stop_token own) {
           // On the rows already read for the candidates: reading them again
           // for every listed row cost the search a few per cent.
           const ChanceFigures luck = VerifiedChance(formula, read, draws, settings->count, settings->period.periods);
-          decided[static_cast<std::size_t>(candidate - first)] =
-              SearchRow{formula, *accuracy,   AccuracyText(*accuracy), prediction, tally.hitRun,
-                        tally.missRun, candidate, luck.chance, luck.pValue};
+          decided[static_cast<std::size_t>(candidate - first)] = SearchRow{
+              formula,     *accuracy,  AccuracyText(*accuracy), prediction, tally.hitRun, tally.missRun, candidate,
+              luck.chance, luck.pValue};
         }
       }
       ++verified;

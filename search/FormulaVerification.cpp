@@ -78,8 +78,8 @@ VerificationTally VerifyFormula(std::string_view formula, const DrawRows& draws,
                                 PredictKind kind, int count, int periods, std::string& prediction,
                                 std::optional<int> mostMisses,
                                 const std::function<void(const VerifiedPeriod&)>& onPeriod) {
-  return VerifyFormula(formula, PeriodDraws(draws, PeriodRows(periods, draws), table, kind), count, periods,
-                       prediction, mostMisses, onPeriod);
+  return VerifyFormula(formula, PeriodDraws(draws, PeriodRows(periods, draws), table, kind), count, periods, prediction,
+                       mostMisses, onPeriod);
 }
 
 VerificationTally VerifyFormula(std::string_view formula, const PeriodDraws& read, int count, int periods,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace stellix {
 
 PeriodDraw PeriodDraw::Of(const DrawRecord& draw, PredictKind kind) {

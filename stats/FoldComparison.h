@@ -20,13 +20,13 @@
 namespace stellix {
 
 struct FoldComparison {
-  int folds = 0;                     // differences given
+  int folds = 0;                         // differences given
   std::optional<double> meanDifference;  // in percentage points; nothing without a fold
-  int positive = 0;                  // folds where the listed formulas did better
-  int negative = 0;                  // ... worse
-  double signPValue = 1;             // one-sided sign test
-  std::optional<double> t;           // nothing for fewer than two folds, or no spread at all
-  double tPValue = 1;                // one-sided t-test; 1 when t is undefined
+  int positive = 0;                      // folds where the listed formulas did better
+  int negative = 0;                      // ... worse
+  double signPValue = 1;                 // one-sided sign test
+  std::optional<double> t;               // nothing for fewer than two folds, or no spread at all
+  double tPValue = 1;                    // one-sided t-test; 1 when t is undefined
 };
 
 FoldComparison CompareFolds(std::span<const double> differences);

@@ -49,9 +49,9 @@ std::string StatisticsCsv(const ItemStatistics& statistics) {
   std::string out(kUtf8ByteOrderMark);
   AppendRow(out, StatisticsHeaders(statistics.kind));
   for (const ItemFigures& figures : statistics.items) {
-    AppendRow(out, {figures.item, IntText(figures.count), PercentText(figures.percent),
-                    PercentText(figures.expectedPercent), IntText(figures.omission), IntText(figures.maxOmission),
-                    std::string(HeatText(figures.heat))});
+    AppendRow(out,
+              {figures.item, IntText(figures.count), PercentText(figures.percent), PercentText(figures.expectedPercent),
+               IntText(figures.omission), IntText(figures.maxOmission), std::string(HeatText(figures.heat))});
   }
   return out;
 }

@@ -97,8 +97,8 @@ std::string WalkForwardVerdictText(const WalkForwardResult& result) {
             std::to_string(c.negative) + " 折更差）；符号检验 p " + ShortPValueText(c.signPValue) + "，t 检验 p " +
             (c.t ? ShortPValueText(c.tPValue) : std::string("-")) + "：" + FoldVerdictText(c);
   }
-  text += "；合并 p 值 " + BacktestFigureText(result.total.pValue) + " 只是显著性的上限（同一折的公式共用开奖期）；生肖表 " +
-          std::to_string(result.tableYear) + " 年";
+  text += "；合并 p 值 " + BacktestFigureText(result.total.pValue) +
+          " 只是显著性的上限（同一折的公式共用开奖期）；生肖表 " + std::to_string(result.tableYear) + " 年";
   return text;
 }
 

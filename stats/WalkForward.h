@@ -63,7 +63,7 @@ struct WalkForwardFold {
   std::optional<double> inSample;  // mean in-sample accuracy of the listed formulas
   // Over every listed formula's K hidden periods.
   BacktestSummary outOfSample;
-  std::vector<std::string> control;  // the fold's L control formulas
+  std::vector<std::string> control;    // the fold's L control formulas
   BacktestSummary controlOutOfSample;  // over every control formula's K hidden periods
   // The listed formulas' out-of-sample accuracy minus the controls', in
   // percentage points; nothing when either has no verified period.

@@ -242,8 +242,9 @@ bool Database::AddFavourite(std::string_view kind, const FavouriteFormula& favou
     insert.Bind(1, favourite.category).Bind(2, favourite.formula).Bind(3, favourite.count);
     if (!insert.Run()) return false;
     if (favouriteDates_) {
-      SqliteStatement date(db_, "INSERT OR REPLACE INTO \"收藏日期\" (\"种类\", \"行号\", \"收藏日\", \"最新期\") "
-                                "VALUES (?1, ?2, ?3, ?4)");
+      SqliteStatement date(db_,
+                           "INSERT OR REPLACE INTO \"收藏日期\" (\"种类\", \"行号\", \"收藏日\", \"最新期\") "
+                           "VALUES (?1, ?2, ?3, ?4)");
       date.Bind(1, std::string_view(table).substr(1, table.size() - 2))
           .Bind(2, static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_)))
           .Bind(3, favourite.savedOn)
@@ -260,8 +261,7 @@ std::vector<FavouriteFormula> Database::ListFavourites(std::string_view kind,
   return OnKindTable(kind, false, Favourites{}, [&](const std::string& table, SqliteTransaction&) {
     // The dates are joined by the table's name and the row id; a file
     // without their table lists the favourites without dates.
-    const std::string dates =
-        favouriteDates_ ? "d.\"收藏日\", d.\"最新期\"" : std::string("'', ''");
+    const std::string dates = favouriteDates_ ? "d.\"收藏日\", d.\"最新期\"" : std::string("'', ''");
     std::string sql = "SELECT f.\"公式类\", f.\"公式\", f.\"参考数\", " + dates + " FROM " + table + " AS f";
     if (favouriteDates_) sql += " LEFT JOIN \"收藏日期\" AS d ON d.\"种类\" = ?2 AND d.\"行号\" = f.id";
     sql += " WHERE " + std::string(kIsFavourite);

@@ -28,7 +28,8 @@ bool HasFavouriteDates(sqlite3* db) {
   SqliteStatement kind(db, "SELECT type, sql FROM sqlite_master WHERE name = ?1");
   kind.Bind(1, kFavouriteDatesTable);
   if (!kind.Step() || kind.Text(0) != "table" || kind.Text(1).starts_with("CREATE VIRTUAL")) return false;
-  SqliteStatement info(db, "SELECT count(*) FROM pragma_table_info(?1) WHERE name IN ('种类', '行号', '收藏日', '最新期')");
+  SqliteStatement info(db,
+                       "SELECT count(*) FROM pragma_table_info(?1) WHERE name IN ('种类', '行号', '收藏日', '最新期')");
   info.Bind(1, kFavouriteDatesTable);
   return info.Step() && info.Integer(0) == 4;
 }
@@ -46,8 +47,9 @@ bool EnsureFavouriteDates(sqlite3* db, std::string_view today, std::string& erro
   }
   for (LotteryKind kind : kLotteryKinds) {
     const std::string table(LotteryKindText(kind));
-    SqliteStatement stamp(db, "INSERT OR IGNORE INTO \"收藏日期\" (\"种类\", \"行号\", \"收藏日\") SELECT ?1, id, ?2 FROM \"" +
-                                  table + "\" WHERE \"公式类\" <> '方案' AND \"公式类\" <> '改号'");
+    SqliteStatement stamp(
+        db, "INSERT OR IGNORE INTO \"收藏日期\" (\"种类\", \"行号\", \"收藏日\") SELECT ?1, id, ?2 FROM \"" + table +
+                "\" WHERE \"公式类\" <> '方案' AND \"公式类\" <> '改号'");
     if (!stamp.Bind(1, table).Bind(2, today).Run()) {
       error = sqlite3_errmsg(db);
       return false;

@@ -31,7 +31,6 @@ constexpr auto kPowersOfTen = [] {
 
 u128 PowerOfTen(int n) { return kPowersOfTen[static_cast<std::size_t>(n)]; }
 
-
 // round-half-even of (numerator / denominator) given quotient and remainder.
 std::uint64_t RoundQuotient(u128 quotient, u128 remainder, u128 denominator) {
   const u128 twice = remainder * 2;

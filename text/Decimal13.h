@@ -29,10 +29,10 @@ bool RoundTo13DigitsExactly(double value, Decimal13& out, double& readBack);
 namespace decimal13_detail {
 
 // 10^-22 .. 10^22 as the nearest doubles (exact from 10^0 on).
-inline constexpr double kPowers[] = {
-    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8,
-    1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,  1e7,
-    1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21, 1e22};
+inline constexpr double kPowers[] = {1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11,
+                                     1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,
+                                     1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
+                                     1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
 // 10^-9 .. 10^35 as the nearest doubles: the sizes at which the decimal
 // exponent of the covered range steps up. A threshold that is not exact can
 // put the exponent one too high within a rounding of a power of ten, where
@@ -65,13 +65,13 @@ inline bool RoundTo13DigitsQuickly(double magnitude, double& digits, int& expone
   e += static_cast<int>(magnitude >= kSteps[e + 10]);
   const int k = 12 - e;
   if (k < -22 || k > 22 || e > 34) return false;
-  const double scaled = magnitude * kPowers[k + 22];  // below 10^14
-  const double rounded = (scaled + 0x1p52) - 0x1p52;  // the nearest integer: scaled is below 2^52
-  const double off = scaled - rounded;                // exact, at most a half
+  const double scaled = magnitude * kPowers[k + 22];          // below 10^14
+  const double rounded = (scaled + 0x1p52) - 0x1p52;          // the nearest integer: scaled is below 2^52
+  const double off = scaled - rounded;                        // exact, at most a half
   constexpr double kMarginOfProduct[2] = {0x1p-51, 0x1p-52};  // an inexact power, an exact one
   const double margin = scaled * kMarginOfProduct[k >= 0 ? 1 : 0];
-  if (0.5 - std::fabs(off) <= margin) return false;  // a near-tie
-  if (rounded < 1e12 || rounded >= 1e13) return false;       // the exponent was off, or a carry
+  if (0.5 - std::fabs(off) <= margin) return false;     // a near-tie
+  if (rounded < 1e12 || rounded >= 1e13) return false;  // the exponent was off, or a carry
   digits = rounded;
   exponent = e;
   return true;

@@ -25,8 +25,7 @@ void ElidingLabel::paintEvent(QPaintEvent*) {
   const QString tip = shown == text() ? QString() : text();
   if (toolTip() != tip) setToolTip(tip);
   QPainter painter(this);
-  style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(), shown,
-                        foregroundRole());
+  style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(), shown, foregroundRole());
 }
 
 QLabel* StatusSections::Add(const QString& name, int stretch) {

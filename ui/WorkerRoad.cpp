@@ -60,7 +60,7 @@ void WorkerRoad::Cancel() {
 
 void WorkerRoad::Wait() { worker_.Wait(); }
 
-SampleTimer::SampleTimer(QObject* context, int intervalMs, std::function<void()> onSample)  {
+SampleTimer::SampleTimer(QObject* context, int intervalMs, std::function<void()> onSample) {
   // No parent: the timer is a member; the connection's context ends the calls
   // when the context goes.
   timer_.setInterval(intervalMs);

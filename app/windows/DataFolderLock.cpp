@@ -11,8 +11,8 @@ std::unique_ptr<QLockFile> LockDataFolder(const std::filesystem::path& folder) {
   lock->setStaleLockTime(0);
   if (lock->tryLock(0)) return lock;
   if (lock->error() != QLockFile::LockFailedError) return lock;  // unlocked; see the header
-  ui::ShowInfoMessage(nullptr, QStringLiteral("Stellix 已经在使用这个数据文件夹：%1")
-                                   .arg(QString::fromStdString(folder.string())));
+  ui::ShowInfoMessage(
+      nullptr, QStringLiteral("Stellix 已经在使用这个数据文件夹：%1").arg(QString::fromStdString(folder.string())));
   return nullptr;
 }
 

@@ -153,8 +153,8 @@ std::filesystem::path DataMenu::KindFile() const {
 QString DataMenu::OtherServerNote() const {
   if (setup_.embeddedServer != nullptr) return {};
   return QStringLiteral(
-      "\n\n注意：本程序现在使用另一个数据服务器。导入的开奖记录保存在数据文件夹 %1 中，"
-      "只由本程序自己的数据服务器提供，在那个服务器上看不到。")
+             "\n\n注意：本程序现在使用另一个数据服务器。导入的开奖记录保存在数据文件夹 %1 中，"
+             "只由本程序自己的数据服务器提供，在那个服务器上看不到。")
       .arg(Text(setup_.dataFolder.string()));
 }
 
@@ -222,7 +222,8 @@ bool DataMenu::ImportFile(const QString& path) {
         } else if (plan.check.draws.empty()) {
           ui::ShowInfoMessage(&window_, QStringLiteral("文件 %1 中没有开奖记录，没有导入。").arg(path));
         } else if (!plan.merge.refusal.empty()) {
-          ui::ShowInfoMessage(&window_, QStringLiteral("无法导入到 %1：%2。").arg(Text(kindText), Text(plan.merge.refusal)));
+          ui::ShowInfoMessage(&window_,
+                              QStringLiteral("无法导入到 %1：%2。").arg(Text(kindText), Text(plan.merge.refusal)));
         } else if (plan.merge.empty()) {
           ui::ShowInfoMessage(&window_, QStringLiteral("文件 %1 中的 %2 期与 %3 现有的开奖记录相同，没有改动。")
                                             .arg(path)
@@ -269,7 +270,8 @@ bool DataMenu::UndoImport() {
   road_.Run<DrawFileCheck>(
       [backup](std::stop_token) { return CheckDrawFile(backup); },
       [this, backup, kind = *kind, undoFailed](DrawFileCheck saved) {
-        const QString when = QFileInfo(Text(backup.string())).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString when =
+            QFileInfo(Text(backup.string())).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         // A backup of no bytes stands for "no file was there".
         const QString what = saved.draws.empty()
                                  ? QStringLiteral("删除 %1 的开奖记录文件，回到 %2 导入之前没有文件的样子")
@@ -282,23 +284,21 @@ bool DataMenu::UndoImport() {
           emit undoFinished(false);
           return;
         }
-        road_.Run<StoreWrite>(
-            [folder = setup_.dataFolder, kind, backup](std::stop_token) {
-              return DrawStore(folder, kind).Restore(backup);
-            },
-            [this, kind, undoFailed](StoreWrite write) {
-              if (!write.failure.empty()) {
-                undoFailed(write.failure);
-                return;
-              }
-              // The import is undone; undoing again would only bring it
-              // back (the newest backup is the file before this undo).
-              lastImportBackups_[kind].clear();
-              ShowUndoState();
-              if (write.written) ServeChangedFile();
-              emit undoFinished(write.written);
-            },
-            undoFailed);
+        road_.Run<StoreWrite>([folder = setup_.dataFolder, kind,
+                               backup](std::stop_token) { return DrawStore(folder, kind).Restore(backup); },
+                              [this, kind, undoFailed](StoreWrite write) {
+                                if (!write.failure.empty()) {
+                                  undoFailed(write.failure);
+                                  return;
+                                }
+                                // The import is undone; undoing again would only bring it
+                                // back (the newest backup is the file before this undo).
+                                lastImportBackups_[kind].clear();
+                                ShowUndoState();
+                                if (write.written) ServeChangedFile();
+                                emit undoFinished(write.written);
+                              },
+                              undoFailed);
       },
       undoFailed);
   return true;

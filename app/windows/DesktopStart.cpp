@@ -72,9 +72,9 @@ int StartDesktopProgram(const DesktopArguments& arguments) {
     setup.dataFolder = folder;
     setup.logFile = folder / "stellix-feedd.log";
     setup.follow = arguments.follow;
-    for (const auto& [option, address] : {std::pair{"--hk-source", &arguments.hongKongSource},
-                                          std::pair{"--macau-source", &arguments.macauSource},
-                                          std::pair{"--new-macau-source", &arguments.newMacauSource}}) {
+    for (const auto& [option, address] :
+         {std::pair{"--hk-source", &arguments.hongKongSource}, std::pair{"--macau-source", &arguments.macauSource},
+          std::pair{"--new-macau-source", &arguments.newMacauSource}}) {
       if (address->empty()) continue;
       setup.extraArguments.emplace_back(option);
       setup.extraArguments.push_back(*address);

@@ -235,14 +235,14 @@ void MainWindow::SwitchKindLists(const std::string& kind) {
   core_.BeginKind(kind);
   chartPage_->BeginKind();
   favouritesPage_->Reload();
-  kindLists_.Run<KindRecords>(
-      [database = core_.database(), kind](std::stop_token) { return ReadKindRecords(database, kind); },
-      [this](KindRecords records) {
-        core_.TakeKindRecords(std::move(records));
-        chartPage_->ReloadPlans();
-        favouritesPage_->Reload();
-        emit kindListsShown();
-      });
+  kindLists_.Run<KindRecords>([database = core_.database(),
+                               kind](std::stop_token) { return ReadKindRecords(database, kind); },
+                              [this](KindRecords records) {
+                                core_.TakeKindRecords(std::move(records));
+                                chartPage_->ReloadPlans();
+                                favouritesPage_->Reload();
+                                emit kindListsShown();
+                              });
 }
 
 void MainWindow::OnDrawsReady() {

@@ -15,8 +15,8 @@ inline ChartPageSources ChartPageSourcesOf(ProgramCore& core) {
 }
 
 inline SearchPageSources SearchPageSourcesOf(ProgramCore& core) {
-  return {*core.searchSettings, core.formulaSearch,  core.history,   core.favourites,
-          core.historyColours,  core.kind,           core.database()};
+  return {*core.searchSettings, core.formulaSearch, core.history,   core.favourites,
+          core.historyColours,  core.kind,          core.database()};
 }
 
 }  // namespace stellix

@@ -37,18 +37,16 @@ void SettingsKeeper::Look() {
   const SettingsRow row = core_.MakeSettingsRow();
   if (SameRow(row, stored_)) return;
   writing_ = true;
-  road_.Run<std::string>(
-      [database = core_.database(), row](std::stop_token) {
-        return database->WriteSettingsRowWithin(row, kLockWait);
-      },
-      [this, row](std::string error) {
-        writing_ = false;
-        Delivered(row, error);
-      },
-      [this, row](const std::string& error) {
-        writing_ = false;
-        Delivered(row, error);
-      });
+  road_.Run<std::string>([database = core_.database(),
+                          row](std::stop_token) { return database->WriteSettingsRowWithin(row, kLockWait); },
+                         [this, row](std::string error) {
+                           writing_ = false;
+                           Delivered(row, error);
+                         },
+                         [this, row](const std::string& error) {
+                           writing_ = false;
+                           Delivered(row, error);
+                         });
 }
 
 void SettingsKeeper::Delivered(const SettingsRow& row, const std::string& error) {

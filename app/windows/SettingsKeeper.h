@@ -50,10 +50,10 @@ class SettingsKeeper : public QObject {
   void Delivered(const SettingsRow& row, const std::string& error);
 
   ProgramCore& core_;
-  SettingsRow stored_;          // the row last written (or read at the start)
-  bool writing_ = false;        // a write is on the worker
-  bool failing_ = false;        // the last write failed
-  int pauseLooks_ = 0;          // looks left before a failed write is tried again
+  SettingsRow stored_;    // the row last written (or read at the start)
+  bool writing_ = false;  // a write is on the worker
+  bool failing_ = false;  // the last write failed
+  int pauseLooks_ = 0;    // looks left before a failed write is tried again
   QTimer look_;
   WorkerRoad road_{this};
 };

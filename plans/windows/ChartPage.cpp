@@ -296,8 +296,8 @@ void ChartPage::OpenPlanManager() {
   if (!sources_.plans.Ready()) return;
   QTreeView* list = ui_->方案列表;
   const QModelIndex current = list->currentIndex();
-  const int selected =
-      current.isValid() && list->selectionModel()->isRowSelected(current.row(), {}) ? current.row() : -1;
+  const int selected = current.isValid() && list->selectionModel()->isRowSelected(current.row(), {}) ? current.row()
+                                                                                                     : -1;
   auto* window = new PlanManagerWindow(sources_.plans, sources_.database, selected, this);
   window->setAttribute(Qt::WA_DeleteOnClose);
   connect(window, &PlanManagerWindow::planAdded, this, [this](int index) {

@@ -11,7 +11,11 @@
 namespace stellix {
 
 PlanManagerWindow::PlanManagerWindow(PlanList& plans, Database* database, int selected, QWidget* parent)
-    : QDialog(parent), plans_(plans), database_(database), selected_(selected), ui_(std::make_unique<Ui::PlanManagerWindow>()) {
+    : QDialog(parent),
+      plans_(plans),
+      database_(database),
+      selected_(selected),
+      ui_(std::make_unique<Ui::PlanManagerWindow>()) {
   ui_->setupUi(this);
   setFixedSize(size());
   for (QLineEdit* box : {ui_->编辑框1, ui_->编辑框2, ui_->编辑框3, ui_->编辑框4, ui_->编辑框5, ui_->编辑框6}) {
@@ -23,8 +27,8 @@ PlanManagerWindow::PlanManagerWindow(PlanList& plans, Database* database, int se
   const std::string text = selected_ >= 0 ? items[static_cast<std::size_t>(selected_)].text : std::string();
   ui_->编辑框6->setText(QString::fromStdString(text));
   // The group names the plan opened, or the one an addition would make.
-  ui_->分组框1->setTitle(QString::fromStdString(
-      selected_ >= 0 ? items[static_cast<std::size_t>(selected_)].name : PlanName(items.size() + 1)));
+  ui_->分组框1->setTitle(QString::fromStdString(selected_ >= 0 ? items[static_cast<std::size_t>(selected_)].name
+                                                               : PlanName(items.size() + 1)));
   const std::optional<PlanFormulas> formulas = ParsePlanText(text);
   if (formulas) {
     const std::array<QLineEdit*, 5> boxes = {ui_->编辑框1, ui_->编辑框2, ui_->编辑框3, ui_->编辑框4, ui_->编辑框5};

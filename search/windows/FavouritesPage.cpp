@@ -24,7 +24,11 @@ constexpr int kAllFormulasItem = 0;
 
 FavouritesPage::FavouritesPage(FavouriteList& favourites, const DrawHistory& history, Database* database,
                                QWidget* parent)
-    : QWidget(parent), list_(favourites), history_(history), database_(database), ui_(std::make_unique<Ui::FavouritesPage>()) {
+    : QWidget(parent),
+      list_(favourites),
+      history_(history),
+      database_(database),
+      ui_(std::make_unique<Ui::FavouritesPage>()) {
   ui_->setupUi(this);
   favourites_ = new FavouriteListModel(this);
   QTreeView& list = *ui_->找公式列表框1;
@@ -65,8 +69,7 @@ void FavouritesPage::Reload() {
   FillUnknownPeriods();
   const bool ready = list_.Ready();
   const std::optional<std::string> category = CategoryOfItem(ui_->查看收藏公式分类组合框->currentText());
-  favourites_->SetFavourites(list_.Listed(category ? std::optional<std::string_view>(*category)
-                                                             : std::nullopt));
+  favourites_->SetFavourites(list_.Listed(category ? std::optional<std::string_view>(*category) : std::nullopt));
   // Until the kind's favourites have arrived there is nothing to delete or
   // recall.
   ui_->找公式列表框1->setEnabled(ready);

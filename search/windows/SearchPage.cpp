@@ -36,7 +36,6 @@ namespace stellix {
 
 namespace {
 
-
 // The core's texts end lines with CR LF; the edit box breaks lines at LF.
 QString DisplayText(const std::string& text) {
   return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -47,7 +46,6 @@ void SetColumnWidths(QHeaderView& header, int columns, int (*width)(int)) {
 }
 
 }  // namespace
-
 
 SearchPage::SearchPage(SearchPageSources sources, QWidget* parent)
     : QWidget(parent), sources_(sources), ui_(std::make_unique<Ui::SearchPage>()) {

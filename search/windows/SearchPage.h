@@ -49,10 +49,10 @@ struct SearchPageSources {
   SearchSettings& searchSettings;
   FormulaSearch& formulaSearch;
   DrawHistory& history;
-  FavouriteList& favourites;      // a stored favourite is listed there too
+  FavouriteList& favourites;  // a stored favourite is listed there too
   HistoryColours& historyColours;
-  const CurrentKind& kind;        // the table a favourite is stored in
-  Database* database;             // may be null: no favourite can then be stored
+  const CurrentKind& kind;  // the table a favourite is stored in
+  Database* database;       // may be null: no favourite can then be stored
 };
 
 class FormulaSearchRunner;

@@ -339,9 +339,8 @@ void BacktestPage::StartFormulaBacktest() {
   } else if (formula.empty()) {
     problem = QStringLiteral("请输入要回测的公式");
   } else if (formula.size() > kLongestBacktestFormula) {
-    problem = QStringLiteral("公式太长：%1 字节，回测的公式最多 %2 字节")
-                  .arg(formula.size())
-                  .arg(kLongestBacktestFormula);
+    problem =
+        QStringLiteral("公式太长：%1 字节，回测的公式最多 %2 字节").arg(formula.size()).arg(kLongestBacktestFormula);
   } else if (BacktestFormulaProblem(formula)) {
     problem = QStringLiteral("公式有误，无法回测");
   } else if (!count) {
@@ -537,8 +536,7 @@ void BacktestPage::EndWalkForward(const WalkForwardResult& result) {
                             .arg(result.listed)
                             .arg(total.hits)
                             .arg(total.misses)
-                            .arg(Percent(total.accuracy), Percent(total.chance),
-                                 Text(WalkForwardVerdictText(result))));
+                            .arg(Percent(total.accuracy), Percent(total.chance), Text(WalkForwardVerdictText(result))));
   emit statusChanged(QStringLiteral("搜索回测：%1").arg(walkSummary_->text()));
 }
 

@@ -183,9 +183,8 @@ void StatisticsPage::ExportCsv() {
 }
 
 void StatisticsPage::SaveChartImage() {
-  const QString path =
-      ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("号码统计.png"), QStringLiteral("PNG (*.png)"),
-                      QStringLiteral("png"));
+  const QString path = ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("号码统计.png"),
+                                         QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
   if (path.isEmpty()) return;
   ui::SavePngOrSay(this, path, chartView_->grab().toImage());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The table of the statistics page over one computed ItemStatistics: item,
 // 出现次数, 出现率%, 理论%, 当前遗漏, 最大遗漏, 冷热 (热 in red for the hottest
-// items, 冷 in blue for the coldest; the page's legend says the rule). SortRole gives each column's value as a number, so a
-// sort proxy orders every column by value (the item column by item order).
+// items, 冷 in blue for the coldest; the page's legend says the rule). SortRole gives each column's value as a number,
+// so a sort proxy orders every column by value (the item column by item order).
 
 #include <QAbstractTableModel>
 

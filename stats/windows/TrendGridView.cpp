@@ -42,8 +42,8 @@ void TrendBallDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     font.setBold(summary);
     // A summary figure ("32.6667") is wider than an item's column: it is
     // drawn smaller until it fits, never cut at both ends.
-    for (qreal size = font.pointSizeF(); summary && size > 5 && QFontMetrics(font).horizontalAdvance(text) > cell.width() - 2;
-         size -= 0.5) {
+    for (qreal size = font.pointSizeF();
+         summary && size > 5 && QFontMetrics(font).horizontalAdvance(text) > cell.width() - 2; size -= 0.5) {
       font.setPointSizeF(size - 0.5);
     }
     painter->setFont(font);
@@ -166,7 +166,9 @@ void TrendGridView::paintEvent(QPaintEvent* event) {
 
 namespace {
 
-int ColumnX(int column) { return column == 0 ? 0 : TrendGridView::kPeriodWidth + (column - 1) * TrendGridView::kItemWidth; }
+int ColumnX(int column) {
+  return column == 0 ? 0 : TrendGridView::kPeriodWidth + (column - 1) * TrendGridView::kItemWidth;
+}
 int ColumnWidth(int column) { return column == 0 ? TrendGridView::kPeriodWidth : TrendGridView::kItemWidth; }
 
 }  // namespace

@@ -87,8 +87,8 @@ class TrendPictureParts {
   int draws_ = 0;
   int count_ = 0;
   int done_ = 0;
-  int first_ = 0;    // the first draw row of the current part
-  int next_ = -1;    // the next row to paint, -1 before the part began
+  int first_ = 0;  // the first draw row of the current part
+  int next_ = -1;  // the next row to paint, -1 before the part began
   QImage picture_;
 };
 

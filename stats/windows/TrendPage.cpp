@@ -73,9 +73,8 @@ void TrendPage::SaveGridImage() {
     return;
   }
   if (Shown() == nullptr) return;
-  const QString path =
-      ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("走势图.png"), QStringLiteral("PNG (*.png)"),
-                      QStringLiteral("png"));
+  const QString path = ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("走势图.png"),
+                                         QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
   if (path.isEmpty()) return;
   // A grid is shown (a new one replaces it, never clears it), so there is
   // at least one part.

@@ -91,8 +91,14 @@ TEST(DesktopArguments, ReadsTheProgramsOptionsAndLeavesTheRestToQt) {
 }
 
 TEST(DesktopArguments, SourcesAndFollowingForTheProgramsOwnServer) {
-  const char* argv[] = {"stellix", "--data-dir-default", "--hk-source", "http://127.0.0.1:9/g",
-                        "--macau-source=http://m/macaujc", "--new-macau-source", "http://m/macaujc2", "--no-follow"};
+  const char* argv[] = {"stellix",
+                        "--data-dir-default",
+                        "--hk-source",
+                        "http://127.0.0.1:9/g",
+                        "--macau-source=http://m/macaujc",
+                        "--new-macau-source",
+                        "http://m/macaujc2",
+                        "--no-follow"};
   const DesktopArguments read = ReadDesktopArguments(8, argv);
   EXPECT_EQ(read.error, "");
   EXPECT_EQ(read.hongKongSource, "http://127.0.0.1:9/g");

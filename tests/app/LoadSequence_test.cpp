@@ -75,7 +75,7 @@ TEST_F(LoadSequenceTest, HongKongLoadReadsTheDrawsAndCorrectsThem) {
   const std::string kind = "香港六合彩";
   ASSERT_TRUE(database_->SaveCorrection(kind, {"2024002", "1,2,3,4,5,6,49"}));
   ASSERT_TRUE(database_->SaveCorrection(kind, {"1999001", "1,2,3,4,5,6,7"}));  // no such row: skipped
-  history_.AppendDraw("1999999", "1,2,3,4,5,6,7");  // a previous load's row goes away
+  history_.AppendDraw("1999999", "1,2,3,4,5,6,7");                             // a previous load's row goes away
 
   std::vector<LoadStage> stages;
   std::vector<std::size_t> rowsAtStage;
@@ -179,8 +179,7 @@ TEST_F(LoadSequenceTest, CorrectionsThatCannotBeReadFailTheLoadWithTheDatabasesE
   sqlite3_close(raw);
   const LoadResult result = LoadLotteryKind(history_, database_.get(), source_, kind);
   EXPECT_TRUE(result.failed);
-  EXPECT_NE(result.failure.find("无法读取香港六合彩的修正记录：no such table"), std::string::npos)
-      << result.failure;
+  EXPECT_NE(result.failure.find("无法读取香港六合彩的修正记录：no such table"), std::string::npos) << result.failure;
 }
 
 TEST_F(LoadSequenceTest, WhatTheLoadThrowsIsReportedAsItsFailure) {

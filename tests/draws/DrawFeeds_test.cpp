@@ -140,7 +140,8 @@ struct AnswerCase {
 std::vector<AnswerCase> HongKongAnswers() {
   return {
       {"TimeOut", FeedAnswer::Failure("读取超时（90 秒）：http://s/zt/6.asp"), "读取超时（90 秒）"},
-      {"ErrorPage", FeedAnswer("<html><body>500 Internal Server Error</body></html>"), "回答中没有开奖记录：http://s/zt/6.asp"},
+      {"ErrorPage", FeedAnswer("<html><body>500 Internal Server Error</body></html>"),
+       "回答中没有开奖记录：http://s/zt/6.asp"},
       {"RandomBytes", FeedAnswer(std::string("\x01\x02$\xff|\x00#\x7f", 9)), "回答中没有开奖记录："},
       {"CutBeforeClosingMarker", FeedAnswer("$2024001|01,02,03,04,05,06+07#2024002|08,0"), "回答中没有开奖记录："},
       {"Empty", FeedAnswer(""), ""},

@@ -23,16 +23,18 @@ std::vector<std::string> Periods(const std::vector<FeedDraw>& draws) {
 TEST(DrawFile, EitherOrderWithOrWithoutMarkHeaderOrCarriageReturnsGivesTheSameDraws) {
   const std::vector<std::string> newestFirst = {"2025003", "2025002", "2025001"};
   const std::string texts[] = {
-      kHeader + "2025003,2025-01-07,1,2,3,4,5,6,7\n2025002,2025-01-04,8,9,10,11,12,13,14\n"
-                "2025001,2025-01-02,15,16,17,18,19,20,21\n",
+      kHeader +
+          "2025003,2025-01-07,1,2,3,4,5,6,7\n2025002,2025-01-04,8,9,10,11,12,13,14\n"
+          "2025001,2025-01-02,15,16,17,18,19,20,21\n",
       // Oldest first, a byte-order mark, CR LF, no header, blank lines, a
       // last line without its end, numbers with leading zeros.
       "\xEF\xBB\xBF"
       "2025001,2025-01-02,15,16,17,18,19,20,21\r\n\r\n2025002,2025-01-04,08,09,10,11,12,13,14\r\n"
       "2025003,2025-01-07,1,2,3,4,5,6,7",
       // Any order, and an identical repeat merged silently.
-      kHeader + "2025002,2025-01-04,8,9,10,11,12,13,14\n2025003,2025-01-07,1,2,3,4,5,6,7\n"
-                "2025001,2025-01-02,15,16,17,18,19,20,21\n2025003,2025-01-07,1,2,3,4,5,6,7\n",
+      kHeader +
+          "2025002,2025-01-04,8,9,10,11,12,13,14\n2025003,2025-01-07,1,2,3,4,5,6,7\n"
+          "2025001,2025-01-02,15,16,17,18,19,20,21\n2025003,2025-01-07,1,2,3,4,5,6,7\n",
   };
   for (const std::string& text : texts) {
     const DrawFileCheck check = CheckDrawFileText(text);
@@ -128,7 +130,8 @@ TEST(DrawFile, AnotherEncodingOrTooLargeAFileIsRefusedWhole) {
   }
   // One byte over the loader's limit: both sizes named.
   const DrawFileCheck large = CheckDrawFileText(std::string(kMaxDrawFileBytes + 1, '\n'));
-  EXPECT_EQ(large.refusal, "文件有 16777217 字节，超过开奖记录文件的上限 16777216 字节（数据服务器一次最多送出这么多）");
+  EXPECT_EQ(large.refusal,
+            "文件有 16777217 字节，超过开奖记录文件的上限 16777216 字节（数据服务器一次最多送出这么多）");
   EXPECT_TRUE(CheckDrawFileText(std::string(kMaxDrawFileBytes, '\n')).ok());
 }
 

@@ -110,7 +110,8 @@ TEST(MergeDraws, ABrokenRuleRefusesTheWholeMerge) {
   const std::pair<std::vector<FeedDraw>, std::string> cases[] = {
       {{Draw("2025003", "2025-01-10", 11)},
        "期号 2025003 的日期 2025-01-10 晚于较新一期 2025004 的日期 2025-01-09，日期不能随期号倒退"},
-      {{Draw("2025005", "2025-01-11", 9), Draw("2025005", "2025-01-11", 8)}, "收到的期号 2025005 出现两次，号码或日期不同"},
+      {{Draw("2025005", "2025-01-11", 9), Draw("2025005", "2025-01-11", 8)},
+       "收到的期号 2025005 出现两次，号码或日期不同"},
       {{Draw("2025005", "2025-01-11", 50)}, "收到的期号 2025005 不合规则：号码 50 不在 1–49 之内"},
       {{Draw("2025005", "2025-01-11", 6)}, "收到的期号 2025005 不合规则：号码 6 在同一期出现两次"},
       {{Draw("2025005#2025006", "2025-01-11", 8)}, "收到的期号 2025005#2025006 不合规则：期号 2025005#2025006 不是"},
@@ -142,8 +143,8 @@ TEST_F(DrawStoreTest, AMergeWritesNewestFirstAndNothingChangedLeavesTheFileByteF
   const DrawMerge preview = store_.Preview({Draw("2025003", "2025-01-07", 11)});
   EXPECT_TRUE(preview.empty());
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  StoreWrite same = store_.Merge({Draw("2025003", "2025-01-07", 11), Draw("2025001", "2025-01-02", 13)},
-                                 BackupWhen::AnyChange);
+  StoreWrite same =
+      store_.Merge({Draw("2025003", "2025-01-07", 11), Draw("2025001", "2025-01-02", 13)}, BackupWhen::AnyChange);
   EXPECT_FALSE(same.written);
   EXPECT_EQ(same.failure, "");
   EXPECT_EQ(same.merge.kept, 2u);

@@ -172,7 +172,8 @@ TEST_F(UpdateTest, AFailedFirstReadMakesNoFile) {
 TEST_F(UpdateTest, RefusedDrawsAreNamedAndTheOthersMerged) {
   hongKongSource.EditDraw(hongKong[2].period, [](nlohmann::json& d) { d["drawResult"]["drawnNo"][0] = 50; });
   hongKongSource.EditDraw(hongKong[4].period, [](nlohmann::json& d) { d["drawResult"].erase("xDrawnNo"); });
-  macauSource.EditDraw(LotteryKind::Macau, macau[1].period, [](nlohmann::json& d) { d["openCode"] = "01,01,02,03,04,05,06"; });
+  macauSource.EditDraw(LotteryKind::Macau, macau[1].period,
+                       [](nlohmann::json& d) { d["openCode"] = "01,01,02,03,04,05,06"; });
 
   const DrawUpdateReport hk = Update(LotteryKind::HongKong);
   ASSERT_FALSE(hk.failed()) << hk.failure;
@@ -184,7 +185,8 @@ TEST_F(UpdateTest, RefusedDrawsAreNamedAndTheOthersMerged) {
   EXPECT_TRUE(mo.refused[0].starts_with(macau[1].period + "：号码 1")) << mo.refused[0];
   EXPECT_EQ(mo.added, macau.size() - 1);
   const auto held = DrawStore(folder.path(), LotteryKind::HongKong).Read().draws;
-  EXPECT_TRUE(std::none_of(held.begin(), held.end(), [&](const FeedDraw& d) { return d.period == hongKong[2].period; }));
+  EXPECT_TRUE(std::none_of(held.begin(), held.end(),
+                           [&](const FeedDraw& d) { return d.period == hongKong[2].period; }));
 }
 
 TEST_F(UpdateTest, ImportAndUpdateOfTheSamePeriodsWriteTheSameFile) {
@@ -199,7 +201,8 @@ TEST_F(UpdateTest, ImportAndUpdateOfTheSamePeriodsWriteTheSameFile) {
   ASSERT_TRUE(check.ok());
   const StoreWrite write = importer.Merge(check.draws, BackupWhen::AnyChange);
   ASSERT_TRUE(write.failure.empty()) << write.failure;
-  EXPECT_EQ(test::ReadWholeFile(importer.File()), test::ReadWholeFile(DrawStore(folder.path(), LotteryKind::HongKong).File()));
+  EXPECT_EQ(test::ReadWholeFile(importer.File()),
+            test::ReadWholeFile(DrawStore(folder.path(), LotteryKind::HongKong).File()));
   // And an update over the imported file finds nothing to do.
   DrawUpdateSettings settings = Settings();
   const DrawUpdateReport report = UpdateDrawFile(importer, LotteryKind::HongKong, settings);

@@ -39,8 +39,7 @@ TEST(HongKongWindows, CoverTheRangeBackwardsInWindowsOfAtMost92Days) {
   };
   const Case cases[] = {
       {"2025-03-01", "2025-03-01", 1}, {"2025-01-01", "2025-04-02", 1},  // exactly 92 days
-      {"2024-12-31", "2025-04-02", 2}, {"1993-01-05", "2025-12-31", 131},
-      {"2025-03-02", "2025-03-01", 0},
+      {"2024-12-31", "2025-04-02", 2}, {"1993-01-05", "2025-12-31", 131}, {"2025-03-02", "2025-03-01", 0},
   };
   for (const Case& c : cases) {
     const auto windows = HongKongWindows(test::Day(c.start), test::Day(c.end));
@@ -66,10 +65,9 @@ TEST(HongKongAnswer, DrawnResultsOnlyPeriodFromYearAndNumberNeverFromId) {
   nlohmann::json coming = FakeHongKongResults::DrawJson({"2025135", "2025-12-30", {}}, "Defined");
   coming["drawResult"] = {{"drawnNo", nullptr}, {"xDrawnNo", nullptr}};
   const SourceRead read = ParseHongKongResults(AnswerOf({
-      coming,
-      FakeHongKongResults::DrawJson({"2025134", "2025-12-28", {7, 10, 11, 19, 25, 30, 45}}),  // id "2025134N"
-      FakeHongKongResults::DrawJson({"2025001", "2025-01-02", {1, 2, 3, 4, 5, 6, 7}}),        // id "20251N"
-      FakeHongKongResults::DrawJson({"2024001", "2024-01-02", {8, 9, 10, 11, 12, 13, 14}}),   // id "2024001N"
+      coming, FakeHongKongResults::DrawJson({"2025134", "2025-12-28", {7, 10, 11, 19, 25, 30, 45}}),  // id "2025134N"
+      FakeHongKongResults::DrawJson({"2025001", "2025-01-02", {1, 2, 3, 4, 5, 6, 7}}),                // id "20251N"
+      FakeHongKongResults::DrawJson({"2024001", "2024-01-02", {8, 9, 10, 11, 12, 13, 14}}),           // id "2024001N"
   }));
   ASSERT_FALSE(read.failed()) << read.failure;
   EXPECT_TRUE(read.refused.empty());
@@ -139,12 +137,15 @@ TEST(HongKongAnswer, ErrorListsAndOtherShapesAreFailures) {
 }
 
 // A made-up history across the 2020 pause and two new years.
-std::vector<FeedDraw> History() { return test::MadeUpHongKongHistory(test::Day("2019-06-01"), test::Day("2021-03-31")); }
+std::vector<FeedDraw> History() {
+  return test::MadeUpHongKongHistory(test::Day("2019-06-01"), test::Day("2021-03-31"));
+}
 
 TEST(HongKongReader, ReadsEveryWindowAndGivesTheWholeHistoryNewestFirst) {
   FakeHongKongResults fake(History());
   std::vector<SourceProgress> reported;
-  const SourceRead read = ReadHongKongResults(fake.Address(), test::Day("2019-06-01"), test::Day("2021-03-31"), test::QuickSourceSettings(), {},
+  const SourceRead read = ReadHongKongResults(fake.Address(), test::Day("2019-06-01"), test::Day("2021-03-31"),
+                                              test::QuickSourceSettings(), {},
                                               [&](const SourceProgress& p) { reported.push_back(p); });
   ASSERT_FALSE(read.failed()) << read.failure;
   EXPECT_TRUE(read.refused.empty());
@@ -170,7 +171,8 @@ TEST(HongKongReader, PausesBetweenRequests) {
   FakeHongKongResults fake(History());
   SourceSettings settings = test::QuickSourceSettings();
   settings.pause = std::chrono::milliseconds(40);
-  const SourceRead read = ReadHongKongResults(fake.Address(), test::Day("2020-10-01"), test::Day("2021-03-31"), settings);
+  const SourceRead read =
+      ReadHongKongResults(fake.Address(), test::Day("2020-10-01"), test::Day("2021-03-31"), settings);
   ASSERT_FALSE(read.failed()) << read.failure;
   const auto arrivals = fake.Arrivals();
   ASSERT_EQ(arrivals.size(), 2u);
@@ -180,7 +182,8 @@ TEST(HongKongReader, PausesBetweenRequests) {
 TEST(HongKongReader, FakeServiceRefusesAnyOtherQueryText) {
   FakeHongKongResults fake(History());
   httplib::Client client(fake.Address().substr(0, fake.Address().find("/graphql")));
-  nlohmann::json body = nlohmann::json::parse(MarksixResultRequestBody({test::Day("2021-01-01"), test::Day("2021-01-31")}));
+  nlohmann::json body =
+      nlohmann::json::parse(MarksixResultRequestBody({test::Day("2021-01-01"), test::Day("2021-01-31")}));
   body["query"] = body["query"].get<std::string>() + " ";
   httplib::Headers headers = {{"Origin", "https://bet.hkjc.com"}, {"Referer", "https://bet.hkjc.com/"}};
   const auto answer = client.Post("/graphql/base/", headers, body.dump(), "application/json");
@@ -194,9 +197,8 @@ TEST(HongKongReader, AnyFailedWindowFailsTheWholeRead) {
     const char* named;
   };
   const Case cases[] = {
-      {FakeAnswer::HttpError, "HTTP 400"}, {FakeAnswer::ErrorList, "INTERNAL_ERROR"},
-      {FakeAnswer::NotJson, "JSON"},       {FakeAnswer::StalledBody, "超时"},
-      {FakeAnswer::EndlessBody, "超过"},
+      {FakeAnswer::HttpError, "HTTP 400"}, {FakeAnswer::ErrorList, "INTERNAL_ERROR"}, {FakeAnswer::NotJson, "JSON"},
+      {FakeAnswer::StalledBody, "超时"},   {FakeAnswer::EndlessBody, "超过"},
   };
   for (const Case& c : cases) {
     FakeHongKongResults fake(History());
@@ -206,7 +208,8 @@ TEST(HongKongReader, AnyFailedWindowFailsTheWholeRead) {
     // the stalled body waits far longer.
     settings.timeoutSeconds = 3;
     settings.maxBodyBytes = 256 * 1024;  // an endless body passes it long before the time-out
-    const SourceRead read = ReadHongKongResults(fake.Address(), test::Day("2020-10-01"), test::Day("2021-03-31"), settings);
+    const SourceRead read =
+        ReadHongKongResults(fake.Address(), test::Day("2020-10-01"), test::Day("2021-03-31"), settings);
     EXPECT_TRUE(read.failed()) << c.named;
     EXPECT_NE(read.failure.find(c.named), std::string::npos) << read.failure;
     EXPECT_NE(read.failure.find(fake.Address()), std::string::npos) << read.failure;
@@ -219,8 +222,9 @@ TEST(HongKongReader, StopsAtOnceWhenCancelledDuringAPause) {
   SourceSettings settings = test::QuickSourceSettings();
   settings.pause = std::chrono::hours(1);
   std::stop_source stop;
-  const SourceRead read = ReadHongKongResults(fake.Address(), test::Day("2019-06-01"), test::Day("2021-03-31"), settings,
-                                              stop.get_token(), [&](const SourceProgress&) { stop.request_stop(); });
+  const SourceRead read = ReadHongKongResults(fake.Address(), test::Day("2019-06-01"), test::Day("2021-03-31"),
+                                              settings, stop.get_token(),
+                                              [&](const SourceProgress&) { stop.request_stop(); });
   EXPECT_TRUE(read.failed());
   EXPECT_NE(read.failure.find("已取消"), std::string::npos) << read.failure;
   EXPECT_EQ(fake.Requests(), 1);

@@ -39,7 +39,8 @@ TEST(MacauYear, BrokenDrawsAreRefusedByNameAndTheOthersKept) {
     const char* refusal;  // a piece of it
   };
   const Case cases[] = {
-      {R"({"expect":"2025123","openCode":"01,02,03,04,05,06,50","openTime":"2025-05-03 21:32:32"})", "2025123：号码 50"},
+      {R"({"expect":"2025123","openCode":"01,02,03,04,05,06,50","openTime":"2025-05-03 21:32:32"})",
+       "2025123：号码 50"},
       {R"({"expect":"2025123","openCode":"01,02,03,04,05,06,01","openTime":"2025-05-03 21:32:32"})", "2025123：号码 1"},
       {R"({"expect":"2025123","openCode":"01,02,03,04,05,06","openTime":"2025-05-03 21:32:32"})", "2025123：开奖号码"},
       {R"({"expect":"2025123","openCode":"01,02,03,04,05,06,07,08","openTime":"2025-05-03"})", "2025123：开奖号码"},
@@ -81,7 +82,8 @@ struct MacauReaderTest : testing::Test {
 };
 
 TEST_F(MacauReaderTest, WholeHistoryWalksDownToTheFirstEmptyYear) {
-  for (const auto& [kind, expected] : {std::pair{LotteryKind::Macau, macau}, std::pair{LotteryKind::NewMacau, newMacau}}) {
+  for (const auto& [kind, expected] :
+       {std::pair{LotteryKind::Macau, macau}, std::pair{LotteryKind::NewMacau, newMacau}}) {
     std::vector<SourceProgress> reported;
     const SourceRead read = ReadMacauHistory(fake.Base(kind), 2025, test::QuickSourceSettings(), {},
                                              [&](const SourceProgress& p) { reported.push_back(p); });
@@ -99,9 +101,9 @@ TEST_F(MacauReaderTest, WholeHistoryWalksDownToTheFirstEmptyYear) {
     EXPECT_EQ(reported.back().done, read.requests);
     EXPECT_EQ(reported.back().planned, 0);  // not known in advance
   }
-  EXPECT_EQ(fake.AskedYears(), (std::vector<std::string>{"macaujc/2025", "macaujc/2024", "macaujc/2023",
-                                                         "macaujc/2022", "macaujc/2021", "macaujc2/2025",
-                                                         "macaujc2/2024", "macaujc2/2023"}));
+  EXPECT_EQ(fake.AskedYears(),
+            (std::vector<std::string>{"macaujc/2025", "macaujc/2024", "macaujc/2023", "macaujc/2022", "macaujc/2021",
+                                      "macaujc2/2025", "macaujc2/2024", "macaujc2/2023"}));
 }
 
 TEST_F(MacauReaderTest, AnEmptyCurrentYearDoesNotEndTheWalk) {

@@ -18,7 +18,9 @@ using std::chrono::system_clock;
 using test::FakeAnswer;
 using test::FakeHongKongResults;
 
-std::vector<FeedDraw> History() { return test::MadeUpHongKongHistory(test::Day("2026-10-01"), test::Day("2026-12-12")); }
+std::vector<FeedDraw> History() {
+  return test::MadeUpHongKongHistory(test::Day("2026-10-01"), test::Day("2026-12-12"));
+}
 
 // The fake's answer to the program's own marksixDraw request, as sent.
 std::string RecordedAnswer(FakeHongKongResults& fake) {
@@ -36,7 +38,8 @@ TEST(MarksixDraw, RequestCarriesTheWhitelistedTextAndNoVariables) {
   EXPECT_EQ(body["variables"], nlohmann::json::object());
   EXPECT_EQ(body["query"], test::WhitelistedMarksixDrawQuery());
   // One fragment text for both operations.
-  EXPECT_EQ(MarksixDrawQuery().substr(0, kLotteryDrawsFragment.size()), MarksixResultQuery().substr(0, kLotteryDrawsFragment.size()));
+  EXPECT_EQ(MarksixDrawQuery().substr(0, kLotteryDrawsFragment.size()),
+            MarksixResultQuery().substr(0, kLotteryDrawsFragment.size()));
 }
 
 TEST(MarksixDraw, RecordedAnswerGivesTheComingDrawAndTheNewestDrawnOnes) {
@@ -99,8 +102,10 @@ TEST(MarksixDraw, FailingAnswersAreFailuresNamingTheAddress) {
     const char* named;
   };
   const Case cases[] = {
-      {FakeAnswer::HttpError, "HTTP 400"}, {FakeAnswer::ErrorList, "INTERNAL_ERROR"},
-      {FakeAnswer::NotJson, "JSON"},       {FakeAnswer::EndlessBody, "超过"},
+      {FakeAnswer::HttpError, "HTTP 400"},
+      {FakeAnswer::ErrorList, "INTERNAL_ERROR"},
+      {FakeAnswer::NotJson, "JSON"},
+      {FakeAnswer::EndlessBody, "超过"},
   };
   for (const Case& c : cases) {
     FakeHongKongResults fake(History());
@@ -115,7 +120,8 @@ TEST(MarksixDraw, FailingAnswersAreFailuresNamingTheAddress) {
     EXPECT_FALSE(read.coming);
   }
   // Shapes the fake does not make.
-  for (const char* body : {R"({"data":{"timeOffset":{},"lotteryDraws":{}}})", R"({"data":{"lotteryDraws":[7]}})", "[]"}) {
+  for (const char* body :
+       {R"({"data":{"timeOffset":{},"lotteryDraws":{}}})", R"({"data":{"lotteryDraws":[7]}})", "[]"}) {
     EXPECT_TRUE(ParseMarksixDraw(body).failed()) << body;
   }
 }
@@ -152,9 +158,10 @@ TEST(MacauNextDraw, EveryEveningAfterTheNewestDrawAcrossMidnightAndMonthEnds) {
       {"no draw yet", LotteryKind::NewMacau, "", "2026-12-14", 21, 40, "2026-12-15", "21:32"},
   };
   for (const Case& c : cases) {
-    const std::optional<std::chrono::year_month_day> newest =
-        *c.newest ? std::optional(test::Day(c.newest)) : std::nullopt;
-    const NextDraw next = NextDailyDraw(*DailyDrawTimeOf(c.kind), newest, MacauClock(c.nowDate, c.nowHour, c.nowMinute));
+    const std::optional<std::chrono::year_month_day> newest = *c.newest ? std::optional(test::Day(c.newest))
+                                                                        : std::nullopt;
+    const NextDraw next =
+        NextDailyDraw(*DailyDrawTimeOf(c.kind), newest, MacauClock(c.nowDate, c.nowHour, c.nowMinute));
     EXPECT_EQ(next.date, c.next) << c.name;
     EXPECT_EQ(next.time, c.time) << c.name;
     EXPECT_FALSE(next.closeOfSales) << c.name;
@@ -174,8 +181,7 @@ TEST(NewestDraw, ZodiacFollowsTheLunarYearOfTheDrawsDay) {
       {"2025-12-28", 45, "日", "鸡", "红"},  // the year of the snake: 01 is 蛇
       {"2026-02-16", 1, "一", "蛇", "红"},   // the eve of the 2026 new year: still the snake
       {"2026-02-17", 1, "二", "马", "红"},   // new year's day of the horse
-      {"2026-02-17", 49, "二", "马", "绿"},
-      {"2026-02-17", 3, "二", "龙", "蓝"},
+      {"2026-02-17", 49, "二", "马", "绿"}, {"2026-02-17", 3, "二", "龙", "蓝"},
   };
   for (const Case& c : cases) {
     const std::optional<DrawFacts> facts = DrawFactsOf("2026001", c.date, c.special);
@@ -224,7 +230,8 @@ TEST(DrawLine, NewestDrawThenTheNextOneWhenKnown) {
   SourceStatus macau = HongKongStatus();
   macau.kind = LotteryKind::Macau;
   macau.newestDate = "2026-12-13";
-  EXPECT_EQ(DrawLineText(macau, now), "最新 2026134 期 12-13（日）特码 45 狗 红波；下期：2026-12-14（一）约 22:32 开奖");
+  EXPECT_EQ(DrawLineText(macau, now),
+            "最新 2026134 期 12-13（日）特码 45 狗 红波；下期：2026-12-14（一）约 22:32 开奖");
 
   SourceStatus none;
   EXPECT_EQ(DrawLineText(none, now), "");
@@ -237,8 +244,10 @@ TEST(DrawLine, TheComingDrawTravelsInTheStatusJsonAndHostileFieldsAreDropped) {
   EXPECT_EQ((*parsed)[0].nextDate, "2026-12-15");
   EXPECT_EQ((*parsed)[0].nextCloseDate, "2026-12-15");
   EXPECT_EQ((*parsed)[0].nextCloseTime, "21:15");
-  for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
-           {"next_period", "2026135#1"}, {"next_date", "2026-12-32"}, {"next_close_time", "24:00"}, {"next_close_date", ""}}) {
+  for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{{"next_period", "2026135#1"},
+                                                                                     {"next_date", "2026-12-32"},
+                                                                                     {"next_close_time", "24:00"},
+                                                                                     {"next_close_date", ""}}) {
     nlohmann::json answer = nlohmann::json::parse(SourceStatusJson({HongKongStatus()}));
     answer["kinds"][0][field] = value;
     const auto hostile = ParseSourceStatusJson(answer.dump());

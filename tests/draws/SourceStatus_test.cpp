@@ -8,7 +8,9 @@ namespace {
 
 using std::chrono::system_clock;
 
-system_clock::time_point At(std::int64_t unixSeconds) { return system_clock::time_point(std::chrono::seconds(unixSeconds)); }
+system_clock::time_point At(std::int64_t unixSeconds) {
+  return system_clock::time_point(std::chrono::seconds(unixSeconds));
+}
 
 SourceStatus Followed() {
   SourceStatus status;
@@ -54,9 +56,8 @@ TEST(SourceStatus, ForeignAnswersAreNoStatus) {
     EXPECT_FALSE(ParseSourceStatusJson(text)) << text;
   }
   // Unknown kinds are passed over, hostile lengths cut.
-  const auto parsed = ParseSourceStatusJson(
-      "{\"kinds\":[{\"lottery\":\"mars\"},{\"lottery\":\"hk\",\"failure\":\"" + std::string(5000, 'x') +
-      "\",\"draws\":-4}]}");
+  const auto parsed = ParseSourceStatusJson("{\"kinds\":[{\"lottery\":\"mars\"},{\"lottery\":\"hk\",\"failure\":\"" +
+                                            std::string(5000, 'x') + "\",\"draws\":-4}]}");
   ASSERT_TRUE(parsed);
   ASSERT_EQ(parsed->size(), 1u);
   EXPECT_LE((*parsed)[0].failure.size(), 300u);
@@ -95,7 +96,8 @@ TEST(SourceStatus, WordsSaySourceAndFreshness) {
 
 TEST(SourceStatus, AgoInWholeUnits) {
   const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "刚刚"}, {59, "刚刚"}, {60, "1 分钟前"}, {3599, "59 分钟前"}, {7200, "2 小时前"}, {3 * 86400 + 5, "3 天前"}, {-30, "刚刚"}};
+      {0, "刚刚"},  {59, "刚刚"}, {60, "1 分钟前"}, {3599, "59 分钟前"}, {7200, "2 小时前"}, {3 * 86400 + 5, "3 天前"},
+      {-30, "刚刚"}};
   for (const auto& [seconds, words] : cases) EXPECT_EQ(AgoText(0, At(seconds)), words) << seconds;
 }
 

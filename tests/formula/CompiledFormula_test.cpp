@@ -45,9 +45,9 @@ AttributeTablePtr TableWithRepeats() {
 // Tables that differ in element digits, cursor and zodiac lists, one with
 // repeats and one never built (no zodiac lists at all).
 const std::vector<AttributeTablePtr>& Tables() {
-  static const std::vector<AttributeTablePtr> tables = {
-      test::Table2024(), NumberAttributeTable::ForYear(1999), NumberAttributeTable::ForYear(2031),
-      TableWithRepeats(), std::make_shared<const NumberAttributeTable>()};
+  static const std::vector<AttributeTablePtr> tables = {test::Table2024(), NumberAttributeTable::ForYear(1999),
+                                                        NumberAttributeTable::ForYear(2031), TableWithRepeats(),
+                                                        std::make_shared<const NumberAttributeTable>()};
   return tables;
 }
 
@@ -114,7 +114,7 @@ TEST(CompiledFormula, CompilesTheShapeOfGeneratedFormulasOnly) {
       {"ABCDEFGABC+1", true},  // 20 digits in one run: read as a 128-bit integer
       {"12345678901234567890+1", true},
       {"12345678901234567890123456789012345678+1", true},
-      {"123456789012345678901234567890123456789+1", false},  // 39 digits
+      {"123456789012345678901234567890123456789+1", false},                 // 39 digits
       {"ABCDEFGABC+ABCDEFGABC+ABCDEFGABC+ABCDEFGABC+ABCDEFGABC+1", false},  // five runs of 20 digits
       {"A", false},
       {"123", false},

@@ -118,7 +118,10 @@ TEST(PredictFromDraw, NoItemIsListedTwiceWhateverTheFormulaHolds) {
     const char* kind;
     int count;
   };
-  for (const char* formula : {"A+B ", "A+B\t", "AH", "(A+B)*2", "A+B\xEF\xBC\x8B", "A+\xC2\xA0" "B", "xyz", "1/0"}) {
+  for (const char* formula : {"A+B ", "A+B\t", "AH", "(A+B)*2", "A+B\xEF\xBC\x8B",
+                              "A+\xC2\xA0"
+                              "B",
+                              "xyz", "1/0"}) {
     for (const KindCount& k : {KindCount{"", 20}, KindCount{"", 49}, KindCount{"生肖", 12}, KindCount{"尾", 10}}) {
       std::vector<std::string> listed = items(PredictFromDraw(formula, kDraw1To7, k.count, k.kind, t));
       EXPECT_EQ(listed.size(), static_cast<std::size_t>(k.count)) << formula << " " << k.kind;

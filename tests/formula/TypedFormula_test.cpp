@@ -16,9 +16,14 @@ TEST(TypedFormula, BlanksAtTheEndsAreTrimmedAndInsideKept) {
       {"A+B", "A+B"},
       {"A+B ", "A+B"},
       {" \tA+B\r\n", "A+B"},
-      {"\xC2\xA0" "A+B\xE3\x80\x80", "A+B"},  // no-break and ideographic spaces
+      {"\xC2\xA0"
+       "A+B\xE3\x80\x80",
+       "A+B"},  // no-break and ideographic spaces
       {"A + B", "A + B"},
-      {"A+B\xEF\xBC\x8B" "C", "A+B\xEF\xBC\x8B" "C"},  // the full-width plus the evaluator maps
+      {"A+B\xEF\xBC\x8B"
+       "C",
+       "A+B\xEF\xBC\x8B"
+       "C"},  // the full-width plus the evaluator maps
       {"   ", ""},
       {"", ""},
   };
@@ -36,15 +41,25 @@ TEST(TypedFormula, CharactersNobodyCanSeeAreRefusedWithTheirPlace) {
     long code;
   };
   const Case cases[] = {
-      {"A+\xE2\x80\x8B" "B", 3, 0x200B},  // zero-width space
-      {"\xEF\xBB\xBF" "A+B", 1, 0xFEFF},  // a byte-order mark pasted in front
-      {"A+B\xE2\x80\x8D", 4, 0x200D},     // zero-width joiner at the end
-      {" A\t+B", 3, 0x09},                // a tab inside (at the ends it is trimmed)
-      {"\xE4\xB8\x80" "A\x01", 3, 0x01},  // places count characters, not bytes
+      {"A+\xE2\x80\x8B"
+       "B",
+       3, 0x200B},  // zero-width space
+      {"\xEF\xBB\xBF"
+       "A+B",
+       1, 0xFEFF},                     // a byte-order mark pasted in front
+      {"A+B\xE2\x80\x8D", 4, 0x200D},  // zero-width joiner at the end
+      {" A\t+B", 3, 0x09},             // a tab inside (at the ends it is trimmed)
+      {"\xE4\xB8\x80"
+       "A\x01",
+       3, 0x01},  // places count characters, not bytes
       {"A\x7F", 2, 0x7F},
       {"A\xC2\x85", 2, 0x85},
-      {"A\xE2\x80\xAE" "B", 2, 0x202E},  // a direction override
-      {"A\xFF" "B", 2, -1},              // no UTF-8 character
+      {"A\xE2\x80\xAE"
+       "B",
+       2, 0x202E},  // a direction override
+      {"A\xFF"
+       "B",
+       2, -1},  // no UTF-8 character
   };
   for (const Case& c : cases) {
     const TypedFormula read = ReadTypedFormula(c.typed);

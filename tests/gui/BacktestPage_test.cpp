@@ -255,12 +255,12 @@ class BacktestPageTest : public QObject {
     QVERIFY(foldAxis->max() >= 3.0);
     QCOMPARE(foldAxis->tickInterval(), 1.0);
     const QString shown = WalkSummary()->text();
-    QVERIFY2(shown.contains(QStringLiteral("p 值 %1").arg(lines.back()["pooled_p_value"].toString())), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("p 值 %1").arg(lines.back()["pooled_p_value"].toString())),
+             qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("样本外对 %1 期").arg(lines.back()["hits"].toInt())), qPrintable(shown));
     // The verdict on the folds and the year of the table the searches used.
     QVERIFY2(shown.contains(lines.back()["verdict"].toString()), qPrintable(shown));
-    QVERIFY2(shown.contains(QStringLiteral("生肖表 %1 年").arg(lines.back()["table_year"].toInt())),
-             qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("生肖表 %1 年").arg(lines.back()["table_year"].toInt())), qPrintable(shown));
   }
 
   void aStopKeepsTheFoldsAlreadyDone() {

@@ -72,7 +72,8 @@ class DataMenuTest : public QObject {
     return RunToTheEnd(*menu_, [&] { return menu_->ImportFile(file); });
   }
   bool Undo() {
-    return RunToTheEnd(*menu_, [&] { return menu_->UndoImport(); }, true);
+    return RunToTheEnd(
+        *menu_, [&] { return menu_->UndoImport(); }, true);
   }
 
  private slots:
@@ -144,7 +145,11 @@ class DataMenuTest : public QObject {
     QVERIFY(!std::filesystem::exists(KindFile()));
 
     // A file in another encoding is refused once, by its encoding.
-    std::ofstream(File("utf16.csv").toStdString(), std::ios::binary) << std::string("\xFF\xFE" "2\0" "0\0", 6);
+    std::ofstream(File("utf16.csv").toStdString(), std::ios::binary) << std::string(
+        "\xFF\xFE"
+        "2\0"
+        "0\0",
+        6);
     test::AnswerNextMessage(&title, &text);
     QVERIFY(!Import(File("utf16.csv")));
     QVERIFY2(text.contains(QStringLiteral("UTF-16 LE")), qPrintable(text));
@@ -174,7 +179,8 @@ class DataMenuTest : public QObject {
 
     // Undoing the first import into the folder leaves it without a file.
     QVERIFY(Undo());
-    QVERIFY2(questions_.last().contains(QStringLiteral("删除 香港六合彩 的开奖记录文件")), qPrintable(questions_.last()));
+    QVERIFY2(questions_.last().contains(QStringLiteral("删除 香港六合彩 的开奖记录文件")),
+             qPrintable(questions_.last()));
     QVERIFY(!std::filesystem::exists(KindFile()));
   }
 
@@ -191,13 +197,15 @@ class DataMenuTest : public QObject {
     questions_.clear();
     QVERIFY(Import(File("excel.csv")));
     QCOMPARE(questions_.size(), 1);
-    QVERIFY2(questions_[0].startsWith(QStringLiteral("导入到 香港六合彩：新增 1 期，修改 1 期（2025156、2025155），保留 467 期。")),
+    QVERIFY2(questions_[0].startsWith(
+                 QStringLiteral("导入到 香港六合彩：新增 1 期，修改 1 期（2025156、2025155），保留 467 期。")),
              qPrintable(questions_[0]));
     QVERIFY2(window_->LoadStatusText().startsWith(QStringLiteral("香港六合彩：469 期，最新 2025156 期")),
              qPrintable(window_->LoadStatusText()));
     const std::string merged = ReadAll(KindFile());
-    QVERIFY(merged.starts_with("period,date,n1,n2,n3,n4,n5,n6,special\n2025156,2025-12-30,1,2,3,4,5,6,7\n"
-                               "2025155,2025-12-27,7,10,11,20,28,43,5\n"));
+    QVERIFY(
+        merged.starts_with("period,date,n1,n2,n3,n4,n5,n6,special\n2025156,2025-12-30,1,2,3,4,5,6,7\n"
+                           "2025155,2025-12-27,7,10,11,20,28,43,5\n"));
 
     // The same file again changes nothing and asks nothing.
     questions_.clear();

@@ -190,7 +190,8 @@ class DesktopStartTest : public QObject {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(STELLIX_DESKTOP_PATH), {QStringLiteral("--data-dir-default"), QStringLiteral("--no-follow")});
+    program.start(QStringLiteral(STELLIX_DESKTOP_PATH),
+                  {QStringLiteral("--data-dir-default"), QStringLiteral("--no-follow")});
     QVERIFY(program.waitForStarted());
     const pid_t programPid = static_cast<pid_t>(program.processId());
     std::vector<pid_t> servers;

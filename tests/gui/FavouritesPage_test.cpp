@@ -164,8 +164,8 @@ class FavouritesPageTest : public QObject {
       // An earlier version on the same file adds a favourite: no date.
       sqlite3* raw = nullptr;
       QCOMPARE(sqlite3_open((dir_.path() + QStringLiteral("/6h.ini")).toUtf8().constData(), &raw), SQLITE_OK);
-      QCOMPARE(sqlite3_exec(raw, "INSERT INTO 香港六合彩 (公式类, 公式, 参考数) VALUES ('搜索生肖', 'C-D', '6')", nullptr,
-                            nullptr, nullptr),
+      QCOMPARE(sqlite3_exec(raw, "INSERT INTO 香港六合彩 (公式类, 公式, 参考数) VALUES ('搜索生肖', 'C-D', '6')",
+                            nullptr, nullptr, nullptr),
                SQLITE_OK);
       sqlite3_close(raw);
     }

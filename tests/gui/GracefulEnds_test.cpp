@@ -37,7 +37,8 @@ namespace {
 QString StoredLunarField(const std::filesystem::path& file) {
   auto opened = Database::Open(file);
   if (!opened) return QStringLiteral("(cannot open)");
-  const QStringList fields = QString::fromStdString(opened.database->ReadSettingsRow().packed).split(QStringLiteral("｜"));
+  const QStringList fields =
+      QString::fromStdString(opened.database->ReadSettingsRow().packed).split(QStringLiteral("｜"));
   return fields.size() == 5 ? fields[2] : QStringLiteral("(no five fields)");
 }
 
@@ -144,13 +145,13 @@ class GracefulEndsTest : public QObject {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.remove(QStringLiteral("STELLIX_SERVER"));
     // The program finds stellix-feedd beside itself, else on PATH.
-    environment.insert(QStringLiteral("PATH"), QString::fromStdString(std::filesystem::path(STELLIX_FEEDD_PATH)
-                                                                          .parent_path()
-                                                                          .string()) +
-                                                   ":" + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("PATH"),
+                       QString::fromStdString(std::filesystem::path(STELLIX_FEEDD_PATH).parent_path().string()) + ":" +
+                           environment.value(QStringLiteral("PATH")));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(STELLIX_DESKTOP_PATH), {QStringLiteral("--data-dir-default"), QStringLiteral("--no-follow")});
+    program.start(QStringLiteral(STELLIX_DESKTOP_PATH),
+                  {QStringLiteral("--data-dir-default"), QStringLiteral("--no-follow")});
     QVERIFY(program.waitForStarted());
     const pid_t pid = static_cast<pid_t>(program.processId());
     const std::filesystem::path log = folder_->filePath(QStringLiteral("stellix/stellix-feedd.log")).toStdString();

@@ -43,8 +43,7 @@ class GrowingWindowTest : public QObject {
     QVERIFY(feedd_->ok());
     folder_ = std::make_unique<QTemporaryDir>();
     core_ = std::make_unique<ProgramCore>(
-        Database::Open(folder_->filePath(QStringLiteral("6h.ini")).toStdString()).database,
-        LoadSource{feedd_->Base()});
+        Database::Open(folder_->filePath(QStringLiteral("6h.ini")).toStdString()).database, LoadSource{feedd_->Base()});
     window_ = std::make_unique<MainWindow>(*core_);
     dataMenu_ = std::make_unique<DataMenu>(*window_, *core_, DataMenu::Setup{folder_->path().toStdString(), nullptr});
     window_->show();
@@ -117,15 +116,17 @@ class GrowingWindowTest : public QObject {
 
   void theDataButtonStaysInViewWhateverTheSectionsSay() {
     auto* button = Find<QToolButton>(*window_, "数据按钮");
-    const QString longText = QStringLiteral("公式搜索：正在搜索第 123456789 个候选公式，已找到 42 个，准确率最高 98.76%，"
-                                            "还要很久很久很久很久很久很久很久");
+    const QString longText = QStringLiteral(
+        "公式搜索：正在搜索第 123456789 个候选公式，已找到 42 个，准确率最高 98.76%，"
+        "还要很久很久很久很久很久很久很久");
     for (const char* name : {"读入状态", "公式搜索状态", "方案搜索状态", "回测状态"}) {
       Find<QLabel>(*window_, name)->setText(longText);
     }
     QTest::qWait(50);
     QVERIFY(button->isVisible());
     const QRect inWindow(button->mapTo(window_.get(), QPoint(0, 0)), button->size());
-    QVERIFY2(window_->rect().contains(inWindow), qPrintable(QStringLiteral("%1,%2").arg(inWindow.x()).arg(inWindow.right())));
+    QVERIFY2(window_->rect().contains(inWindow),
+             qPrintable(QStringLiteral("%1,%2").arg(inWindow.x()).arg(inWindow.right())));
     // A cut section keeps its whole text, shown as its tooltip.
     auto* search = Find<ui::ElidingLabel>(*window_, "公式搜索状态");
     QCOMPARE(search->text(), longText);

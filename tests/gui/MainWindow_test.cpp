@@ -357,7 +357,8 @@ class MainWindowTest : public QObject {
     auto* manager = window.findChild<PlanManagerWindow*>();
     QVERIFY(manager != nullptr);
     for (int k = 1; k <= 5; ++k) {
-      QTest::keyClicks(manager->findChild<QLineEdit*>(QStringLiteral("编辑框%1").arg(k)), QStringLiteral("G+%1").arg(k));
+      QTest::keyClicks(manager->findChild<QLineEdit*>(QStringLiteral("编辑框%1").arg(k)),
+                       QStringLiteral("G+%1").arg(k));
     }
     QTest::mouseClick(manager->findChild<QPushButton*>(QStringLiteral("手动添加按钮")), Qt::LeftButton);
     QVERIFY(WaitUntil([&] { return window.findChild<PlanManagerWindow*>() == nullptr; }));

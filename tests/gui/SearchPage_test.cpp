@@ -222,7 +222,8 @@ class SearchPageTest : public QObject {
     FormulaBox()->insert(hidden);
     QTest::keyClick(FormulaBox(), Qt::Key_Return);
     QCOMPARE(FormulaBox()->text(), hidden);
-    QCOMPARE(Display()->toPlainText(), QStringLiteral("公式的第 4 个字符是看不见的 U+FEFF（字节顺序标记），请删除后再试"));
+    QCOMPARE(Display()->toPlainText(),
+             QStringLiteral("公式的第 4 个字符是看不见的 U+FEFF（字节顺序标记），请删除后再试"));
   }
 
   // A pasted formula longer than a line edit's default maximum is read

@@ -339,11 +339,9 @@ class StatsPagesTest : public QObject {
       if (kind == StatItemKind::Special) {
         auto* named = qobject_cast<QCategoryAxis*>(items);
         QVERIFY(named != nullptr);
-        QCOMPARE(named->categoriesLabels(),
-                 (QStringList{"01", "05", "10", "15", "20", "25", "30", "35", "40", "45"}));
+        QCOMPARE(named->categoriesLabels(), (QStringList{"01", "05", "10", "15", "20", "25", "30", "35", "40", "45"}));
       } else {
-        QCOMPARE(qobject_cast<QBarCategoryAxis*>(items)->count(),
-                 static_cast<int>(Statistics().Shown()->items.size()));
+        QCOMPARE(qobject_cast<QBarCategoryAxis*>(items)->count(), static_cast<int>(Statistics().Shown()->items.size()));
       }
       // Equal counts carry equal marks.
       const auto& shown = Statistics().Shown()->items;

@@ -34,16 +34,22 @@ TEST(CliFormula, CommandsAnswerExactly) {
        "01 02 03 09 10 11 13 14 15 22 24 25 27 33 34 35 36 38 39 49 \n"},
       // A formula is read as a formula box reads it: blanks at its ends
       // trimmed, a character nobody can see refused with its place.
-      {{"predict", "--year", "2024", "--formula", " A+B\t", "--draw", "01020304050607", "--count", "20", "--kind",
-        ""},
+      {{"predict", "--year", "2024", "--formula", " A+B\t", "--draw", "01020304050607", "--count", "20", "--kind", ""},
        "",
        0,
        "01 02 03 09 10 11 13 14 15 22 24 25 27 33 34 35 36 38 39 49 \n"},
       {{"predict", "--batch"},
-       "{\"year\": 2024, \"formula\": \"A+\xE2\x80\x8B" "B\", \"draw\": \"01020304050607\", \"count\": 2}\n",
+       "{\"year\": 2024, \"formula\": \"A+\xE2\x80\x8B"
+       "B\", \"draw\": \"01020304050607\", \"count\": 2}\n",
        0,
        "{\"error\": \"公式的第 3 个字符是看不见的 U+200B（零宽空格），请删除后再试\"}\n"},
-      {{"predict", "--year", "2024", "--formula", "A+\xE2\x80\x8B" "B", "--draw", "01020304050607"}, "", 2, ""},
+      {{"predict", "--year", "2024", "--formula",
+        "A+\xE2\x80\x8B"
+        "B",
+        "--draw", "01020304050607"},
+       "",
+       2,
+       ""},
       {{"predict", "--year", "2024", "--formula", "A3B*2-C", "--draw", "01020304050607", "--count", "5", "--kind",
         "生肖"},
        "",

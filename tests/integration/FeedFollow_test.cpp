@@ -46,8 +46,8 @@ class FeedFollow : public ::testing::Test {
   std::unique_ptr<test::FeeddProcess> StartServer() {
     return std::make_unique<test::FeeddProcess>(std::vector<std::string>{
         "--data-dir", folder_.path().string(), "--follow", "--follow-every", "1", "--source-pause-ms", "0",
-        "--hk-source", hongKong_.Address(), "--macau-source", macau_.Base(LotteryKind::Macau),
-        "--new-macau-source", macau_.Base(LotteryKind::NewMacau)});
+        "--hk-source", hongKong_.Address(), "--macau-source", macau_.Base(LotteryKind::Macau), "--new-macau-source",
+        macau_.Base(LotteryKind::NewMacau)});
   }
 
   static std::optional<std::vector<SourceStatus>> Statuses(const test::FeeddProcess& server) {
@@ -73,9 +73,7 @@ class FeedFollow : public ::testing::Test {
         seconds(60));
   }
 
-  std::vector<FeedDraw> FileDraws(LotteryKind kind) const {
-    return DrawStore(folder_.path(), kind).Read().draws;
-  }
+  std::vector<FeedDraw> FileDraws(LotteryKind kind) const { return DrawStore(folder_.path(), kind).Read().draws; }
 
   test::TempFolder folder_;
   std::vector<FeedDraw> hongKongDraws_, macauDraws_, newMacauDraws_;
@@ -242,7 +240,8 @@ TEST(FeedServedFiles, FileWrittenByAnotherProgramIsServedWithoutRestart) {
   EXPECT_FALSE(sampleNewest.empty());
 
   DrawStore store(folder.path(), LotteryKind::HongKong);
-  const StoreWrite written = store.Merge({FeedDraw{"1999001", "1999-01-02", {1, 2, 3, 4, 5, 6, 7}}}, BackupWhen::AnyChange);
+  const StoreWrite written =
+      store.Merge({FeedDraw{"1999001", "1999-01-02", {1, 2, 3, 4, 5, 6, 7}}}, BackupWhen::AnyChange);
   ASSERT_TRUE(written.written) << written.failure;
   EXPECT_EQ(newestServed(), "1999001");
 }

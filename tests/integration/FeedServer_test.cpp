@@ -250,8 +250,7 @@ TEST(CliLoad, AFailedDownloadExitsNonZeroNamingItsCause) {
   auto [status, output] =
       test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery macau --server " + server.Base() + " 2>&1");
   EXPECT_NE(status, 0);
-  EXPECT_NE(output.find("HTTP 500：" + server.Base() + "/zt/6haomen.asp?a=macaujc/y/"), std::string::npos)
-      << output;
+  EXPECT_NE(output.find("HTTP 500：" + server.Base() + "/zt/6haomen.asp?a=macaujc/y/"), std::string::npos) << output;
   EXPECT_EQ(output.find("period"), std::string::npos) << output;
 }
 

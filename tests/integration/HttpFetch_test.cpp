@@ -201,8 +201,9 @@ TEST_F(HttpFetchTest, PlainGetTimesOutToo) {
 // closing) ends the fetch at once as Cancelled, keeping nothing.
 TEST_F(HttpFetchTest, AStopRequestedMidTransferEndsItAsCancelled) {
   std::promise<FetchResult> done;
-  std::jthread worker(
-      [&](std::stop_token stop) { done.set_value(Fetch(Request(server_.Base() + "/stall"), stop, cookies_)); });
+  std::jthread worker([&](std::stop_token stop) {
+    done.set_value(Fetch(Request(server_.Base() + "/stall"), stop, cookies_));
+  });
   // The transfer is under way: the server has sent part of the body and stalls.
   ASSERT_TRUE(server_.WaitForABlockedHandler(5s));
   const auto start = std::chrono::steady_clock::now();

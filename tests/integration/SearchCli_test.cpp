@@ -75,8 +75,8 @@ TEST_F(SearchCli, SearchPrintsOneLinePerListedFormulaAndASummary) {
     const auto row = nlohmann::ordered_json::parse(lines[static_cast<std::size_t>(i)]);
     std::vector<std::string> keys;
     for (const auto& item : row.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"formula", "accuracy", "next", "hit_run", "miss_run", "chance",
-                                              "p_value"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"formula", "accuracy", "next", "hit_run", "miss_run", "chance", "p_value"}));
     EXPECT_TRUE(row["accuracy"].is_string());
     EXPECT_TRUE(row["chance"].is_string());
     EXPECT_TRUE(row["p_value"].is_string());

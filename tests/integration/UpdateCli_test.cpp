@@ -23,14 +23,16 @@ std::string DaysAgo(int count) { return FormatDrawDate(sys_days(LocalToday()) - 
 struct UpdateCliTest : testing::Test {
   test::TempFolder folder;
   // The command reads up to the real today, so the fakes' draws end yesterday.
-  std::vector<FeedDraw> hongKong = test::MadeUpHongKongHistory(*ParseDrawDate(DaysAgo(120)), *ParseDrawDate(DaysAgo(1)));
+  std::vector<FeedDraw> hongKong =
+      test::MadeUpHongKongHistory(*ParseDrawDate(DaysAgo(120)), *ParseDrawDate(DaysAgo(1)));
   std::vector<FeedDraw> macau = test::MadeUpMacauHistory(*ParseDrawDate(DaysAgo(30)), *ParseDrawDate(DaysAgo(1)), 1);
   test::FakeHongKongResults hongKongSource{hongKong};
   test::FakeMacauHistory macauSource{macau, {}};
 
   test::CliResult UpdateHongKong(std::vector<std::string> more = {}) {
-    std::vector<std::string> arguments = {"update",   "--lottery",  "hk", "--data-dir", folder.path().string(),
-                                          "--source", hongKongSource.Address(), "--pause-ms", "0"};
+    std::vector<std::string> arguments = {
+        "update",     "--lottery", "hk", "--data-dir", folder.path().string(), "--source", hongKongSource.Address(),
+        "--pause-ms", "0"};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return RunCli(arguments);
   }
@@ -61,8 +63,8 @@ TEST_F(UpdateCliTest, PrintsEveryChangeThenTheSummaryAndASecondRunOnlyTheSummary
   const auto second = UpdateHongKong();
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out, R"({"lottery": "hk", "added": 0, "changed": 0, "refused": 0, "newest": ")" +
-                            hongKong.front().period + R"(", "requests": 1, "source": ")" +
-                            hongKongSource.Address() + "\"}\n");
+                            hongKong.front().period + R"(", "requests": 1, "source": ")" + hongKongSource.Address() +
+                            "\"}\n");
   EXPECT_EQ(test::ReadWholeFile(DrawStore(folder.path(), LotteryKind::HongKong).File()), file);
 }
 

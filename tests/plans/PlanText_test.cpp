@@ -57,7 +57,7 @@ TEST(PlanList, AStoreAlwaysReachesTheRowOfTheListsOwnKind) {
   EXPECT_EQ(list.Count(), 0u);
   EXPECT_EQ(list.Kind(), "澳门六合彩");
   list.Append({"方案1", "|G+1|G+2|G+3|G+4|G+5"});
-  EXPECT_FALSE(list.Store(store));  // the Macau list has not been read yet
+  EXPECT_FALSE(list.Store(store));                                      // the Macau list has not been read yet
   EXPECT_FALSE(list.LoadKind("香港六合彩", {"|A+B|B+C|C+D|D+E|E+F"}));  // a late read of the old kind
   EXPECT_FALSE(list.Ready());
   ASSERT_TRUE(list.LoadKind("澳门六合彩", {"|1|2|3|4|5"}));

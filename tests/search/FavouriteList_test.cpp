@@ -23,7 +23,7 @@ TEST(FavouriteList, FollowsItsOwnKindOnly) {
   ASSERT_TRUE(list.LoadKind("香港六合彩", {{"生肖", "A+B", "6"}, {"搜索特码", "G-1", "20"}}));
   EXPECT_FALSE(list.LoadKind("香港六合彩", {}));  // a second read of the same switch changes nothing
 
-  list.Added("澳门六合彩", {"生肖", "X", "6"});  // stored for another kind
+  list.Added("澳门六合彩", {"生肖", "X", "6"});           // stored for another kind
   list.Added("香港六合彩", {"生肖", "|A|B|C|D|E", "6"});  // the table's read skips plan texts
   list.Added("香港六合彩", {"生肖", "A+B", "5"});
   EXPECT_EQ(Formulas(list.Listed()), (std::vector<std::string>{"A+B", "G-1", "A+B"}));

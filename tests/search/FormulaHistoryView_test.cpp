@@ -40,8 +40,11 @@ TEST(FormulaHistoryView, TextOfTwoPeriodsExactly) {
                                "%" +
                                // Both predictions cover 20 of the 49 numbers: chance 20/49; p is
                                // (20/49)^2 for two hits, 1 - (29/49)^2 for one, 1 for none.
-                               "（机会水平 40.82%，p " + (hits == 2 ? "0.17" : hits == 1 ? "0.65" : "1") + "）" +
-                               "\r\n\r\n下期号码：" + next;
+                               "（机会水平 40.82%，p " +
+                               (hits == 2   ? "0.17"
+                                : hits == 1 ? "0.65"
+                                            : "1") +
+                               "）" + "\r\n\r\n下期号码：" + next;
   EXPECT_EQ(history.text, expected);
   ASSERT_EQ(history.rows.size(), 2u);
   EXPECT_EQ(history.rows[0].period, "2024100");  // the list holds the newest target on top

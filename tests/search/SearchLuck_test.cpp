@@ -75,8 +75,8 @@ TEST(SearchLuck, ASeededSimulationOfRandomPredictionsMatchesTheExpectedCount) {
     double minimum;
     int periods;
   };
-  const Case cases[] = {{PredictKind::Numbers, 20, 70, 18}, {PredictKind::Zodiac, 6, 70, 18},
-                        {PredictKind::Colour, 2, 80, 10}};
+  const Case cases[] = {
+      {PredictKind::Numbers, 20, 70, 18}, {PredictKind::Zodiac, 6, 70, 18}, {PredictKind::Colour, 2, 80, 10}};
   std::mt19937_64 random(20250601);
   constexpr int kCandidates = 20000;
   for (const Case& c : cases) {
@@ -109,7 +109,8 @@ TEST(SearchLuck, TheStatusSaysWhetherTheListBeatsLuck) {
   EXPECT_TRUE(ClearlyAboveLuck(35, 19.7));
   EXPECT_FALSE(ClearlyAboveLuck(0, 0));
   EXPECT_TRUE(ClearlyAboveLuck(1, 0));
-  EXPECT_EQ(SearchLuckText(2800, 28, 19.7, 70), "已试 2800 个公式，列出 28 个；纯靠运气约 19.7 个会超过 70%，列出的不比运气多");
+  EXPECT_EQ(SearchLuckText(2800, 28, 19.7, 70),
+            "已试 2800 个公式，列出 28 个；纯靠运气约 19.7 个会超过 70%，列出的不比运气多");
   EXPECT_EQ(SearchLuckText(2800, 40, 19.7, 72.5),
             "已试 2800 个公式，列出 40 个；纯靠运气约 19.7 个会超过 72.5%，明显多于运气");
 }

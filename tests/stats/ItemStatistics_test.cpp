@@ -145,9 +145,9 @@ TEST(ItemStatistics, HeatAtTheBordersOfMadeUpCounts) {
   const Case cases[] = {
       {{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 5, 5}, "HHHHHCCCCCHH"},  // ties at the hot border: all hot
       {{9, 8, 7, 6, 5, 4, 3, 1, 1, 1, 1, 1}, "HHHHH..CCCCC"},
-      {{1, 1, 1, 0, 0, 0, 2, 2, 2, 2, 2, 2}, "CCCCCCHHHHHH"},   // six alike at each border
-      {{3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1}, "H..........C"},   // the middle group spans both borders
-      {{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, "............"},   // nothing stands out
+      {{1, 1, 1, 0, 0, 0, 2, 2, 2, 2, 2, 2}, "CCCCCCHHHHHH"},  // six alike at each border
+      {{3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1}, "H..........C"},  // the middle group spans both borders
+      {{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, "............"},  // nothing stands out
       {{2, 1}, "HC"},
       {{7}, "."},
   };

@@ -126,8 +126,8 @@ TEST(ListedChance, TheDrawsAfterAPeriodAreTheNewerOnesOnTop) {
   DrawRows rows(4);
   const char* periods[] = {"2026002", "2026001", "2025134", "2025133"};
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i].period = periods[i];
-  const std::pair<const char*, std::size_t> cases[] = {
-      {"2026002", 0}, {"2026001", 1}, {"2025134", 2}, {"2025133", 3}, {"2025001", 4}, {"2027001", 0}, {"", 0}};
+  const std::pair<const char*, std::size_t> cases[] = {{"2026002", 0}, {"2026001", 1}, {"2025134", 2}, {"2025133", 3},
+                                                       {"2025001", 4}, {"2027001", 0}, {"", 0}};
   for (const auto& [period, after] : cases) EXPECT_EQ(DrawsAfterPeriod(rows, period), after) << period;
 }
 

@@ -353,7 +353,8 @@ TEST_F(DatabaseTest, AnEarlierVersionsFileKeepsItsTablesAndItsFavouritesGetTheDa
     sqlite3_close(raw);
   }
   auto dump = [&] {
-    std::vector<std::string> rows = Query(file_, "SELECT sql FROM sqlite_master WHERE tbl_name <> '收藏日期' ORDER BY name");
+    std::vector<std::string> rows =
+        Query(file_, "SELECT sql FROM sqlite_master WHERE tbl_name <> '收藏日期' ORDER BY name");
     for (LotteryKind kind : kLotteryKinds) {
       for (const std::string& row : Query(file_, "SELECT * FROM \"" + std::string(LotteryKindText(kind)) + "\"")) {
         rows.push_back(row);
@@ -394,19 +395,20 @@ TEST_F(DatabaseTest, AnEarlierVersionsFileKeepsItsTablesAndItsFavouritesGetTheDa
   for (const FavouriteFormula& favourite : later.database->ListFavourites(kHongKong)) {
     dates.push_back(favourite.formula + " " + favourite.savedOn + " " + favourite.savedPeriod);
   }
-  EXPECT_EQ(dates, (std::vector<std::string>{"A+B 2026-05-04 2026047", "C*D 2026-05-04 2026047",
-                                             "E-F 2026-05-10 2026050"}));
+  EXPECT_EQ(dates,
+            (std::vector<std::string>{"A+B 2026-05-04 2026047", "C*D 2026-05-04 2026047", "E-F 2026-05-10 2026050"}));
 }
 
 TEST_F(DatabaseTest, AViewInPlaceOfTheDatesTableIsRefused) {
   db_.reset();
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open(file_.c_str(), &raw), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(raw,
-                         "DROP TABLE \"收藏日期\"; CREATE VIEW \"收藏日期\" AS WITH RECURSIVE n(x) AS (SELECT 1 UNION "
-                         "ALL SELECT x + 1 FROM n) SELECT '香港六合彩' AS 种类, x AS 行号, '' AS 收藏日, '' AS 最新期 FROM n",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(raw,
+                   "DROP TABLE \"收藏日期\"; CREATE VIEW \"收藏日期\" AS WITH RECURSIVE n(x) AS (SELECT 1 UNION "
+                   "ALL SELECT x + 1 FROM n) SELECT '香港六合彩' AS 种类, x AS 行号, '' AS 收藏日, '' AS 最新期 FROM n",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(raw);
   EXPECT_FALSE(Database::Open(file_));
   Database::OpenResult reader = Database::OpenReadOnly(file_);

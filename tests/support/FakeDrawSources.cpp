@@ -255,15 +255,15 @@ nlohmann::json FakeHongKongResults::DrawJson(const FeedDraw& draw, const std::st
   json["snowballCode"] = "";
   json["snowballName_en"] = "";
   json["snowballName_ch"] = "";
-  json["lotteryPool"] = {{"sell", nullptr},
-                         {"status", nullptr},
-                         {"totalInvestment", "41839674"},
-                         {"jackpot", "0"},
-                         {"unitBet", 10},
-                         {"estimatedPrize", "0"},
-                         {"derivedFirstPrizeDiv", "8000000"},
-                         {"lotteryPrizes",
-                          nlohmann::ordered_json::array({{{"type", 1}, {"winningUnit", 10}, {"dividend", "8000000"}}})}};
+  json["lotteryPool"] = {
+      {"sell", nullptr},
+      {"status", nullptr},
+      {"totalInvestment", "41839674"},
+      {"jackpot", "0"},
+      {"unitBet", 10},
+      {"estimatedPrize", "0"},
+      {"derivedFirstPrizeDiv", "8000000"},
+      {"lotteryPrizes", nlohmann::ordered_json::array({{{"type", 1}, {"winningUnit", 10}, {"dividend", "8000000"}}})}};
   json["drawResult"] = {{"drawnNo", std::vector<int>(draw.numbers.begin(), draw.numbers.begin() + 6)},
                         {"xDrawnNo", draw.numbers[6]}};
   return nlohmann::json(json);
@@ -290,7 +290,8 @@ void FakeHongKongResults::Answer(const httplib::Request& request, httplib::Respo
   }
   const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
   if (!body.is_discarded() && body.is_object() && body.value("operationName", "") == "marksixDraw") {
-    if (fault != FakeAnswer::Draws) return AnswerBadly(fault, server_, response, 400, R"({"errors":[{"message":"BAD"}]})");
+    if (fault != FakeAnswer::Draws)
+      return AnswerBadly(fault, server_, response, 400, R"({"errors":[{"message":"BAD"}]})");
     return AnswerMarksixDraw(body, response);
   }
   if (body.is_discarded() || !body.is_object() || body.value("operationName", "") != "marksixResult" ||
@@ -301,8 +302,8 @@ void FakeHongKongResults::Answer(const httplib::Request& request, httplib::Respo
     return errorList(200, "WHITELIST_ERROR");
   }
   const nlohmann::json& variables = body.value("variables", nlohmann::json::object());
-  if (!variables.contains("lastNDraw") || !variables["lastNDraw"].is_null() || variables.value("drawType", "") != "All" ||
-      !EightDigits(variables.value("startDate", nlohmann::json())) ||
+  if (!variables.contains("lastNDraw") || !variables["lastNDraw"].is_null() ||
+      variables.value("drawType", "") != "All" || !EightDigits(variables.value("startDate", nlohmann::json())) ||
       !EightDigits(variables.value("endDate", nlohmann::json()))) {
     return errorList(400, "BAD_VARIABLES");
   }

@@ -61,12 +61,12 @@ std::vector<FeedDraw> MadeUpMacauHistory(std::chrono::year_month_day first, std:
 
 // How a fake answers from a given request on.
 enum class FakeAnswer {
-  Draws,       // the draws asked for
-  HttpError,   // Hong Kong: HTTP 400 with an error list; Macau: HTTP 500
-  ErrorList,   // Hong Kong: HTTP 200 with {"errors":[{"message":"INTERNAL_ERROR"}]}
-  NotJson,     // an HTML error page with status 200
-  StalledBody, // the first bytes, then nothing until the test ends
-  EndlessBody, // a body that never ends
+  Draws,        // the draws asked for
+  HttpError,    // Hong Kong: HTTP 400 with an error list; Macau: HTTP 500
+  ErrorList,    // Hong Kong: HTTP 200 with {"errors":[{"message":"INTERNAL_ERROR"}]}
+  NotJson,      // an HTML error page with status 200
+  StalledBody,  // the first bytes, then nothing until the test ends
+  EndlessBody,  // a body that never ends
 };
 
 // The query text the fake service accepts, written out here on its own so
