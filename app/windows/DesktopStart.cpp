@@ -15,6 +15,7 @@
 #include "net/DataServer.h"
 #include "storage/Database.h"
 #include "ui/InfoMessage.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -49,6 +50,10 @@ int StartDesktopProgram(const DesktopArguments& arguments) {
     std::error_code ignored;
     folder = std::filesystem::absolute(arguments.dataDir, ignored);
   }
+  // The language before the first window: the choice stored in the data
+  // folder (the working directory when none is named), else the locale's.
+  std::error_code noWorkingDirectory;
+  ui::InstallProgramLanguage(folder.empty() ? std::filesystem::current_path(noWorkingDirectory) : folder);
   if (!folder.empty()) {
     if (!PrepareDataFolder(folder).empty()) {
       ShowFolderFailure(QString::fromStdString(folder.string()));

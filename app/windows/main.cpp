@@ -11,7 +11,6 @@
 #include "app/windows/DesktopStart.h"
 #include "domain/ProgramVersion.h"
 #include "ui/FontFaces.h"
-#include "ui/QtTranslations.h"
 #include "ui/QuietStart.h"
 #include "ui/SponsorPanel.h"
 #include "ui/WindowIcon.h"
@@ -36,7 +35,6 @@ int main(int argc, char** argv) {
   // Options the program does not know are left to Qt (-platform, -style, ...).
   QApplication app(argc, argv);
   stellix::ui::InstallProgramFonts();
-  stellix::ui::InstallQtTranslations();
   stellix::ui::InstallWindowIcon();
   return stellix::StartDesktopProgram(arguments);
 }

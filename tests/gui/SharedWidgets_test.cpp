@@ -3,13 +3,14 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 
 #include "gui/GuiTestSupport.h"
 #include "ui/FontFaces.h"
 #include "ui/LunarDateBox.h"
-#include "ui/QtTranslations.h"
+#include "ui/ProgramLanguage.h"
 
 using stellix::ui::LunarDateBox;
 
@@ -68,10 +69,44 @@ class SharedWidgetsTest : public QObject {
     QVERIFY(QFontInfo(font).family().contains(QStringLiteral("CJK")));
   }
 
-  void QtsOwnButtonsAreInChinese() {
-    QVERIFY2(stellix::ui::InstallQtTranslations(), "Qt's translations (qt6-translations-l10n) are not installed");
-    QMessageBox box(QMessageBox::Information, QStringLiteral("信息："), QStringLiteral("x"), QMessageBox::Ok);
-    QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+  // Qt's own buttons and the program's texts follow the installed language;
+  // a text composed at run time is translated piece by piece.
+  void TextsFollowTheLanguage() {
+    using stellix::ui::Language;
+    QVERIFY2(stellix::ui::InstallLanguage(Language::Simplified), "qt6-translations-l10n is not installed");
+    QMessageBox simplified(QMessageBox::Information, stellix::ui::Tr("信息："), QStringLiteral("x"), QMessageBox::Ok);
+    QCOMPARE(simplified.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+    QCOMPARE(simplified.windowTitle(), QStringLiteral("信息："));
+    QCOMPARE(stellix::ui::ShownText(std::string_view("香港六合彩：4288 期")), QStringLiteral("香港六合彩：4288 期"));
+
+    QVERIFY(stellix::ui::InstallLanguage(Language::Traditional));
+    QMessageBox traditional(QMessageBox::Information, stellix::ui::Tr("信息："), QStringLiteral("x"), QMessageBox::Ok);
+    QCOMPARE(traditional.button(QMessageBox::Ok)->text(), QStringLiteral("確定"));
+    QCOMPARE(traditional.windowTitle(), QStringLiteral("資訊："));
+    // The draw store composes "无法写入文件夹 " + folder + "：" + reason; the
+    // literal is translated (with the term 文件夹 → 資料夾), the rest is not.
+    QCOMPARE(stellix::ui::ShownText(std::string_view("无法写入文件夹 /tmp/a：No space")),
+             QStringLiteral("無法寫入資料夾 /tmp/a：No space"));
+    QVERIFY(stellix::ui::InstallLanguage(Language::Simplified));
+    QCOMPARE(stellix::ui::Tr("信息："), QStringLiteral("信息："));
+  }
+
+  void TheLanguageFollowsTheLocaleUnlessChosen() {
+    using stellix::ui::Language;
+    using stellix::ui::LanguageOfLocale;
+    for (const char* name : {"zh_HK", "zh_TW", "zh_MO", "zh_Hant_CN"}) {
+      QCOMPARE(LanguageOfLocale(QLocale(QString::fromLatin1(name))), Language::Traditional);
+    }
+    for (const char* name : {"zh_CN", "zh_SG", "en_HK", "en_US", "C"}) {
+      QCOMPARE(LanguageOfLocale(QLocale(QString::fromLatin1(name))), Language::Simplified);
+    }
+    QTemporaryDir folder;
+    const std::filesystem::path path = folder.path().toStdString();
+    QVERIFY(!stellix::ui::StoredLanguage(path).has_value());
+    QVERIFY(stellix::ui::StoreLanguage(path, Language::Traditional));
+    QCOMPARE(stellix::ui::StoredLanguage(path), std::optional(Language::Traditional));
+    QVERIFY(stellix::ui::StoreLanguage(path, Language::Simplified));
+    QCOMPARE(stellix::ui::StoredLanguage(path), std::optional(Language::Simplified));
   }
 };
 
