@@ -58,8 +58,10 @@ void AddDrawSourceOptions(CLI::App& command, DrawSourceOptions& options) {
                   "data server base address, used when --draws is not given (default: $STELLIX_SERVER, "
                   "else http://127.0.0.1:8086)")
       ->excludes(draws);
-  command.add_option("--lottery", options.lottery,
-                     "香港六合彩, 澳门六合彩, 澳门新六合彩 (or hk, macau, new-macau); default 香港六合彩");
+  command.add_option(
+      "--lottery", options.lottery,
+      "香港六合彩, 澳门六合彩, 澳门新六合彩 (or 澳門六合彩, 澳門新六合彩, or hk, macau, new-macau); default "
+      "香港六合彩");
   command.add_option("--db", options.db, "database file whose corrections of the lottery kind are applied");
   command.add_option("--year", options.year,
                      "attribute table of this year (default: the table loading the draws leaves current)");
@@ -68,9 +70,11 @@ void AddDrawSourceOptions(CLI::App& command, DrawSourceOptions& options) {
 std::string LotteryKindTextOf(const std::string& given) {
   if (given.empty()) return std::string(LotteryKindText(LotteryKind::HongKong));
   if (const std::optional<LotteryKind> kind = LotteryKindFromKey(given)) return std::string(LotteryKindText(*kind));
-  if (LotteryKindFromText(given)) return given;
+  if (const std::optional<LotteryKind> kind = LotteryKindFromEitherScript(given)) {
+    return std::string(LotteryKindText(*kind));
+  }
   throw UsageError("unknown lottery kind \"" + given +
-                   "\": use 香港六合彩, 澳门六合彩, 澳门新六合彩 or hk, macau, new-macau");
+                   "\": use 香港六合彩, 澳门六合彩, 澳门新六合彩 (澳門六合彩, 澳門新六合彩) or hk, macau, new-macau");
 }
 
 AttributeTablePtr YearTables::ForYearText(const std::string& yearText) {

@@ -29,7 +29,8 @@ const CommandRegistration kLoad([](CLI::App& app) {
       "load",
       "Download a lottery kind's draw history and print it as the draw grid holds it after corrections: "
       "JSON Lines {\"period\", \"cells\": [7 texts], \"backgrounds\": [7 colours 0x00BBGGRR]}, newest first");
-  load->add_option("--lottery", options->lottery, "香港六合彩, 澳门六合彩, 澳门新六合彩 (or hk, macau, new-macau)")
+  load->add_option("--lottery", options->lottery,
+                   "香港六合彩, 澳门六合彩, 澳门新六合彩 (or 澳門六合彩, 澳門新六合彩, or hk, macau, new-macau)")
       ->required();
   load->add_option("--server", options->server,
                    "data server base address (default: $STELLIX_SERVER, else http://127.0.0.1:8086)");

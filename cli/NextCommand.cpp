@@ -83,7 +83,8 @@ const CommandRegistration kNext([](CLI::App& app) {
       "Print the newest draw of a kind and its next draw as the data server serves them: {\"lottery\", "
       "\"sample\", \"newest\": {\"period\", \"date\", \"weekday\", \"special\", \"zodiac\", \"colour\"}, \"next\": "
       "{\"period\", \"date\", \"weekday\", \"close\", \"draw_time\"}}; exit 1 when the server gives no status");
-  next->add_option("--lottery", options->lottery, "hk, macau or new-macau (or 香港六合彩, 澳门六合彩, 澳门新六合彩)")
+  next->add_option("--lottery", options->lottery,
+                   "hk, macau or new-macau (or 香港六合彩, 澳门六合彩, 澳门新六合彩, 澳門六合彩, 澳門新六合彩)")
       ->required();
   next->add_option("--server", options->server,
                    "data server base address (default: $STELLIX_SERVER, else http://127.0.0.1:8086)");

@@ -120,7 +120,7 @@ const CommandRegistration kUpdate([](CLI::App& app) {
       "\"requests\", \"source\"}; exit 1 when a source failed (its file unchanged)");
   update
       ->add_option("--lottery", options->lottery,
-                   "hk, macau, new-macau or all (or 香港六合彩, 澳门六合彩, 澳门新六合彩)")
+                   "hk, macau, new-macau or all (or 香港六合彩, 澳门六合彩, 澳门新六合彩, 澳門六合彩, 澳門新六合彩)")
       ->required();
   update->add_option("--data-dir", options->dataDir, "the data folder holding hk-draws.csv and its siblings")
       ->required();

@@ -21,6 +21,25 @@ std::optional<LotteryKind> LotteryKindFromText(std::string_view text) {
   return std::nullopt;
 }
 
+std::string_view LotteryKindTraditionalText(LotteryKind kind) {
+  switch (kind) {
+    case LotteryKind::HongKong:
+      return "香港六合彩";
+    case LotteryKind::Macau:
+      return "澳門六合彩";
+    case LotteryKind::NewMacau:
+      break;
+  }
+  return "澳門新六合彩";
+}
+
+std::optional<LotteryKind> LotteryKindFromEitherScript(std::string_view text) {
+  for (LotteryKind kind : kLotteryKinds) {
+    if (LotteryKindText(kind) == text || LotteryKindTraditionalText(kind) == text) return kind;
+  }
+  return std::nullopt;
+}
+
 std::string_view LotteryKindKey(LotteryKind kind) {
   switch (kind) {
     case LotteryKind::HongKong:

@@ -20,6 +20,12 @@ std::string_view LotteryKindText(LotteryKind kind);
 // The kind whose text equals `text` exactly; nothing for any other text.
 std::optional<LotteryKind> LotteryKindFromText(std::string_view text);
 
+// "香港六合彩", "澳門六合彩", "澳門新六合彩": the names in Traditional
+// Chinese, which the command line takes too.
+std::string_view LotteryKindTraditionalText(LotteryKind kind);
+// The kind named in either script; nothing for any other text.
+std::optional<LotteryKind> LotteryKindFromEitherScript(std::string_view text);
+
 // "hk", "macau", "new-macau": the short name the command line takes and the
 // JSON the programs print and read name a kind by.
 std::string_view LotteryKindKey(LotteryKind kind);

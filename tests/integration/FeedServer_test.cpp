@@ -197,6 +197,10 @@ TEST(CliLoad, PrintsTheCorrectedHistoryAsJsonLines) {
       test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery 澳门新六合彩 --server " + server.Base() +
                        " --db " + db.string());
   ASSERT_EQ(status2, 0);
+  // The kind's Traditional name is the same kind, with the same corrections.
+  EXPECT_EQ(test::RunCommand(std::string(STELLIX_CLI_PATH) + " load --lottery 澳門新六合彩 --server " + server.Base() +
+                             " --db " + db.string()),
+            std::make_pair(0, corrected));
   std::istringstream lines(corrected);
   std::string line;
   std::vector<nlohmann::json> rows;
