@@ -9,6 +9,7 @@
 
 #include "ui/FileQuestion.h"
 #include "ui/InfoMessage.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix::ui {
 namespace {
@@ -19,24 +20,24 @@ namespace {
 // the replacing failed.
 QString WhyNotWritten(const QString& path, bool opened, QFileDevice::FileError error) {
   if (opened) {
-    return error == QFileDevice::RenameError ? QStringLiteral("无法替换原来的文件")
-                                             : QStringLiteral("写入时出错（磁盘可能已满，或文件超出了允许的大小）");
+    return error == QFileDevice::RenameError ? ui::Tr("无法替换原来的文件")
+                                             : ui::Tr("写入时出错（磁盘可能已满，或文件超出了允许的大小）");
   }
   const QFileInfo target(path);
-  if (target.isDir()) return QStringLiteral("这是一个文件夹");
+  if (target.isDir()) return ui::Tr("这是一个文件夹");
   QFileInfo folder(target.absolutePath());
   if (!folder.exists()) {
     // The first part of the way that exists tells whether a folder is
     // missing or a file stands where a folder should be.
     QFileInfo existing = folder;
     while (!existing.exists() && !existing.isRoot()) existing = QFileInfo(existing.absolutePath());
-    if (existing.exists() && !existing.isDir()) return QStringLiteral("%1 不是文件夹").arg(existing.filePath());
-    return QStringLiteral("文件夹 %1 不存在").arg(folder.filePath());
+    if (existing.exists() && !existing.isDir()) return ui::Tr("%1 不是文件夹").arg(existing.filePath());
+    return ui::Tr("文件夹 %1 不存在").arg(folder.filePath());
   }
-  if (!folder.isDir()) return QStringLiteral("%1 不是文件夹").arg(folder.filePath());
-  if (target.exists() && !target.isWritable()) return QStringLiteral("文件是只读的");
-  if (!folder.isWritable()) return QStringLiteral("没有在文件夹 %1 中写入的权限").arg(folder.filePath());
-  return QStringLiteral("无法打开文件");
+  if (!folder.isDir()) return ui::Tr("%1 不是文件夹").arg(folder.filePath());
+  if (target.exists() && !target.isWritable()) return ui::Tr("文件是只读的");
+  if (!folder.isWritable()) return ui::Tr("没有在文件夹 %1 中写入的权限").arg(folder.filePath());
+  return ui::Tr("无法打开文件");
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QString WriteFailureText(const QString& path, const QString& reason) {
-  return QStringLiteral("无法写入文件 %1：%2。").arg(QDir::toNativeSeparators(path), reason);
+  return ui::Tr("无法写入文件 %1：%2。").arg(QDir::toNativeSeparators(path), reason);
 }
 
 bool WriteFileOrSay(QWidget* parent, const QString& path, const QByteArray& bytes) {
@@ -67,7 +68,7 @@ bool SavePngOrSay(QWidget* parent, const QString& path, const QImage& image) {
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) {
-    ShowInfoMessage(parent, WriteFailureText(path, QStringLiteral("图片无法保存为 PNG")));
+    ShowInfoMessage(parent, WriteFailureText(path, ui::Tr("图片无法保存为 PNG")));
     return false;
   }
   return WriteFileOrSay(parent, path, png);

@@ -5,7 +5,7 @@
 namespace stellix::ui {
 
 void ShowInfoMessage(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, kInfoTitle, text, QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, InfoTitle(), ShownText(text), QMessageBox::Ok, parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

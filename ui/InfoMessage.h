@@ -4,11 +4,14 @@
 
 #include <QString>
 
+#include "ui/ProgramLanguage.h"
+
 class QWidget;
 
 namespace stellix::ui {
 
-inline const QString kInfoTitle = QStringLiteral("信息：");
+// A function, not a constant: the title follows the language installed at start.
+inline QString InfoTitle() { return Tr("信息："); }
 
 void ShowInfoMessage(QWidget* parent, const QString& text);
 

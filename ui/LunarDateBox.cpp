@@ -1,4 +1,5 @@
 #include "ui/LunarDateBox.h"
+#include "ui/ProgramLanguage.h"
 
 #include <QCalendarWidget>
 #include <QPainter>
@@ -12,9 +13,9 @@ const QDate kLastDate(kLastSupportedYear, 12, 31);
 
 QString LunarDayName(int day) {
   static const char* const kDigits[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
-  if (day == 10) return QStringLiteral("初十");
-  if (day == 20) return QStringLiteral("二十");
-  if (day == 30) return QStringLiteral("三十");
+  if (day == 10) return ui::Tr("初十");
+  if (day == 20) return ui::Tr("二十");
+  if (day == 30) return ui::Tr("三十");
   const char* lead = day < 10 ? "初" : day < 20 ? "十" : day < 30 ? "廿" : "三";
   return QString::fromUtf8(lead) + QString::fromUtf8(kDigits[day % 10]);
 }
@@ -30,9 +31,9 @@ class LunarCalendarWidget : public QCalendarWidget {
     QCalendarWidget::paintCell(painter, rect, date);
     const auto lunar = ToLunar(LunarDateBox::ToCivil(date));
     if (!lunar) return;
-    const QString text = lunar->day == 1 ? (lunar->leap ? QStringLiteral("闰") : QString()) +
-                                               QString::number(lunar->month) + QStringLiteral("月")
-                                         : LunarDayName(lunar->day);
+    const QString text = lunar->day == 1
+                             ? (lunar->leap ? ui::Tr("闰") : QString()) + QString::number(lunar->month) + ui::Tr("月")
+                             : LunarDayName(lunar->day);
     painter->save();
     QFont font = painter->font();
     font.setPixelSize(qMax(8, rect.height() / 3));
@@ -74,8 +75,8 @@ QString LunarDateBox::ZodiacName() const {
 
 QString LunarDateBox::LunarCaption() const {
   const LunarDate lunar = Lunar();
-  return QString::number(lunar.year) + QStringLiteral("（") + ZodiacName() + QStringLiteral(")年") +
-         QString::number(lunar.month) + QStringLiteral("月") + QString::number(lunar.day) + QStringLiteral("日");
+  return QString::number(lunar.year) + QStringLiteral("（") + ShownText(ZodiacName()) + ui::Tr(")年") +
+         QString::number(lunar.month) + ui::Tr("月") + QString::number(lunar.day) + ui::Tr("日");
 }
 
 }  // namespace stellix::ui

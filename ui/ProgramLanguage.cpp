@@ -116,7 +116,8 @@ bool InstallLanguage(Language language) {
   bool loaded = true;
   // Qt's own texts (the dialogs' buttons, "Look in") in the same script.
   auto qt = std::make_unique<QTranslator>();
-  const QString qtCatalogue = language == Language::Traditional ? QStringLiteral("qt_zh_TW") : QStringLiteral("qt_zh_CN");
+  const QString qtCatalogue = language == Language::Traditional ? QStringLiteral("qt_zh_TW")
+                                                                : QStringLiteral("qt_zh_CN");
   if (qt->load(qtCatalogue, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(qt.get());
     state.qt = std::move(qt);

@@ -4,6 +4,8 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include "ui/ProgramLanguage.h"
+
 namespace stellix::ui {
 
 ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent) {
@@ -15,14 +17,19 @@ QSize ElidingLabel::minimumSizeHint() const {
   return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2, QLabel::minimumSizeHint().height()};
 }
 
-bool ElidingLabel::IsElided() const { return fontMetrics().horizontalAdvance(text()) > contentsRect().width(); }
+bool ElidingLabel::IsElided() const {
+  return fontMetrics().horizontalAdvance(ShownText(text())) > contentsRect().width();
+}
 
 void ElidingLabel::paintEvent(QPaintEvent*) {
   const QRect area = contentsRect();
-  const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+  // Pages and workers set the texts they compose (core texts among them);
+  // the section shows them in the program's language.
+  const QString whole = ShownText(text());
+  const QString shown = fontMetrics().elidedText(whole, Qt::ElideRight, area.width());
   // The tooltip follows the text and the width at every paint, the one
   // moment both are known; setting it does not paint again.
-  const QString tip = shown == text() ? QString() : text();
+  const QString tip = shown == whole ? QString() : whole;
   if (toolTip() != tip) setToolTip(tip);
   QPainter painter(this);
   style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(), shown, foregroundRole());

@@ -5,7 +5,8 @@
 // longer than its section ends in "…" and shows whole as the tooltip, so the
 // bar's permanent widgets (the 数据 button) stay in view whatever is said.
 //
-// A section is a QLabel named `name` (its objectName), so pages connect
+// A section shows its text in the program's language (text() keeps it as
+// set). A section is a QLabel named `name` (its objectName), so pages connect
 // their status signals to QLabel::setText and tests read text() as before.
 
 #include <QLabel>

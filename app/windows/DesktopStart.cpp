@@ -25,7 +25,7 @@ QString Text(std::string_view text) { return QString::fromUtf8(text.data(), stat
 
 // The database's open-failure message, naming the folder that failed.
 void ShowFolderFailure(const QString& folder) {
-  ui::ShowInfoMessage(nullptr, Text(Database::kOpenFailedMessage) + QStringLiteral("\n数据文件夹：") + folder);
+  ui::ShowInfoMessage(nullptr, Text(Database::kOpenFailedMessage) + ui::Tr("\n数据文件夹：") + folder);
 }
 
 bool ServerNamedElsewhere(const DesktopArguments& arguments) {
@@ -100,7 +100,7 @@ int StartDesktopProgram(const DesktopArguments& arguments) {
       options.embeddedServer = embedded.get();
     } else {
       const QString program = setup.program.empty() ? QStringLiteral("stellix-feedd") : Text(setup.program.string());
-      options.serverFailure = QStringLiteral("数据服务器 %1 没有启动：%2").arg(program, Text(error));
+      options.serverFailure = ui::Tr("数据服务器 %1 没有启动：%2").arg(program, Text(error));
     }
   } else {
     options.server = QString::fromStdString(ResolveDataServer(arguments.server));

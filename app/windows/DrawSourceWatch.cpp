@@ -9,6 +9,7 @@
 #include "app/windows/MainWindow.h"
 #include "draws/NextDraw.h"
 #include "ui/StatusSections.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -53,7 +54,7 @@ DrawSourceWatch::DrawSourceWatch(MainWindow& window, ProgramCore& core, std::str
       window_(window),
       core_(core),
       server_(std::move(server)),
-      section_(*ui::StatusSections(*window.statusBar()).Add(QStringLiteral("开奖来源"), 3)) {
+      section_(*ui::StatusSections(*window.statusBar()).Add(ui::Tr("开奖来源"), 3)) {
   setObjectName(QStringLiteral("开奖来源监视"));
   timer_.setInterval(static_cast<int>(kPollEvery.count()));
   connect(&timer_, &QTimer::timeout, this, &DrawSourceWatch::Poll);
@@ -88,7 +89,7 @@ void DrawSourceWatch::MarkSample(bool sample) {
   auto* page = window_.findChild<QWidget*>(QStringLiteral("开奖记录页"));
   if (tabs == nullptr || page == nullptr) return;
   const int index = tabs->indexOf(page);
-  if (index >= 0) tabs->setTabText(index, sample ? QStringLiteral("开奖记录（示例数据）") : QStringLiteral("开奖记录"));
+  if (index >= 0) tabs->setTabText(index, sample ? ui::Tr("开奖记录（示例数据）") : ui::Tr("开奖记录"));
 }
 
 void DrawSourceWatch::Show(const std::vector<SourceStatus>& statuses) {
@@ -107,7 +108,7 @@ void DrawSourceWatch::Show(const std::vector<SourceStatus>& statuses) {
   if (!status->sample && !status->newest.empty() && !shownNewest.empty() &&
       IsNewerPeriod(status->newest, shownNewest) && status->newest != reloadedFor_) {
     reloadedFor_ = status->newest;
-    newDrawText_ = QStringLiteral("新开奖：%1 期 特码 %2").arg(Text(status->newest)).arg(status->newestSpecial);
+    newDrawText_ = ui::Tr("新开奖：%1 期 特码 %2").arg(Text(status->newest)).arg(status->newestSpecial);
     newDrawUntil_ = std::chrono::steady_clock::now() + kNewDrawShownFor;
     window_.ReloadDraws();
   }

@@ -3,13 +3,15 @@
 #include "app/Notice.h"
 #include "ui/ProjectContacts.h"
 #include "ui_WelcomeWindow.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
 namespace {
 
-const QString kRetryCaption = QStringLiteral("重新登陆");
-const QString kEnterCaption = QStringLiteral("进入软件");
+// Functions, not constants: the captions follow the language installed at start.
+QString RetryCaption() { return ui::Tr("重新登陆"); }
+QString EnterCaption() { return ui::Tr("进入软件"); }
 
 }  // namespace
 
@@ -23,9 +25,9 @@ WelcomeWindow::WelcomeWindow(QString server, QString versionCaption, QWidget* pa
   setFixedSize(537, 351);
   setModal(true);
   ui_->超级链接框1->setText(
-      QStringLiteral("<a href=\"%1\">点此进入下载网站，%2</a>").arg(ui::kDownloadSite, ui::kSupportContact));
+      ui::Tr("<a href=\"%1\">点此进入下载网站，%2</a>").arg(ui::kDownloadSite, ui::kSupportContact));
   connect(ui_->进入软件, &QPushButton::clicked, this, [this] {
-    if (ui_->进入软件->text() == kRetryCaption) {
+    if (ui_->进入软件->text() == RetryCaption()) {
       // The failure text stays while both requests are repeated.
       ui_->进入软件->setEnabled(false);
       Connect();
@@ -77,12 +79,12 @@ void WelcomeWindow::OnDecision(const NoticeDecision& decision) {
     case NoticeOutcome::Blocked:
       // An older version that must update: the only way on is to leave.
       ui_->编辑框1->setPlainText(text);
-      ui_->进入软件->setText(kEnterCaption);
+      ui_->进入软件->setText(EnterCaption());
       ui_->进入软件->setEnabled(false);
       break;
     case NoticeOutcome::Admitted:
       ui_->编辑框1->setPlainText(text);
-      ui_->进入软件->setText(kEnterCaption);
+      ui_->进入软件->setText(EnterCaption());
       ui_->进入软件->setEnabled(true);
       if (!wasAdmitted_) {
         wasAdmitted_ = true;
@@ -91,7 +93,7 @@ void WelcomeWindow::OnDecision(const NoticeDecision& decision) {
       break;
     case NoticeOutcome::Failed:
       ui_->编辑框1->setPlainText(text);
-      ui_->进入软件->setText(kRetryCaption);
+      ui_->进入软件->setText(RetryCaption());
       ui_->进入软件->setEnabled(true);
       break;
   }

@@ -6,12 +6,11 @@
 #include "draws/DrawHistory.h"
 #include "attributes/windows/YearGridModel.h"
 #include "ui_AttributePage.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
 namespace {
-
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QDate ToQDate(const CivilDate& date) { return QDate(date.year, date.month, date.day); }
 
@@ -95,13 +94,13 @@ void AttributePage::ShowLabels() {
   if (!table) return;
   QLabel* const zodiacLabels[] = {ui_->标01, ui_->标02, ui_->标03, ui_->标04, ui_->标05, ui_->标06,
                                   ui_->标07, ui_->标08, ui_->标09, ui_->标10, ui_->标11, ui_->标12};
-  for (int i = 0; i < 12; ++i) zodiacLabels[i]->setText(QString::fromStdString(table->ZodiacLabelCaption(i)));
+  for (int i = 0; i < 12; ++i) zodiacLabels[i]->setText(ui::ShownText(table->ZodiacLabelCaption(i)));
   QLabel* const elementLabels[] = {ui_->金标签, ui_->木标签, ui_->水标签, ui_->火标签, ui_->土标签};
-  for (int i = 0; i < 5; ++i) elementLabels[i]->setText(QString::fromStdString(table->ElementLabelCaption(i)));
-  ui_->红标签->setText(Text(kRedWaveCaption));
-  ui_->绿标签->setText(Text(kGreenWaveCaption));
-  ui_->蓝标签->setText(Text(kBlueWaveCaption));
-  ui_->分组框1->setTitle(QString::fromStdString(table->groupCaption));
+  for (int i = 0; i < 5; ++i) elementLabels[i]->setText(ui::ShownText(table->ElementLabelCaption(i)));
+  ui_->红标签->setText(ui::ShownText(kRedWaveCaption));
+  ui_->绿标签->setText(ui::ShownText(kGreenWaveCaption));
+  ui_->蓝标签->setText(ui::ShownText(kBlueWaveCaption));
+  ui_->分组框1->setTitle(ui::ShownText(table->groupCaption));
 }
 
 }  // namespace stellix

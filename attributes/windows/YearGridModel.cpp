@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "ui/Colours.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -26,7 +27,7 @@ QVariant YearGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       // Row 1 holds the title in column 1; the view merges row 1 into it.
       if (!table_) return {};
-      return QString::fromStdString(table_->grid[index.row()][index.column()].text);
+      return ui::ShownText(table_->grid[index.row()][index.column()].text);
     case Qt::BackgroundRole: {
       if (!table_) return {};
       const YearGridCell& cell = table_->grid[index.row()][index.column()];

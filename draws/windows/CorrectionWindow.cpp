@@ -2,23 +2,27 @@
 
 #include "storage/Database.h"
 #include "ui/InfoMessage.h"
+#include "ui/ProgramLanguage.h"
 #include "ui_CorrectionWindow.h"
 
 namespace stellix {
 
 CorrectionWindow::CorrectionWindow(Database* database, const QString& kindText, const QString& period,
                                    const QString& numbers, QWidget* parent)
-    : QDialog(parent), database_(database), ui_(std::make_unique<Ui::CorrectionWindow>()) {
+    : QDialog(parent),
+      database_(database),
+      kindText_(kindText.toStdString()),
+      ui_(std::make_unique<Ui::CorrectionWindow>()) {
   ui_->setupUi(this);
   setFixedSize(421, 509);
   setModal(true);
 
   QTreeWidget* list = ui_->找公式列表框1;
-  list->setHeaderLabels({QStringLiteral("期号"), QStringLiteral("开奖号")});
+  list->setHeaderLabels({ui::Tr("期号"), ui::Tr("开奖号")});
   list->setColumnWidth(0, 80);
   list->setColumnWidth(1, 180);
 
-  ui_->当前彩种标签->setText(kindText);
+  ui_->当前彩种标签->setText(ui::ShownText(kindText));
   ui_->当前期号->setText(period);
   ui_->编辑框1->setText(numbers);
   ListStoredCorrections();
@@ -40,7 +44,7 @@ void CorrectionWindow::ListStoredCorrections() {
   if (database_ == nullptr) return;
   // Each stored correction goes to the top: the list shows them in reverse
   // order of reading.
-  for (const DrawCorrection& correction : database_->ListCorrections(ui_->当前彩种标签->text().toStdString())) {
+  for (const DrawCorrection& correction : database_->ListCorrections(kindText_)) {
     list->insertTopLevelItem(0, new QTreeWidgetItem(QStringList{QString::fromStdString(correction.period),
                                                                 QString::fromStdString(correction.numbers)}));
   }
@@ -50,10 +54,9 @@ void CorrectionWindow::SaveCorrection() {
   const QString period = ui_->当前期号->text();
   const QString numbers = ui_->编辑框1->text();
   const bool saved = database_ != nullptr &&
-                     database_->SaveCorrection(ui_->当前彩种标签->text().toStdString(),
-                                               DrawCorrection{period.toStdString(), numbers.toStdString()});
+                     database_->SaveCorrection(kindText_, DrawCorrection{period.toStdString(), numbers.toStdString()});
   if (!saved) {
-    ui::ShowInfoMessage(this, QStringLiteral("修改失败"));
+    ui::ShowInfoMessage(this, ui::Tr("修改失败"));
     return;
   }
   QTreeWidget* list = ui_->找公式列表框1;
@@ -66,15 +69,14 @@ void CorrectionWindow::SaveCorrection() {
     list->insertTopLevelItem(0, item);
   }
   item->setText(1, numbers);
-  ui::ShowInfoMessage(this, QStringLiteral("修改完成"));
+  ui::ShowInfoMessage(this, ui::Tr("修改完成"));
 }
 
 void CorrectionWindow::DeleteCorrection(QTreeWidgetItem* item) {
   if (item == nullptr) return;
-  const bool deleted = database_ != nullptr && database_->DeleteCorrection(ui_->当前彩种标签->text().toStdString(),
-                                                                           item->text(0).toStdString());
+  const bool deleted = database_ != nullptr && database_->DeleteCorrection(kindText_, item->text(0).toStdString());
   if (!deleted) {
-    ui::ShowInfoMessage(this, QStringLiteral("删除失败"));
+    ui::ShowInfoMessage(this, ui::Tr("删除失败"));
     return;
   }
   delete item;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 namespace Ui {
 class CorrectionWindow;
@@ -33,6 +34,9 @@ class CorrectionWindow : public QDialog {
   void DeleteCorrection(QTreeWidgetItem* item);
 
   Database* database_;
+  // The kind's own text, the key of its corrections; the label shows it in
+  // the program's language.
+  std::string kindText_;
   std::unique_ptr<Ui::CorrectionWindow> ui_;
 };
 

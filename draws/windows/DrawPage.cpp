@@ -58,8 +58,12 @@ DrawPage::~DrawPage() = default;
 int DrawPage::RowCount() const { return model_->rowCount(); }
 
 void DrawPage::ShowLoading() {
-  for (QRadioButton* button : {ui_->香港六合彩单选框, ui_->澳门新六合彩单选框, ui_->澳门六合彩单选框}) {
-    if (button->text().toStdString() == kind_.Text()) button->setChecked(true);
+  // Matched by kind, not by caption: the captions follow the language.
+  const std::pair<QRadioButton*, LotteryKind> buttons[] = {{ui_->香港六合彩单选框, LotteryKind::HongKong},
+                                                           {ui_->澳门新六合彩单选框, LotteryKind::NewMacau},
+                                                           {ui_->澳门六合彩单选框, LotteryKind::Macau}};
+  for (const auto& [button, kind] : buttons) {
+    if (LotteryKindText(kind) == kind_.Text()) button->setChecked(true);
   }
   model_->SetSnapshot(nullptr);
   ui_->开奖高级表格->hide();

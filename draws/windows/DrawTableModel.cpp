@@ -3,13 +3,12 @@
 #include <QColor>
 
 #include "ui/Colours.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
 const QStringList& DrawTableModel::HeaderTexts() {
-  static const QStringList texts = {QStringLiteral("开奖期号"), QStringLiteral("平1"), QStringLiteral("平2"),
-                                    QStringLiteral("平3"),      QStringLiteral("平4"), QStringLiteral("平5"),
-                                    QStringLiteral("平6"),      QStringLiteral("特码")};
+  static const QStringList texts = {"开奖期号", "平1", "平2", "平3", "平4", "平5", "平6", "特码"};
   return texts;
 }
 
@@ -30,7 +29,7 @@ QVariant DrawTableModel::data(const QModelIndex& index, int role) const {
   const DrawRecord& record = (*snapshot_)[static_cast<std::size_t>(index.row())];
   const int column = index.column();
   if (role == Qt::DisplayRole) {
-    return QString::fromStdString(column == 0 ? record.period : record.cells[static_cast<std::size_t>(column - 1)]);
+    return ui::ShownText(column == 0 ? record.period : record.cells[static_cast<std::size_t>(column - 1)]);
   }
   if (role == Qt::BackgroundRole && column > 0) {
     const auto cell = static_cast<std::size_t>(column - 1);
@@ -42,7 +41,7 @@ QVariant DrawTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant DrawTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns) {
-    return HeaderTexts()[section];
+    return ui::ShownText(HeaderTexts()[section]);
   }
   return {};
 }

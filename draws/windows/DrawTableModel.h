@@ -16,7 +16,8 @@ class DrawTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   static constexpr int kColumns = 8;
-  // "开奖期号", "平1" .. "平6", "特码".
+  // "开奖期号", "平1" .. "平6", "特码": the source texts; the header shows them
+  // in the program's language.
   static const QStringList& HeaderTexts();
 
   using QAbstractTableModel::QAbstractTableModel;

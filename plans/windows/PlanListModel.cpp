@@ -1,4 +1,5 @@
 #include "plans/windows/PlanListModel.h"
+#include "ui/ProgramLanguage.h"
 
 #include <QString>
 #include <algorithm>
@@ -56,7 +57,7 @@ QVariant PlanListModel::data(const QModelIndex& index, int role) const {
 
 QVariant PlanListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  return section == kName ? QStringLiteral("方案列表") : QStringLiteral("【双击进入方案管理】");
+  return section == kName ? ui::Tr("方案列表") : ui::Tr("【双击进入方案管理】");
 }
 
 }  // namespace stellix

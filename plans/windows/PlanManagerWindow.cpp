@@ -7,6 +7,7 @@
 #include "ui/FormulaBox.h"
 #include "ui/InfoMessage.h"
 #include "ui_PlanManagerWindow.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -51,7 +52,7 @@ std::optional<PlanFormulas> PlanManagerWindow::ReadFormulas() {
   for (std::size_t k = 0; k < boxes.size(); ++k) {
     const ui::BoxFormula typed = ui::ReadFormulaBox(*boxes[k]);
     if (!typed.refusal.isEmpty()) {
-      ui::ShowInfoMessage(this, QStringLiteral("公式%1：%2").arg(k + 1).arg(typed.refusal));
+      ui::ShowInfoMessage(this, ui::Tr("公式%1：%2").arg(k + 1).arg(typed.refusal));
       return std::nullopt;
     }
     if (typed.formula.empty()) {

@@ -1,4 +1,5 @@
 #include "plans/windows/PlanSearchRunner.h"
+#include "ui/ProgramLanguage.h"
 
 #include <array>
 #include <future>
@@ -100,8 +101,8 @@ void PlanSearchRunner::Finish(const PlanSearchEnd& end) {
   rate_.Stop();
   QString status = QString("方案搜索结束：找到 %1 个方案，共试 %2 个公式").arg(end.plansAdded).arg(end.candidates);
   if (end.discardedFormulas > 0) status += QString("，舍弃未完成方案的 %1 个公式").arg(end.discardedFormulas);
-  if (!end.stored) status += QStringLiteral("（方案列表未能保存）");
-  if (!end.failure.empty()) status += QStringLiteral("；搜索失败：") + QString::fromStdString(end.failure);
+  if (!end.stored) status += ui::Tr("（方案列表未能保存）");
+  if (!end.failure.empty()) status += ui::Tr("；搜索失败：") + QString::fromStdString(end.failure);
   emit statusChanged(status);
   emit ended(end.reachedLimit);
 }

@@ -1,4 +1,5 @@
 #include "plans/windows/VerificationGridModel.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -33,7 +34,7 @@ QVariant VerificationGridModel::data(const QModelIndex& index, int role) const {
       verification_->rows[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
   switch (role) {
     case Qt::DisplayRole:
-      return QString::fromStdString(cell.text);
+      return ui::ShownText(cell.text);
     case Qt::ForegroundRole:
       return cell.textColour ? QVariant(ToQColor(*cell.textColour)) : QVariant();
     case Qt::BackgroundRole:
@@ -47,7 +48,7 @@ QVariant VerificationGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant VerificationGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < HeaderTexts().size())
-    return HeaderTexts()[section];
+    return ui::ShownText(HeaderTexts()[section]);
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -1,4 +1,5 @@
 #include "search/windows/FavouriteListModel.h"
+#include "ui/ProgramLanguage.h"
 
 #include <array>
 
@@ -33,13 +34,13 @@ QVariant FavouriteListModel::data(const QModelIndex& index, int role) const {
     case kFormula:
       return QString::fromStdString(row.favourite.formula);
     case kCategory:
-      return QString::fromStdString(row.favourite.category);
+      return ui::ShownText(row.favourite.category);
     case kCount:
       return QString::fromStdString(row.favourite.count);
     case kSavedOn:
       return QString::fromStdString(row.favourite.savedOn);
     case kSince:
-      return QString::fromStdString(row.since);
+      return ui::ShownText(row.since);
     default:
       return {};
   }
@@ -63,7 +64,7 @@ Qt::ItemFlags FavouriteListModel::flags(const QModelIndex& index) const {
 
 QVariant FavouriteListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount) return {};
-  return QString::fromUtf8(kColumns[static_cast<std::size_t>(section)].header);
+  return ui::Tr(kColumns[static_cast<std::size_t>(section)].header);
 }
 
 int FavouriteListModel::ColumnWidth(int column) { return kColumns[static_cast<std::size_t>(column)].width; }

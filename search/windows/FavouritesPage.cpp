@@ -14,6 +14,7 @@
 #include "domain/PredictKind.h"
 #include "ui/RowCopy.h"
 #include "ui/RowMenu.h"
+#include "ui/ProgramLanguage.h"
 #include "ui_FavouritesPage.h"
 
 namespace stellix {
@@ -30,6 +31,11 @@ FavouritesPage::FavouritesPage(FavouriteList& favourites, const DrawHistory& his
       database_(database),
       ui_(std::make_unique<Ui::FavouritesPage>()) {
   ui_->setupUi(this);
+  // Each category item shows its text in the program's language and keeps
+  // its own text as data: the stored category is read from the data.
+  for (const char* item : {"全部公式", "搜索特码", "搜索生肖", "搜索波色", "搜特码头号", "搜特码尾号"}) {
+    ui_->查看收藏公式分类组合框->addItem(ui::Tr(item), QString::fromUtf8(item));
+  }
   favourites_ = new FavouriteListModel(this);
   QTreeView& list = *ui_->找公式列表框1;
   list.setModel(favourites_);
@@ -38,7 +44,7 @@ FavouritesPage::FavouritesPage(FavouriteList& favourites, const DrawHistory& his
     list.header()->resizeSection(column, FavouriteListModel::ColumnWidth(column));
   }
   ui::AddRowCopy(list);
-  ui::AddRowMenuItem(list, QStringLiteral("回测此公式"), [this](int row) {
+  ui::AddRowMenuItem(list, ui::Tr("回测此公式"), [this](int row) {
     const FavouriteFormula& favourite = favourites_->Favourite(row);
     emit backtestRequested(QString::fromStdString(favourite.formula), SearchKindOfCategory(favourite.category),
                            QString::fromStdString(favourite.count));
@@ -58,17 +64,17 @@ FavouritesPage::FavouritesPage(FavouriteList& favourites, const DrawHistory& his
 FavouritesPage::~FavouritesPage() = default;
 
 std::optional<std::string> FavouritesPage::CategoryOfItem(const QString& item) {
-  if (item == QStringLiteral("全部公式")) return std::nullopt;
+  if (item == ui::Tr("全部公式")) return std::nullopt;
   // Colour favourites are stored under the colour kind's category; the item
   // "搜索波色" lists them, or it could never list anything.
-  if (item == QStringLiteral("搜索波色")) return std::string(SearchKindCategory(PredictKind::Colour));
+  if (item == ui::Tr("搜索波色")) return std::string(SearchKindCategory(PredictKind::Colour));
   return item.toStdString();
 }
 
 void FavouritesPage::Reload() {
   FillUnknownPeriods();
   const bool ready = list_.Ready();
-  const std::optional<std::string> category = CategoryOfItem(ui_->查看收藏公式分类组合框->currentText());
+  const std::optional<std::string> category = CategoryOfItem(ui_->查看收藏公式分类组合框->currentData().toString());
   favourites_->SetFavourites(list_.Listed(category ? std::optional<std::string_view>(*category) : std::nullopt));
   // Until the kind's favourites have arrived there is nothing to delete or
   // recall.
@@ -116,7 +122,7 @@ void FavouritesPage::showEvent(QShowEvent* event) {
 void FavouritesPage::SelectCategoryStartingWith(const QString& category) {
   QComboBox& combo = *ui_->查看收藏公式分类组合框;
   for (int item = 0; item < combo.count(); ++item) {
-    if (combo.itemText(item).startsWith(category)) {
+    if (combo.itemData(item).toString().startsWith(category)) {
       combo.setCurrentIndex(item);
       Reload();
       return;

@@ -1,4 +1,5 @@
 #include "search/windows/FormulaSearchRunner.h"
+#include "ui/ProgramLanguage.h"
 
 #include <future>
 
@@ -66,14 +67,14 @@ bool FormulaSearchRunner::Running() const { return search_.Running() && rows_ < 
 void FormulaSearchRunner::DropPendingCandidate() { latest_->Take(); }
 
 QString FormulaSearchRunner::StatusText() const {
-  if (!road_.Busy() && !failure_.isEmpty()) return QStringLiteral("公式搜索失败：") + failure_;
+  if (!road_.Busy() && !failure_.isEmpty()) return ui::Tr("公式搜索失败：") + failure_;
   const std::uint64_t verified = search_.Verified();
-  const QString state = road_.Busy() ? QStringLiteral("正在搜索公式：") : QStringLiteral("公式搜索已结束：");
+  const QString state = road_.Busy() ? ui::Tr("正在搜索公式：") : ui::Tr("公式搜索已结束：");
   const auto perSecond = static_cast<qulonglong>(rate_.PerSecond(verified) + 0.5);
   if (luck_) {
-    return state + QString::fromStdString(luck_(verified, rows_)) + QStringLiteral("（每秒 %1 个）").arg(perSecond);
+    return state + QString::fromStdString(luck_(verified, rows_)) + ui::Tr("（每秒 %1 个）").arg(perSecond);
   }
-  return state + QStringLiteral("已验证 %1 个，每秒 %2 个，已列出 %3 条").arg(verified).arg(perSecond).arg(rows_);
+  return state + ui::Tr("已验证 %1 个，每秒 %2 个，已列出 %3 条").arg(verified).arg(perSecond).arg(rows_);
 }
 
 void FormulaSearchRunner::Sample() {

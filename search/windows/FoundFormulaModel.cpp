@@ -3,6 +3,7 @@
 #include <array>
 
 #include "search/ChanceTally.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -41,7 +42,7 @@ QVariant FoundFormulaModel::data(const QModelIndex& index, int role) const {
     case kPValue:
       return row.chance ? QString::fromStdString(ShortPValueText(row.pValue)) : QString();
     case kNext:
-      return QString::fromStdString(row.next);
+      return ui::ShownText(row.next);
     case kHitRun:
       return QString::number(row.hitRun);
     case kMissRun:
@@ -53,7 +54,7 @@ QVariant FoundFormulaModel::data(const QModelIndex& index, int role) const {
 
 QVariant FoundFormulaModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount) return {};
-  return QString::fromUtf8(kColumns[static_cast<std::size_t>(section)].header);
+  return ui::Tr(kColumns[static_cast<std::size_t>(section)].header);
 }
 
 int FoundFormulaModel::ColumnWidth(int column) { return kColumns[static_cast<std::size_t>(column)].width; }

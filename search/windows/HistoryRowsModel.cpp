@@ -1,4 +1,5 @@
 #include "search/windows/HistoryRowsModel.h"
+#include "ui/ProgramLanguage.h"
 
 #include <array>
 #include <utility>
@@ -31,9 +32,9 @@ QVariant HistoryRowsModel::data(const QModelIndex& index, int role) const {
     case kPeriod:
       return QString::fromStdString(row.period);
     case kActual:
-      return QString::fromStdString(row.actual);
+      return ui::ShownText(row.actual);
     case kPrediction:
-      return QString::fromStdString(row.prediction);
+      return ui::ShownText(row.prediction);
     case kMark:
       return row.hit ? QStringLiteral("√") : QStringLiteral("×");
     default:
@@ -43,7 +44,7 @@ QVariant HistoryRowsModel::data(const QModelIndex& index, int role) const {
 
 QVariant HistoryRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount) return {};
-  return QString::fromUtf8(kColumns[static_cast<std::size_t>(section)].header);
+  return ui::Tr(kColumns[static_cast<std::size_t>(section)].header);
 }
 
 int HistoryRowsModel::ColumnWidth(int column) { return kColumns[static_cast<std::size_t>(column)].width; }

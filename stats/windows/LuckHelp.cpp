@@ -5,11 +5,12 @@
 #include <QString>
 
 #include "stats/LuckExplanation.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
 QPushButton* NewLuckHelpLink(QWidget* parent, const char* objectName, bool compact) {
-  const QString question = QStringLiteral("这些数字是什么意思？");
+  const QString question = ui::Tr("这些数字是什么意思？");
   auto* link = new QPushButton(compact ? QStringLiteral("？") : question, parent);
   if (compact) link->setToolTip(question);
   link->setObjectName(QString::fromUtf8(objectName));
@@ -22,7 +23,7 @@ QPushButton* NewLuckHelpLink(QWidget* parent, const char* objectName, bool compa
 
 void ShowLuckExplanation(QWidget* parent) {
   const std::string_view text = LuckExplanationText();
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("信息："),
+  QMessageBox box(QMessageBox::NoIcon, ui::Tr("信息："),
                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, parent);
   box.setObjectName(QStringLiteral("数字说明框"));
   box.exec();

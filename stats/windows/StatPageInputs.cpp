@@ -8,6 +8,7 @@
 
 #include "stats/StatRange.h"
 #include "ui/InfoMessage.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -30,7 +31,7 @@ std::size_t StatPageInputs::RangeOf(const std::string& rangeText, std::size_t dr
   return ReadStatRange(rangeText, draws).value_or(draws);
 }
 
-QString StatPageInputs::RefusedRangeMessage() { return QStringLiteral("统计期数必须是整数（0为全部期数）"); }
+QString StatPageInputs::RefusedRangeMessage() { return ui::Tr("统计期数必须是整数（0为全部期数）"); }
 
 void StatPageInputs::OnRangeEdited() {
   const std::string text = rangeBox_.text().toStdString();

@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "stats/StatCsv.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -34,7 +35,7 @@ QVariant StatisticsTableModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole) {
     switch (index.column()) {
       case 0:
-        return QString::fromStdString(figures.item);
+        return ui::ShownText(figures.item);
       case 1:
         return figures.count;
       case 2:
@@ -46,7 +47,7 @@ QVariant StatisticsTableModel::data(const QModelIndex& index, int role) const {
       case 5:
         return figures.maxOmission;
       case 6:
-        return QString::fromUtf8(HeatText(figures.heat).data(), static_cast<qsizetype>(HeatText(figures.heat).size()));
+        return ui::ShownText(HeatText(figures.heat));
     }
   } else if (role == SortRole) {
     switch (index.column()) {
@@ -80,7 +81,7 @@ QVariant StatisticsTableModel::data(const QModelIndex& index, int role) const {
 QVariant StatisticsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns) return {};
   const StatItemKind kind = statistics_ ? statistics_->kind : StatItemKind::Special;
-  return QString::fromStdString(StatisticsHeaders(kind)[static_cast<std::size_t>(section)]);
+  return ui::ShownText(StatisticsHeaders(kind)[static_cast<std::size_t>(section)]);
 }
 
 }  // namespace stellix

@@ -6,6 +6,7 @@
 #include "stats/ItemStatistics.h"
 #include "stats/StatCsv.h"
 #include "ui/Colours.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -19,7 +20,7 @@ void TrendGridModel::SetGrid(std::shared_ptr<const TrendGrid> grid) {
   if (grid_) {
     const bool numbers = grid_->kind() == StatItemKind::Special || grid_->kind() == StatItemKind::Regular;
     for (const std::string& label : grid_->Labels()) {
-      labels_ << QString::fromStdString(label);
+      labels_ << ui::ShownText(label);
       ballColours_.push_back(numbers ? ui::ToQColor(DrawGridBackground(WaveOf(label))) : ItemBallColour());
     }
   }
@@ -53,7 +54,7 @@ QVariant TrendGridModel::data(const QModelIndex& index, int role) const {
 QVariant TrendGridModel::SummaryData(int summaryRow, int column, int role) const {
   if (role == SummaryRole) return true;
   if (role != Qt::DisplayRole) return {};
-  if (column == 0) return QString::fromStdString(TrendSummaryCaptions()[static_cast<std::size_t>(summaryRow)]);
+  if (column == 0) return ui::ShownText(TrendSummaryCaptions()[static_cast<std::size_t>(summaryRow)]);
   const TrendSummary& summary = grid_->Summary();
   const auto item = static_cast<std::size_t>(column - 1);
   switch (summaryRow) {
@@ -70,7 +71,7 @@ QVariant TrendGridModel::SummaryData(int summaryRow, int column, int role) const
 
 QVariant TrendGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !grid_) return {};
-  if (section == 0) return QStringLiteral("期号");
+  if (section == 0) return ui::Tr("期号");
   return section - 1 < labels_.size() ? QVariant(labels_[section - 1]) : QVariant();
 }
 

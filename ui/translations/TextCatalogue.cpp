@@ -148,7 +148,8 @@ QByteArray Catalogue(const QStringList& sources, const QStringList& translations
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
       "<TS version=\"2.1\" language=\"zh_HK\" sourcelanguage=\"zh_CN\">\n<context>\n    <name>Stellix</name>\n");
   for (qsizetype i = 0; i < sources.size(); ++i) {
-    ts += QStringLiteral("    <message>\n        <source>%1</source>\n        <translation>%2</translation>\n    </message>\n")
+    ts += QStringLiteral(
+              "    <message>\n        <source>%1</source>\n        <translation>%2</translation>\n    </message>\n")
               .arg(Escaped(sources[i]), Escaped(translations[i]));
   }
   ts += QStringLiteral("</context>\n</TS>\n");
