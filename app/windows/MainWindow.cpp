@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -149,10 +148,8 @@ MainWindow::~MainWindow() { ShutDown(); }
 
 void MainWindow::AddBacktestTab() {
   // 回测 at the end of 选择夹2; its formula box is filled from 公式编辑框.
-  auto* backtest = new BacktestPage(core_.history, core_.searchSettings, [this] {
-    auto* formulaBox = findChild<QLineEdit*>(QStringLiteral("公式编辑框"));
-    return formulaBox != nullptr ? formulaBox->text() : QString();
-  });
+  auto* backtest =
+      new BacktestPage(core_.history, core_.searchSettings, [this] { return searchPage_->CurrentFormula(); });
   backtest->setObjectName(QStringLiteral("回测页"));
   ui_->选择夹2->addTab(backtest, QStringLiteral("回测"));
   QLabel* status = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("回测状态"), 1);
