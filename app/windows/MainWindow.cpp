@@ -46,7 +46,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
+MainWindow::MainWindow(ProgramCore& core, std::optional<DataMenu::Setup> dataMenu, QWidget* parent)
     : QMainWindow(parent), core_(core), ui_(std::make_unique<Ui::MainWindow>()) {
   ui_->setupUi(this);
   drawPage_ = Place(ui_->开奖记录页, new DrawPage(core_.history, core_.database(), core_.kind, ui_->开奖记录页));
@@ -108,6 +108,12 @@ MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
   });
 
   AddBacktestTab();
+  if (dataMenu) {
+    // The 数据 button at the right end of the status bar; a draw file it
+    // changed is loaded again.
+    dataMenu_ = new DataMenu({*this, core_.kind, core_.history}, std::move(*dataMenu));
+    connect(dataMenu_, &DataMenu::drawFileChanged, this, &MainWindow::ReloadDraws);
+  }
 
   // The creation sequence.
   attributePage_->ResetToCurrentYear();
