@@ -20,14 +20,15 @@ struct PredictKindNames {
   std::string_view kindText;      // the kind text PredictFromDraw reads ("" for numbers)
   std::string_view category;      // 公式类 of a favourite found with this kind
   std::string_view defaultCount;  // the reference count a kind starts with
+  std::string_view caption;       // the kind as a choice of kinds names it
 };
 
 inline constexpr std::array<PredictKindNames, 5> kPredictKindNames = {{
-    {PredictKind::Numbers, "special", "", "搜索特码", "20"},
-    {PredictKind::Zodiac, "zodiac", "生肖", "搜索生肖", "6"},
-    {PredictKind::Head, "head", "头", "搜特码头号", "2"},
-    {PredictKind::Tail, "tail", "尾", "搜特码尾号", "4"},
-    {PredictKind::Colour, "colour", "波色", "搜特码波色", "2"},
+    {PredictKind::Numbers, "special", "", "搜索特码", "20", "特码"},
+    {PredictKind::Zodiac, "zodiac", "生肖", "搜索生肖", "6", "生肖"},
+    {PredictKind::Head, "head", "头", "搜特码头号", "2", "头"},
+    {PredictKind::Tail, "tail", "尾", "搜特码尾号", "4", "尾"},
+    {PredictKind::Colour, "colour", "波色", "搜特码波色", "2", "波色"},
 }};
 
 inline constexpr std::array<PredictKind, 5> kPredictKinds = {PredictKind::Numbers, PredictKind::Zodiac,

@@ -92,14 +92,20 @@ BacktestResult RunBacktest(std::string_view formula, const DrawRows& draws, cons
 
 std::string BacktestCsv(const BacktestResult& result) {
   std::string out(kUtf8ByteOrderMark);
-  out += "期号,预测,开奖,命中,覆盖\r\n";
+  for (std::size_t column = 0; column < kBacktestHeaders.size(); ++column) {
+    if (column > 0) out += ',';
+    AppendCsvField(out, kBacktestHeaders[column]);
+  }
+  out += "\r\n";
   for (const BacktestPeriod& period : result.periods) {
     AppendCsvField(out, period.period);
     out += ',';
     AppendCsvField(out, period.prediction);
     out += ',';
     AppendCsvField(out, period.actual);
-    out += period.hit ? ",对," : ",错,";
+    out += ',';
+    out += BacktestHitText(period.hit);
+    out += ',';
     out += std::to_string(period.covered);
     out += "\r\n";
   }

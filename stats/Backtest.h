@@ -7,6 +7,7 @@
 // exact probability of at least this many hits by chance, the longest runs,
 // and the rolling accuracy and chance over the last W periods.
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -83,10 +84,16 @@ void BacktestPairs(std::string_view formula, const DrawRows& rows, std::size_t p
 BacktestResult RunBacktest(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table,
                            PredictKind kind, int count, int drawCount, int window);
 
+// The period grid's columns, as the back-test page heads them and its CSV
+// file's header line names them.
+inline constexpr std::array<std::string_view, 5> kBacktestHeaders = {"期号", "预测", "开奖", "命中", "覆盖"};
+// A period's 命中: 对 for a hit, 错 for a miss.
+constexpr std::string_view BacktestHitText(bool hit) { return hit ? "对" : "错"; }
+
 // The period grid as a CSV file's text: UTF-8 with a byte-order mark (so
-// a spreadsheet reads the Chinese headers), CR LF lines, a header line
-// 期号,预测,开奖,命中,覆盖 and one line per period, oldest first; hit is
-// 对 or 错, a field holding a comma, a quote or a line break is quoted.
+// a spreadsheet reads the Chinese headers), CR LF lines, the header line
+// of kBacktestHeaders and one line per period, oldest first; a field
+// holding a comma, a quote or a line break is quoted.
 std::string BacktestCsv(const BacktestResult& result);
 
 // A chance level, a rolling chance or a p-value as the back-test shows it:

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -16,10 +17,9 @@
 #include <system_error>
 
 #include "app/DataFolder.h"
-#include "app/EmbeddedServer.h"
-#include "app/windows/MainWindow.h"
-#include "app/ProgramCore.h"
+#include "domain/CurrentKind.h"
 #include "draws/DrawFile.h"
+#include "draws/DrawHistory.h"
 #include "draws/DrawStore.h"
 #include "draws/GridDraws.h"
 #include "ui/FileQuestion.h"
@@ -100,8 +100,12 @@ QString ExportNotes(const GridDraws& grid, const QString& path) {
 
 }  // namespace
 
-DataMenu::DataMenu(MainWindow& window, ProgramCore& core, Setup setup)
-    : QObject(&window), window_(window), core_(core), setup_(std::move(setup)) {
+DataMenu::DataMenu(DataMenuSources sources, Setup setup)
+    : QObject(&sources.window),
+      window_(sources.window),
+      kind_(sources.kind),
+      history_(sources.history),
+      setup_(std::move(setup)) {
   setObjectName(QStringLiteral("数据菜单"));
   confirm_ = [this](const QString& text) { return AskYesNo(&window_, text); };
   // Temporaries of a write killed before its end (also one of this menu's
@@ -117,7 +121,7 @@ DataMenu::DataMenu(MainWindow& window, ProgramCore& core, Setup setup)
   QAction* exportAction = menu->addAction(QStringLiteral("导出开奖记录(CSV)…"));
   exportAction->setObjectName(QStringLiteral("导出开奖记录"));
   exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  if (setup_.embeddedServer == nullptr) {
+  if (!setup_.ownServer) {
     // Said where the player looks before importing: what is imported here
     // is not what the other server serves.
     menu->addSeparator();
@@ -144,14 +148,16 @@ DataMenu::DataMenu(MainWindow& window, ProgramCore& core, Setup setup)
   window_.statusBar()->addPermanentWidget(button_);
 }
 
+std::optional<LotteryKind> DataMenu::Kind() const { return LotteryKindFromText(kind_.Text()); }
+
 std::filesystem::path DataMenu::KindFile() const {
-  const std::optional<LotteryKind> kind = LotteryKindFromText(core_.KindText());
+  const std::optional<LotteryKind> kind = Kind();
   if (!kind) return {};
   return setup_.dataFolder / DrawFileName(*kind);
 }
 
 QString DataMenu::OtherServerNote() const {
-  if (setup_.embeddedServer != nullptr) return {};
+  if (setup_.ownServer) return {};
   return QStringLiteral(
              "\n\n注意：本程序现在使用另一个数据服务器。导入的开奖记录保存在数据文件夹 %1 中，"
              "只由本程序自己的数据服务器提供，在那个服务器上看不到。")
@@ -170,7 +176,7 @@ std::filesystem::path DataMenu::UndoTarget(LotteryKind kind) const {
 }
 
 void DataMenu::ShowUndoState() {
-  const std::optional<LotteryKind> kind = LotteryKindFromText(core_.KindText());
+  const std::optional<LotteryKind> kind = Kind();
   const bool possible = kind && !UndoTarget(*kind).empty() && !road_.Busy();
   undoAction_->setEnabled(possible);
   const QString why = possible ? QStringLiteral("把当前彩种的开奖记录恢复为上次导入之前的样子")
@@ -191,7 +197,7 @@ void DataMenu::Export() {
 }
 
 bool DataMenu::ImportFile(const QString& path) {
-  const std::optional<LotteryKind> kind = LotteryKindFromText(core_.KindText());
+  const std::optional<LotteryKind> kind = Kind();
   if (!kind) {
     ui::ShowInfoMessage(&window_, QStringLiteral("请先选择彩种，再导入开奖记录。"));
     return false;
@@ -256,7 +262,7 @@ bool DataMenu::ImportFile(const QString& path) {
 }
 
 bool DataMenu::UndoImport() {
-  const std::optional<LotteryKind> kind = LotteryKindFromText(core_.KindText());
+  const std::optional<LotteryKind> kind = Kind();
   const std::filesystem::path backup = kind ? UndoTarget(*kind) : std::filesystem::path();
   if (backup.empty()) {
     ui::ShowInfoMessage(&window_, QStringLiteral("没有可以撤销的导入：%1没有导入前的备份，或已经撤销过。")
@@ -306,15 +312,15 @@ bool DataMenu::UndoImport() {
 
 void DataMenu::ServeChangedFile() {
   // Another data server does not serve the data folder: nothing to reload.
-  if (setup_.embeddedServer == nullptr) return;
+  if (!setup_.ownServer) return;
   // The program's own server reads a draw file again as soon as it changes
   // (without a restart, so a read from the public sources under way goes
   // on): loading the kind again shows what was written.
-  window_.ReloadDraws();
+  emit drawFileChanged();
 }
 
 bool DataMenu::ExportFile(const QString& path) {
-  const DrawSnapshot rows = core_.history.Snapshot();
+  const DrawSnapshot rows = history_.Snapshot();
   // Dates are not shown in the grid: they come from the kind's draw file.
   std::vector<FeedDraw> known;
   if (const std::filesystem::path kindFile = KindFile(); !kindFile.empty()) {

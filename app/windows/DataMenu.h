@@ -9,7 +9,7 @@
 // player has seen, in a question, what it adds and changes and what stays;
 // the draw store keeps the old file as a backup, the program's own data
 // server (when it runs one) serves the new one at once and the kind's draws
-// are loaded again. "撤销上次导入" puts that backup back the same way. With
+// are loaded again (drawFileChanged). "撤销上次导入" puts that backup back the same way. With
 // another data server the menu and the question say that imported draws are
 // kept in the data folder and served only by the program's own server.
 // Export writes the grid as shown (corrections laid over, removed rows left
@@ -25,31 +25,44 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "domain/LotteryKind.h"
 #include "ui/WorkerRoad.h"
 
 class QAction;
+class QMainWindow;
 class QToolButton;
 
 namespace stellix {
 
-class EmbeddedServer;
-class MainWindow;
-class ProgramCore;
+class CurrentKind;
+class DrawHistory;
+
+// What the menu works on.
+struct DataMenuSources {
+  // Its questions and messages open over this window; the button sits at
+  // the right end of its status bar, and the shortcuts work anywhere in it.
+  QMainWindow& window;
+  const CurrentKind& kind;     // the kind imported into, undone and exported
+  const DrawHistory& history;  // the grid an export writes
+};
 
 class DataMenu : public QObject {
   Q_OBJECT
  public:
   struct Setup {
     std::filesystem::path dataFolder;
-    EmbeddedServer* embeddedServer = nullptr;  // null: the draws come from another server
+    // The draws come from the program's own data server, which serves the
+    // data folder; false: from another server.
+    bool ownServer = false;
   };
   // Asks the player whether to go ahead with a change of the draw file
   // described by `text`. The default shows a question box (是/否).
   using Confirm = std::function<bool(const QString& text)>;
 
-  DataMenu(MainWindow& window, ProgramCore& core, Setup setup);
+  // A child of the sources' window.
+  DataMenu(DataMenuSources sources, Setup setup);
 
   void SetConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
 
@@ -71,6 +84,10 @@ class DataMenu : public QObject {
   // written (the reload it starts follows).
   void importFinished(bool changed);
   void undoFinished(bool changed);
+  // The kind's draw file was changed and the program's own server serves
+  // the new one: the kind's draws are to be loaded again. Comes before the
+  // import's or the undo's end.
+  void drawFileChanged();
 
  private:
   void Import();
@@ -80,11 +97,13 @@ class DataMenu : public QObject {
   // After a change of the kind's file: the kind's draws loaded again from the
   // program's own server, which serves the changed file at once.
   void ServeChangedFile();
+  std::optional<LotteryKind> Kind() const;
   std::filesystem::path KindFile() const;
   QString OtherServerNote() const;
 
-  MainWindow& window_;
-  ProgramCore& core_;
+  QMainWindow& window_;
+  const CurrentKind& kind_;
+  const DrawHistory& history_;
   Setup setup_;
   Confirm confirm_;
   QToolButton* button_;

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "app/windows/DataMenu.h"
 #include "app/windows/DrawSourceWatch.h"
 #include "app/windows/MainWindow.h"
 #include "app/ProgramCore.h"
@@ -27,8 +26,7 @@ int RunDesktopProgram(const DesktopOptions& options) {
   // The core (and with it the database) outlives the window, so the
   // connection is closed last.
   ProgramCore core(std::move(opened.database), LoadSource{options.server.toStdString()});
-  MainWindow window(core);
-  DataMenu dataMenu(window, core, DataMenu::Setup{options.dataFolder, options.embeddedServer});
+  MainWindow window(core, DataMenu::Setup{options.dataFolder, options.embeddedServer != nullptr});
   DrawSourceWatch sourceWatch(window, core, options.server.toStdString());
   // SIGTERM, SIGINT and SIGHUP leave every event loop (the welcome
   // window's too) and the program ends below as if the window had closed:

@@ -18,8 +18,8 @@ struct DesktopOptions {
   std::filesystem::path databaseFile = "6h.ini";  // in the working directory
   // Where imported draw files are kept (the folder of the database).
   std::filesystem::path dataFolder = ".";
-  // The program's own data server, when it started one; restarted after an
-  // import so that it serves the new file.
+  // The program's own data server, when it started one: it serves the data
+  // folder, so a draw file imported there is served at once.
   EmbeddedServer* embeddedServer = nullptr;
   // Why the program's own data server did not start; the welcome window
   // shows it as its failure text.

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -47,7 +46,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
+MainWindow::MainWindow(ProgramCore& core, std::optional<DataMenu::Setup> dataMenu, QWidget* parent)
     : QMainWindow(parent), core_(core), ui_(std::make_unique<Ui::MainWindow>()) {
   ui_->setupUi(this);
   drawPage_ = Place(ui_->开奖记录页, new DrawPage(core_.history, core_.database(), core_.kind, ui_->开奖记录页));
@@ -109,6 +108,12 @@ MainWindow::MainWindow(ProgramCore& core, QWidget* parent)
   });
 
   AddBacktestTab();
+  if (dataMenu) {
+    // The 数据 button at the right end of the status bar; a draw file it
+    // changed is loaded again.
+    dataMenu_ = new DataMenu({*this, core_.kind, core_.history}, std::move(*dataMenu));
+    connect(dataMenu_, &DataMenu::drawFileChanged, this, &MainWindow::ReloadDraws);
+  }
 
   // The creation sequence.
   attributePage_->ResetToCurrentYear();
@@ -149,10 +154,8 @@ MainWindow::~MainWindow() { ShutDown(); }
 
 void MainWindow::AddBacktestTab() {
   // 回测 at the end of 选择夹2; its formula box is filled from 公式编辑框.
-  auto* backtest = new BacktestPage(core_.history, core_.searchSettings, [this] {
-    auto* formulaBox = findChild<QLineEdit*>(QStringLiteral("公式编辑框"));
-    return formulaBox != nullptr ? formulaBox->text() : QString();
-  });
+  auto* backtest =
+      new BacktestPage(core_.history, core_.searchSettings, [this] { return searchPage_->CurrentFormula(); });
   backtest->setObjectName(QStringLiteral("回测页"));
   ui_->选择夹2->addTab(backtest, QStringLiteral("回测"));
   QLabel* status = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("回测状态"), 1);

@@ -15,8 +15,10 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/windows/DataMenu.h"
 #include "ui/WorkerRoad.h"
 
 class QLabel;
@@ -45,8 +47,10 @@ class MainWindow : public QMainWindow {
 
   // Runs the creation sequence: the lunar date box and the table of the
   // current year, the chart labels emptied, the grid headers, the settings
-  // row restored by its rule.
-  explicit MainWindow(ProgramCore& core, QWidget* parent = nullptr);
+  // row restored by its rule. With a data folder's setup, the status bar
+  // gets the 数据 menu over that folder.
+  explicit MainWindow(ProgramCore& core, std::optional<DataMenu::Setup> dataMenu = std::nullopt,
+                      QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // Shows the welcome window modally. False when the program is to end
@@ -73,6 +77,8 @@ class MainWindow : public QMainWindow {
   DrawPage& drawPage() { return *drawPage_; }
   AttributePage& attributePage() { return *attributePage_; }
   AboutPage& aboutPage() { return *aboutPage_; }
+  // The 数据 menu; null when the window was built without a data folder.
+  DataMenu* dataMenu() { return dataMenu_; }
   QString LoadStatusText() const;
 
  signals:
@@ -112,6 +118,7 @@ class MainWindow : public QMainWindow {
   AboutPage* aboutPage_;
   ChartPage* chartPage_;
   SearchPage* searchPage_;
+  DataMenu* dataMenu_ = nullptr;
   QLabel* loadStatus_;
   QLabel* searchStatus_;
   QLabel* planStatus_;

@@ -266,6 +266,8 @@ void SearchPage::StartOrStop() {
   if (runner_->Start(seed_)) SetStartCaption(true);
 }
 
+QString SearchPage::CurrentFormula() const { return ui_->公式编辑框->text(); }
+
 void SearchPage::ShowPeriodBoxText(const QString& text) { ui_->开奖期数编辑框->setText(text); }
 
 // --- the history view ---

@@ -87,6 +87,9 @@ class SearchPage : public QWidget {
   // window: for tests, demonstrations and measurements.
   void SetSearchSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
 
+  // The formula in 公式编辑框, as it stands.
+  QString CurrentFormula() const;
+
   // The period box (开奖期数编辑框) after another page clamped the search's
   // period count to the number of draws (selecting a plan does).
   void ShowPeriodBoxText(const QString& text);

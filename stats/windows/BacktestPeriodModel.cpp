@@ -4,9 +4,15 @@
 
 namespace stellix {
 
-void BacktestPeriodModel::SetResult(const BacktestResult* result) {
+namespace {
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+void BacktestPeriodModel::SetResult(std::shared_ptr<const BacktestResult> result) {
   beginResetModel();
-  result_ = result;
+  result_ = std::move(result);
   endResetModel();
 }
 
@@ -24,13 +30,13 @@ QVariant BacktestPeriodModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
     case 0:
-      return QString::fromStdString(period.period);
+      return Text(period.period);
     case 1:
-      return QString::fromStdString(period.prediction);
+      return Text(period.prediction);
     case 2:
-      return QString::fromStdString(period.actual);
+      return Text(period.actual);
     case 3:
-      return period.hit ? QStringLiteral("对") : QStringLiteral("错");
+      return Text(BacktestHitText(period.hit));
     case 4:
       return period.covered;
   }
@@ -38,9 +44,8 @@ QVariant BacktestPeriodModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant BacktestPeriodModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const kHeaders[kColumnCount] = {"期号", "预测", "开奖", "命中", "覆盖"};
-  return section >= 0 && section < kColumnCount ? QString::fromUtf8(kHeaders[section]) : QVariant();
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount) return {};
+  return Text(kBacktestHeaders[static_cast<std::size_t>(section)]);
 }
 
 }  // namespace stellix

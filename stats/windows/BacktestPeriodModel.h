@@ -1,6 +1,6 @@
 #pragma once
 // The grid of every verified period of a back-test (期号, 预测, 开奖, 命中,
-// 覆盖), oldest first, over the result the page shows.
+// 覆盖), oldest first, over the result the formula part shows.
 
 #include <QAbstractTableModel>
 #include <memory>
@@ -13,12 +13,14 @@ class BacktestPeriodModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  static constexpr int kColumnCount = 5;
+  static constexpr int kColumnCount = static_cast<int>(kBacktestHeaders.size());
 
   using QAbstractTableModel::QAbstractTableModel;
 
-  // Shows these periods (the page keeps the result alive); nullptr: none.
-  void SetResult(const BacktestResult* result);
+  // Shows these periods; null: none.
+  void SetResult(std::shared_ptr<const BacktestResult> result);
+  // The result shown; null when none is.
+  const BacktestResult* result() const { return result_.get(); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,7 +28,7 @@ class BacktestPeriodModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  const BacktestResult* result_ = nullptr;
+  std::shared_ptr<const BacktestResult> result_;
 };
 
 }  // namespace stellix

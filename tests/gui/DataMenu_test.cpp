@@ -81,7 +81,8 @@ class DataMenuTest : public QObject {
     folder_ = std::make_unique<test::TempFolder>();
     const std::string failure = test::StartOwnServerWindow(folder_->path(), server_, core_, window_);
     QVERIFY2(failure.empty(), failure.c_str());
-    menu_ = new DataMenu(*window_, *core_, DataMenu::Setup{folder_->path(), server_.get()});
+    menu_ = window_->dataMenu();
+    QVERIFY(menu_ != nullptr);
     questions_.clear();
     answer_ = true;
     menu_->SetConfirm([this](const QString& text) {
@@ -91,7 +92,7 @@ class DataMenuTest : public QObject {
   }
 
   void cleanup() {
-    window_.reset();  // its child, the menu, goes with it
+    window_.reset();  // the menu goes with it
     core_.reset();
     server_.reset();
     folder_.reset();
@@ -242,9 +243,9 @@ class DataMenuTest : public QObject {
     auto opened = Database::Open(folder_->path() / "other.ini");
     QVERIFY(opened);
     ProgramCore core(std::move(opened.database), LoadSource{server_->Address()});
-    MainWindow window(core);
+    MainWindow window(core, DataMenu::Setup{folder_->path(), false});
     core.SetKindText("澳门六合彩");  // after the window restored the settings row's kind
-    auto* menu = new DataMenu(window, core, DataMenu::Setup{folder_->path(), nullptr});
+    DataMenu* menu = window.dataMenu();
     QStringList asked;
     menu->SetConfirm([&](const QString& text) {
       asked << text;

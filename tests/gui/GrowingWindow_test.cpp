@@ -35,7 +35,6 @@ class GrowingWindowTest : public QObject {
   std::unique_ptr<QTemporaryDir> folder_;
   std::unique_ptr<ProgramCore> core_;
   std::unique_ptr<MainWindow> window_;
-  std::unique_ptr<DataMenu> dataMenu_;
 
  private slots:
   void initTestCase() {
@@ -44,8 +43,7 @@ class GrowingWindowTest : public QObject {
     folder_ = std::make_unique<QTemporaryDir>();
     core_ = std::make_unique<ProgramCore>(
         Database::Open(folder_->filePath(QStringLiteral("6h.ini")).toStdString()).database, LoadSource{feedd_->Base()});
-    window_ = std::make_unique<MainWindow>(*core_);
-    dataMenu_ = std::make_unique<DataMenu>(*window_, *core_, DataMenu::Setup{folder_->path().toStdString(), nullptr});
+    window_ = std::make_unique<MainWindow>(*core_, DataMenu::Setup{folder_->path().toStdString(), false});
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     QSignalSpy finished(window_.get(), &MainWindow::loadFinished);
@@ -53,7 +51,6 @@ class GrowingWindowTest : public QObject {
     QVERIFY(WaitUntil([&] { return finished.count() > 0; }, 60000));
   }
   void cleanupTestCase() {
-    dataMenu_.reset();
     window_.reset();
     core_.reset();
   }

@@ -15,7 +15,8 @@
 namespace stellix::test {
 
 // Starts the server on `folder`, opens the folder's database and builds the
-// main window on them with Hong Kong as its kind. Empty on success, else
+// main window on them with Hong Kong as its kind and the 数据 menu over the
+// folder. Empty on success, else
 // why not. Destroy the window first, then the core, then the server.
 inline std::string StartOwnServerWindow(const std::filesystem::path& folder, std::unique_ptr<EmbeddedServer>& server,
                                         std::unique_ptr<ProgramCore>& core, std::unique_ptr<MainWindow>& window) {
@@ -30,7 +31,7 @@ inline std::string StartOwnServerWindow(const std::filesystem::path& folder, std
   if (!opened) return opened.error;
   core = std::make_unique<ProgramCore>(std::move(opened.database), LoadSource{server->Address()});
   core->SetKindText("香港六合彩");
-  window = std::make_unique<MainWindow>(*core);
+  window = std::make_unique<MainWindow>(*core, DataMenu::Setup{folder, true});
   return {};
 }
 

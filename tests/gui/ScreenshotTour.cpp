@@ -147,10 +147,9 @@ int main(int argc, char** argv) {
   auto opened = Database::Open(folder.filePath(QStringLiteral("6h.ini")).toStdString());
   if (!opened) return 1;
   ProgramCore core(std::move(opened.database), LoadSource{server.toStdString()});
-  MainWindow window(core);
   // The status bar as the desktop program has it: the 数据 button and where
   // the draws come from.
-  DataMenu dataMenu(window, core, DataMenu::Setup{folder.path().toStdString(), nullptr});
+  MainWindow window(core, DataMenu::Setup{folder.path().toStdString(), false});
   DrawSourceWatch sourceWatch(window, core, server.toStdString());
   window.show();
   bool loaded = false;

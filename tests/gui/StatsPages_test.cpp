@@ -30,6 +30,7 @@
 #include "app/windows/MainWindow.h"
 #include "app/ProgramCore.h"
 #include "gui/GuiTestSupport.h"
+#include "search/windows/SearchPage.h"
 #include "stats/windows/StatPageInputs.h"
 #include "stats/windows/StatisticsPage.h"
 #include "stats/windows/StatisticsTableModel.h"
@@ -146,6 +147,38 @@ class StatsPagesTest : public QObject {
     QCOMPARE(tabs->tabText(4), QStringLiteral("回测"));
     QCOMPARE(Find<QLineEdit>(Statistics(), "统计期数编辑框")->text(), QStringLiteral("100"));
     QCOMPARE(Find<QComboBox>(Trend(), "走势项目组合框")->currentText(), QStringLiteral("特码"));
+  }
+
+  // Shown, the back-test tab takes the search tab's formula; "回测此公式"
+  // brings it forward on its formula part, which runs the formula sent
+  // with its kind and count.
+  void TheBacktestTabTakesTheSearchTabsFormula() {
+    auto* tabs = Find<QTabWidget>(*window_, "选择夹2");
+    auto* backtest = Find<QWidget>(*window_, "回测页");
+    QWidget* before = tabs->currentWidget();
+    Find<QLineEdit>(*window_, "公式编辑框")->setText(QStringLiteral("A+B*C"));
+    tabs->setCurrentWidget(backtest);
+    QCOMPARE(Find<QLineEdit>(*backtest, "回测公式编辑框")->text(), QStringLiteral("A+B*C"));
+    auto* kinds = Find<QComboBox>(*backtest, "回测类别组合框");
+    QStringList kindItems;
+    for (int i = 0; i < kinds->count(); ++i) kindItems << kinds->itemText(i);
+    QCOMPARE(kindItems, QStringList({QStringLiteral("特码"), QStringLiteral("生肖"), QStringLiteral("头"),
+                                     QStringLiteral("尾"), QStringLiteral("波色")}));
+
+    auto* parts = Find<QTabWidget>(*backtest, "回测选择夹");
+    parts->setCurrentWidget(Find<QWidget>(*backtest, "搜索回测页"));
+    tabs->setCurrentWidget(before);
+    auto* summary = Find<QLabel>(*backtest, "公式回测结果标签");
+    summary->clear();
+    emit window_->findChild<SearchPage*>()->backtestRequested(QStringLiteral("C-D"), PredictKind::Zodiac,
+                                                              QStringLiteral("4"));
+    QCOMPARE(tabs->currentWidget(), backtest);
+    QCOMPARE(parts->currentWidget(), Find<QWidget>(*backtest, "公式回测页"));
+    QCOMPARE(Find<QLineEdit>(*backtest, "回测公式编辑框")->text(), QStringLiteral("C-D"));
+    QCOMPARE(kinds->currentText(), QStringLiteral("生肖"));
+    QCOMPARE(Find<QLineEdit>(*backtest, "回测参考数编辑框")->text(), QStringLiteral("4"));
+    QVERIFY(WaitUntil([&] { return !summary->text().isEmpty(); }, 60000));
+    tabs->setCurrentWidget(before);
   }
 
   void PagesShowWhatTheCliComputes_data() {
