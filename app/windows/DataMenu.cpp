@@ -25,6 +25,7 @@
 #include "ui/FileQuestion.h"
 #include "ui/FileWrite.h"
 #include "ui/InfoMessage.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -33,7 +34,8 @@ namespace {
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-const QString kDrawFileFilter = QStringLiteral("开奖记录 (*.csv);;所有文件 (*)");
+// A function, not a constant: the filter follows the language installed at start.
+QString DrawFileFilter() { return ui::Tr("开奖记录 (*.csv);;所有文件 (*)"); }
 
 // The periods a question names: the first ten, newest first.
 constexpr std::size_t kNamedPeriods = 10;
@@ -47,11 +49,11 @@ struct ImportPlan {
 
 // The faults of a refused file, as the "信息：" box names them.
 QString RefusalText(const QString& path, const DrawFileCheck& check) {
-  if (!check.refusal.empty()) return QStringLiteral("无法导入 %1：%2。").arg(path, Text(check.refusal));
-  QString text = QStringLiteral("导入失败，文件 %1 有 %2 处错误，没有导入：").arg(path).arg(check.errorCount);
+  if (!check.refusal.empty()) return ui::Tr("无法导入 %1：%2。").arg(path, Text(check.refusal));
+  QString text = ui::Tr("导入失败，文件 %1 有 %2 处错误，没有导入：").arg(path).arg(check.errorCount);
   for (const std::string& error : check.errors) text += QStringLiteral("\n") + Text(error);
   if (check.errorCount > check.errors.size()) {
-    text += QStringLiteral("\n……另有 %1 处").arg(check.errorCount - check.errors.size());
+    text += ui::Tr("\n……另有 %1 处").arg(check.errorCount - check.errors.size());
   }
   return text;
 }
@@ -63,8 +65,8 @@ QString MergeText(std::string_view kind, const DrawMerge& merge) {
     periods << Text(merge.changes[i].draw.period);
   }
   QString named = periods.join(QStringLiteral("、"));
-  if (merge.changes.size() > kNamedPeriods) named += QStringLiteral(" 等");
-  return QStringLiteral("导入到 %1：新增 %2 期，修改 %3 期（%4），保留 %5 期。")
+  if (merge.changes.size() > kNamedPeriods) named += ui::Tr(" 等");
+  return ui::Tr("导入到 %1：新增 %2 期，修改 %3 期（%4），保留 %5 期。")
       .arg(Text(kind))
       .arg(merge.added)
       .arg(merge.changed)
@@ -74,8 +76,8 @@ QString MergeText(std::string_view kind, const DrawMerge& merge) {
 
 bool AskYesNo(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Question, ui::InfoTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+  box.button(QMessageBox::Yes)->setText(ui::Tr("是"));
+  box.button(QMessageBox::No)->setText(ui::Tr("否"));
   box.setDefaultButton(QMessageBox::No);
   box.setWindowModality(Qt::ApplicationModal);
   return box.exec() == QMessageBox::Yes;
@@ -85,16 +87,16 @@ bool AskYesNo(QWidget* parent, const QString& text) {
 // dates; nothing when every row was written with its date from the file.
 QString ExportNotes(const GridDraws& grid, const QString& path) {
   QStringList notes;
-  if (grid.skippedRows > 0) notes << QStringLiteral("有 %1 行号码不全，没有导出。").arg(grid.skippedRows);
+  if (grid.skippedRows > 0) notes << ui::Tr("有 %1 行号码不全，没有导出。").arg(grid.skippedRows);
   if (grid.undateableRows > 0) {
-    notes << QStringLiteral("有 %1 行无法确定日期（开奖记录文件中没有这一期，期号中也看不出年份），没有导出。")
+    notes << ui::Tr("有 %1 行无法确定日期（开奖记录文件中没有这一期，期号中也看不出年份），没有导出。")
                  .arg(grid.undateableRows);
   }
   if (grid.undatedRows > 0) {
-    notes << QStringLiteral("有 %1 期在开奖记录文件中没有日期，日期按该年的1月1日写入。").arg(grid.undatedRows);
+    notes << ui::Tr("有 %1 期在开奖记录文件中没有日期，日期按该年的1月1日写入。").arg(grid.undatedRows);
   }
   if (notes.isEmpty()) return {};
-  return QStringLiteral("已导出 %1 期到 %2。\n").arg(grid.draws.size()).arg(QDir::toNativeSeparators(path)) +
+  return ui::Tr("已导出 %1 期到 %2。\n").arg(grid.draws.size()).arg(QDir::toNativeSeparators(path)) +
          notes.join(QStringLiteral("\n"));
 }
 
@@ -113,19 +115,19 @@ DataMenu::DataMenu(DataMenuSources sources, Setup setup)
   DrawStore::RemoveLeftovers(setup_.dataFolder);
 
   auto* menu = new QMenu(&window_);
-  QAction* importAction = menu->addAction(QStringLiteral("导入开奖记录(CSV)…"));
+  QAction* importAction = menu->addAction(ui::Tr("导入开奖记录(CSV)…"));
   importAction->setObjectName(QStringLiteral("导入开奖记录"));
   importAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  undoAction_ = menu->addAction(QStringLiteral("撤销上次导入"));
+  undoAction_ = menu->addAction(ui::Tr("撤销上次导入"));
   undoAction_->setObjectName(QStringLiteral("撤销上次导入"));
-  QAction* exportAction = menu->addAction(QStringLiteral("导出开奖记录(CSV)…"));
+  QAction* exportAction = menu->addAction(ui::Tr("导出开奖记录(CSV)…"));
   exportAction->setObjectName(QStringLiteral("导出开奖记录"));
   exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   if (!setup_.ownServer) {
     // Said where the player looks before importing: what is imported here
     // is not what the other server serves.
     menu->addSeparator();
-    QAction* note = menu->addAction(QStringLiteral("导入的开奖记录保存在数据文件夹，只由本程序自己的数据服务器提供"));
+    QAction* note = menu->addAction(ui::Tr("导入的开奖记录保存在数据文件夹，只由本程序自己的数据服务器提供"));
     note->setObjectName(QStringLiteral("数据服务器提示"));
     note->setEnabled(false);
   }
@@ -140,7 +142,7 @@ DataMenu::DataMenu(DataMenuSources sources, Setup setup)
 
   button_ = new QToolButton(&window_);
   button_->setObjectName(QStringLiteral("数据按钮"));
-  button_->setText(QStringLiteral("数据"));
+  button_->setText(ui::Tr("数据"));
   button_->setMenu(menu);
   button_->setPopupMode(QToolButton::InstantPopup);
   button_->setAutoRaise(true);
@@ -179,33 +181,33 @@ void DataMenu::ShowUndoState() {
   const std::optional<LotteryKind> kind = Kind();
   const bool possible = kind && !UndoTarget(*kind).empty() && !road_.Busy();
   undoAction_->setEnabled(possible);
-  const QString why = possible ? QStringLiteral("把当前彩种的开奖记录恢复为上次导入之前的样子")
-                               : QStringLiteral("没有可以撤销的导入：当前彩种没有导入前的备份，或已经撤销过");
+  const QString why = possible ? ui::Tr("把当前彩种的开奖记录恢复为上次导入之前的样子")
+                               : ui::Tr("没有可以撤销的导入：当前彩种没有导入前的备份，或已经撤销过");
   undoAction_->setToolTip(why);
   undoAction_->setStatusTip(why);
 }
 
 void DataMenu::Import() {
-  const QString path = ui::AskFileToOpen(&window_, QStringLiteral("导入开奖记录"), kDrawFileFilter);
+  const QString path = ui::AskFileToOpen(&window_, ui::Tr("导入开奖记录"), DrawFileFilter());
   if (!path.isEmpty()) ImportFile(path);
 }
 
 void DataMenu::Export() {
   const QString path =
-      ui::AskFileToSave(&window_, QStringLiteral("导出开奖记录"), QString(), kDrawFileFilter, QStringLiteral("csv"));
+      ui::AskFileToSave(&window_, ui::Tr("导出开奖记录"), QString(), DrawFileFilter(), QStringLiteral("csv"));
   if (!path.isEmpty()) ExportFile(path);
 }
 
 bool DataMenu::ImportFile(const QString& path) {
   const std::optional<LotteryKind> kind = Kind();
   if (!kind) {
-    ui::ShowInfoMessage(&window_, QStringLiteral("请先选择彩种，再导入开奖记录。"));
+    ui::ShowInfoMessage(&window_, ui::Tr("请先选择彩种，再导入开奖记录。"));
     return false;
   }
   const std::filesystem::path source = path.toStdString();
   const std::filesystem::path folder = setup_.dataFolder;
   const auto importFailed = [this](const std::string& failure) {
-    ui::ShowInfoMessage(&window_, QStringLiteral("导入失败：%1").arg(Text(failure)));
+    ui::ShowInfoMessage(&window_, ui::Tr("导入失败：%1").arg(Text(failure)));
     emit importFinished(false);
   };
   // A file of up to 16 MiB is checked in well under a second, but never on
@@ -222,22 +224,21 @@ bool DataMenu::ImportFile(const QString& path) {
       [this, path, kind = *kind, importFailed](ImportPlan plan) {
         const std::string_view kindText = LotteryKindText(kind);
         if (plan.check.missing) {
-          ui::ShowInfoMessage(&window_, QStringLiteral("无法导入 %1：文件不存在。").arg(path));
+          ui::ShowInfoMessage(&window_, ui::Tr("无法导入 %1：文件不存在。").arg(path));
         } else if (!plan.check.ok()) {
           ui::ShowInfoMessage(&window_, RefusalText(path, plan.check));
         } else if (plan.check.draws.empty()) {
-          ui::ShowInfoMessage(&window_, QStringLiteral("文件 %1 中没有开奖记录，没有导入。").arg(path));
+          ui::ShowInfoMessage(&window_, ui::Tr("文件 %1 中没有开奖记录，没有导入。").arg(path));
         } else if (!plan.merge.refusal.empty()) {
-          ui::ShowInfoMessage(&window_,
-                              QStringLiteral("无法导入到 %1：%2。").arg(Text(kindText), Text(plan.merge.refusal)));
+          ui::ShowInfoMessage(&window_, ui::Tr("无法导入到 %1：%2。").arg(Text(kindText), Text(plan.merge.refusal)));
         } else if (plan.merge.empty()) {
-          ui::ShowInfoMessage(&window_, QStringLiteral("文件 %1 中的 %2 期与 %3 现有的开奖记录相同，没有改动。")
+          ui::ShowInfoMessage(&window_, ui::Tr("文件 %1 中的 %2 期与 %3 现有的开奖记录相同，没有改动。")
                                             .arg(path)
                                             .arg(plan.check.draws.size())
                                             .arg(Text(kindText)));
         } else if (confirm_(MergeText(kindText, plan.merge) +
-                            QStringLiteral("\n\n导入前的文件会先备份，可用“撤销上次导入”恢复。") + OtherServerNote() +
-                            QStringLiteral("\n\n确定导入吗？"))) {
+                            ui::Tr("\n\n导入前的文件会先备份，可用“撤销上次导入”恢复。") + OtherServerNote() +
+                            ui::Tr("\n\n确定导入吗？"))) {
           road_.Run<StoreWrite>(
               [folder = setup_.dataFolder, kind, draws = std::move(plan.check.draws)](std::stop_token) {
                 return DrawStore(folder, kind).Merge(draws, BackupWhen::AnyChange);
@@ -265,12 +266,12 @@ bool DataMenu::UndoImport() {
   const std::optional<LotteryKind> kind = Kind();
   const std::filesystem::path backup = kind ? UndoTarget(*kind) : std::filesystem::path();
   if (backup.empty()) {
-    ui::ShowInfoMessage(&window_, QStringLiteral("没有可以撤销的导入：%1没有导入前的备份，或已经撤销过。")
-                                      .arg(kind ? Text(LotteryKindText(*kind)) : QStringLiteral("当前彩种")));
+    ui::ShowInfoMessage(&window_, ui::Tr("没有可以撤销的导入：%1没有导入前的备份，或已经撤销过。")
+                                      .arg(kind ? Text(LotteryKindText(*kind)) : ui::Tr("当前彩种")));
     return false;
   }
   const auto undoFailed = [this](const std::string& failure) {
-    ui::ShowInfoMessage(&window_, QStringLiteral("撤销失败：%1").arg(Text(failure)));
+    ui::ShowInfoMessage(&window_, ui::Tr("撤销失败：%1").arg(Text(failure)));
     emit undoFinished(false);
   };
   road_.Run<DrawFileCheck>(
@@ -279,14 +280,13 @@ bool DataMenu::UndoImport() {
         const QString when =
             QFileInfo(Text(backup.string())).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         // A backup of no bytes stands for "no file was there".
-        const QString what = saved.draws.empty()
-                                 ? QStringLiteral("删除 %1 的开奖记录文件，回到 %2 导入之前没有文件的样子")
-                                       .arg(Text(LotteryKindText(kind)), when)
-                                 : QStringLiteral("把 %1 的开奖记录恢复为 %2 的备份（%3 期）")
-                                       .arg(Text(LotteryKindText(kind)), when)
-                                       .arg(saved.draws.size());
-        if (!confirm_(QStringLiteral("撤销上次导入：%1。\n\n现在的文件也会先备份。").arg(what) + OtherServerNote() +
-                      QStringLiteral("\n\n确定撤销吗？"))) {
+        const QString what = saved.draws.empty() ? ui::Tr("删除 %1 的开奖记录文件，回到 %2 导入之前没有文件的样子")
+                                                       .arg(Text(LotteryKindText(kind)), when)
+                                                 : ui::Tr("把 %1 的开奖记录恢复为 %2 的备份（%3 期）")
+                                                       .arg(Text(LotteryKindText(kind)), when)
+                                                       .arg(saved.draws.size());
+        if (!confirm_(ui::Tr("撤销上次导入：%1。\n\n现在的文件也会先备份。").arg(what) + OtherServerNote() +
+                      ui::Tr("\n\n确定撤销吗？"))) {
           emit undoFinished(false);
           return;
         }
@@ -328,7 +328,7 @@ bool DataMenu::ExportFile(const QString& path) {
   }
   const GridDraws grid = DrawsOfGrid(rows ? *rows : DrawRows{}, DatesOfDraws(known));
   if (grid.draws.empty()) {
-    ui::ShowInfoMessage(&window_, QStringLiteral("表格中没有开奖记录，没有导出。"));
+    ui::ShowInfoMessage(&window_, ui::Tr("表格中没有开奖记录，没有导出。"));
     return false;
   }
   const std::string text = FormatDrawFile(grid.draws);

@@ -1,4 +1,5 @@
 #include "stats/windows/BacktestPeriodModel.h"
+#include "ui/ProgramLanguage.h"
 
 #include <QColor>
 
@@ -32,11 +33,11 @@ QVariant BacktestPeriodModel::data(const QModelIndex& index, int role) const {
     case 0:
       return Text(period.period);
     case 1:
-      return Text(period.prediction);
+      return ui::ShownText(period.prediction);
     case 2:
-      return Text(period.actual);
+      return ui::ShownText(period.actual);
     case 3:
-      return Text(BacktestHitText(period.hit));
+      return ui::ShownText(BacktestHitText(period.hit));
     case 4:
       return period.covered;
   }
@@ -45,7 +46,7 @@ QVariant BacktestPeriodModel::data(const QModelIndex& index, int role) const {
 
 QVariant BacktestPeriodModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount) return {};
-  return Text(kBacktestHeaders[static_cast<std::size_t>(section)]);
+  return ui::ShownText(kBacktestHeaders[static_cast<std::size_t>(section)]);
 }
 
 }  // namespace stellix

@@ -170,8 +170,8 @@ class LanguagesTest : public QObject {
       emit combo->activated(item);
       QCOMPARE(ui::StoredLanguage(data.path().toStdString()), std::optional(language));
       QCOMPARE(ui::InstallProgramLanguage(data.path().toStdString()), language);
-      QCOMPARE(ui::Tr("开奖记录"), language == ui::Language::Traditional ? QStringLiteral("開獎記錄")
-                                                                         : QStringLiteral("开奖记录"));
+      QCOMPARE(ui::Tr("开奖记录"),
+               language == ui::Language::Traditional ? QStringLiteral("開獎記錄") : QStringLiteral("开奖记录"));
     }
   }
 };
