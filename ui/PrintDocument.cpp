@@ -134,6 +134,10 @@ bool PaintDocument(QPagedPaintDevice& device, const PrintDocument& document, std
       painter.translate(frame.figure.topLeft());
       painter.scale(frame.figure.width() / document.figureSize.width(),
                     frame.figure.height() / document.figureSize.height());
+      // A picture plays back at the device's resolution over its own: undone,
+      // so its units stay the widget's pixels.
+      const double playback = static_cast<double>(device.logicalDpiX()) / document.figure.logicalDpiX();
+      painter.scale(1 / playback, 1 / playback);
       painter.drawPicture(0, 0, document.figure);
       painter.restore();
       table.setTop(frame.figure.bottom() + kFigureGap);
