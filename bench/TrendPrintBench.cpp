@@ -6,15 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <filesystem>
-
-#include "draws/DrawCsv.h"
+#include "bench/TrendPageSetup.h"
 #include "draws/DrawHistory.h"
 #include "stats/windows/TrendGridModel.h"
 #include "stats/windows/TrendGridView.h"
@@ -25,25 +21,11 @@ namespace {
 
 using namespace stellix;
 
-std::string DrawFile() { return std::string(STELLIX_TEST_DATA_DIR) + "/hk-draws.csv"; }
-
 void TrendPdfOfTheWholeGrid(benchmark::State& state) {
-  if (!std::filesystem::exists(DrawFile())) {
-    state.SkipWithError("the real draws (../shared/data/hk-draws.csv) are missing");
-    return;
-  }
   DrawHistory history;
-  AppendDraws(history, ReadDrawCsvFile(DrawFile()));
+  if (!bench::LoadHongKong(state, history)) return;
   TrendPage page(history);
-  auto* range = page.findChild<QLineEdit*>(QStringLiteral("走势期数编辑框"));
-  range->setText(QStringLiteral("0"));
-  emit range->editingFinished();
-  QElapsedTimer waited;
-  waited.start();
-  while ((page.Busy() || page.Shown() == nullptr || page.Shown()->RowCount() != history.RowCount()) &&
-         waited.elapsed() < 30000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
+  bench::ShowEveryDraw(page, history);
   const auto& model = *qobject_cast<const TrendGridModel*>(page.view().model());
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("走势图.pdf"));

@@ -95,6 +95,33 @@ void SetRange(QWidget& page, const char* box, const QString& text) {
   emit edit->editingFinished();
 }
 
+// The trend page over `count` made-up draws (periods 2024001 on), every
+// draw in its grid.
+struct TrendOfDraws {
+  explicit TrendOfDraws(int count) : count(count) {
+    AppendDrawRun(history, count, 2024000 + count);
+    page.show();
+    SetRange(page, "走势期数编辑框", QStringLiteral("0"));
+  }
+  bool Ready() {
+    return WaitUntil([this] {
+      return !page.Busy() && page.Shown() && page.Shown()->RowCount() == static_cast<std::size_t>(count);
+    });
+  }
+  // Answers the file question with `path` and clicks 导出PDF….
+  void Export(const QString& path) {
+    test::AnswerFileDialog(path);
+    QTest::mouseClick(Find<QPushButton>(page, "走势导出PDF按钮"), Qt::LeftButton);
+  }
+  bool Exported() {
+    return WaitUntil([this] { return !page.ExportingPdf(); });
+  }
+
+  int count;
+  DrawHistory history;
+  TrendPage page{history};
+};
+
 QStringList FolderNames(const QString& folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
@@ -111,18 +138,14 @@ class PrintingTest : public QObject {
   }
 
   void theTrendPdfRepeatsTheHeaderAndPeriodOnEveryPage() {
-    DrawHistory history;
-    AppendDrawRun(history, 200, 2024200);
-    TrendPage page(history);
-    page.show();
-    SetRange(page, "走势期数编辑框", QStringLiteral("0"));
-    QVERIFY(WaitUntil([&] { return !page.Busy() && page.Shown() && page.Shown()->RowCount() == 200; }));
+    TrendOfDraws trend(200);
+    TrendPage& page = trend.page;
+    QVERIFY(trend.Ready());
     QSignalSpy said(&page, &TrendPage::statusChanged);
 
     QTemporaryDir dir;
-    test::AnswerFileDialog(dir.filePath(QStringLiteral("走势")));  // a bare name gets ".pdf"
-    QTest::mouseClick(Find<QPushButton>(page, "走势导出PDF按钮"), Qt::LeftButton);
-    QVERIFY(WaitUntil([&] { return !page.ExportingPdf(); }));
+    trend.Export(dir.filePath(QStringLiteral("走势")));  // a bare name gets ".pdf"
+    QVERIFY(trend.Exported());
     const QString file = dir.filePath(QStringLiteral("走势.pdf"));
     QVERIFY(QFileInfo::exists(file));
     QCOMPARE(FolderNames(dir.path()), QStringList{QStringLiteral("走势.pdf")});
@@ -160,18 +183,13 @@ class PrintingTest : public QObject {
   }
 
   void landscapePagesHoldFewerRows() {
-    DrawHistory history;
-    AppendDrawRun(history, 200, 2024200);
-    TrendPage page(history);
-    page.show();
-    SetRange(page, "走势期数编辑框", QStringLiteral("0"));
-    QVERIFY(WaitUntil([&] { return !page.Busy() && page.Shown() && page.Shown()->RowCount() == 200; }));
-    auto* orientation = Find<QComboBox>(page, "走势PDF方向组合框");
+    TrendOfDraws trend(200);
+    QVERIFY(trend.Ready());
+    auto* orientation = Find<QComboBox>(trend.page, "走势PDF方向组合框");
     orientation->setCurrentIndex(orientation->findText(QStringLiteral("横向")));
     QTemporaryDir dir;
-    test::AnswerFileDialog(dir.filePath(QStringLiteral("横向.pdf")));
-    QTest::mouseClick(Find<QPushButton>(page, "走势导出PDF按钮"), Qt::LeftButton);
-    QVERIFY(WaitUntil([&] { return !page.ExportingPdf(); }));
+    trend.Export(dir.filePath(QStringLiteral("横向.pdf")));
+    QVERIFY(trend.Exported());
     orientation->setCurrentIndex(orientation->findText(QStringLiteral("纵向")));
     const QStringList pages = PdfPages(dir.filePath(QStringLiteral("横向.pdf")));
     // The grid spans the longer side: its rows are taller, a page holds about 40.
@@ -180,17 +198,13 @@ class PrintingTest : public QObject {
   }
 
   void stoppingTheTrendPdfLeavesNoFile() {
-    DrawHistory history;
-    AppendDrawRun(history, 3000, 2024999);
-    TrendPage page(history);
-    page.show();
-    SetRange(page, "走势期数编辑框", QStringLiteral("0"));
-    QVERIFY(WaitUntil([&] { return !page.Busy() && page.Shown() && page.Shown()->RowCount() == 3000; }));
+    TrendOfDraws trend(3000);
+    TrendPage& page = trend.page;
+    QVERIFY(trend.Ready());
     QSignalSpy said(&page, &TrendPage::statusChanged);
     QTemporaryDir dir;
-    test::AnswerFileDialog(dir.filePath(QStringLiteral("停止.pdf")));
     auto* button = Find<QPushButton>(page, "走势导出PDF按钮");
-    QTest::mouseClick(button, Qt::LeftButton);
+    trend.Export(dir.filePath(QStringLiteral("停止.pdf")));
     QCOMPARE(button->text(), QStringLiteral("停止导出"));
     QVERIFY(WaitUntil([&] {
       return !said.isEmpty() && said.last().at(0).toString().startsWith(QStringLiteral("正在导出PDF 1/"));
@@ -206,21 +220,16 @@ class PrintingTest : public QObject {
   }
 
   void aPdfThatCannotBeWrittenSaysWhy() {
-    DrawHistory history;
-    AppendDrawRun(history, 30, 2024030);
-    TrendPage page(history);
-    page.show();
-    page.Refresh();
-    QVERIFY(WaitUntil([&] { return !page.Busy() && page.Shown(); }));
+    TrendOfDraws trend(30);
+    TrendPage& page = trend.page;
+    QVERIFY(trend.Ready());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("没有的文件夹/走势.pdf"));
-    test::AnswerFileDialog(path);
-    const test::ShownMessage message =
-        test::AnswerMessageBox([&] { QTest::mouseClick(Find<QPushButton>(page, "走势导出PDF按钮"), Qt::LeftButton); });
+    const test::ShownMessage message = test::AnswerMessageBox([&] { trend.Export(path); });
     QCOMPARE(message.text, QStringLiteral("无法写入文件 %1：文件夹 %2 不存在。")
                                .arg(QDir::toNativeSeparators(path),
                                     QDir::toNativeSeparators(dir.filePath(QStringLiteral("没有的文件夹")))));
-    QVERIFY(WaitUntil([&] { return !page.ExportingPdf(); }));
+    QVERIFY(trend.Exported());
     QCOMPARE(Find<QPushButton>(page, "走势导出PDF按钮")->text(), QStringLiteral("导出PDF…"));
   }
 
@@ -279,18 +288,14 @@ class PrintingTest : public QObject {
   }
 
   void printingOpensThePreview() {
-    DrawHistory history;
-    AppendDrawRun(history, 30, 2024030);
-    TrendPage page(history);
-    page.show();
-    page.Refresh();
-    QVERIFY(WaitUntil([&] { return !page.Busy() && page.Shown(); }));
+    TrendOfDraws trend(30);
+    QVERIFY(trend.Ready());
     QString title;
     test::WhenModalShown<QPrintPreviewDialog>([&title](QPrintPreviewDialog* dialog) {
       title = dialog->windowTitle();
       dialog->reject();
     });
-    QTest::mouseClick(Find<QPushButton>(page, "走势打印按钮"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(trend.page, "走势打印按钮"), Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("打印预览"));
   }
 };
