@@ -118,6 +118,10 @@ TrendGridView::TrendGridView(QWidget* parent) : QTableView(parent) {
           &QAbstractSlider::setValue);
   connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
           &QAbstractSlider::setValue);
+  // A longer grid shown: the column's range grows after the grid was
+  // scrolled, and the value it was given then was cut to its old range.
+  connect(frozen_->verticalScrollBar(), &QAbstractSlider::rangeChanged, this,
+          [this] { frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
 }
 
 void TrendGridView::setModel(QAbstractItemModel* model) {
