@@ -7,17 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QLineEdit>
 #include <QScrollBar>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "bench/ThreadCpu.h"
-#include "draws/DrawCsv.h"
+#include "bench/TrendPageSetup.h"
 #include "draws/DrawHistory.h"
 #include "stats/windows/TrendGridView.h"
 #include "stats/windows/TrendPage.h"
@@ -26,27 +23,13 @@ namespace {
 
 using namespace stellix;
 
-std::string DrawFile() { return std::string(STELLIX_TEST_DATA_DIR) + "/hk-draws.csv"; }
-
 void TrendGridScrollWorstFrame(benchmark::State& state) {
-  if (!std::filesystem::exists(DrawFile())) {
-    state.SkipWithError("the real draws (../shared/data/hk-draws.csv) are missing");
-    return;
-  }
   DrawHistory history;
-  AppendDraws(history, ReadDrawCsvFile(DrawFile()));
+  if (!bench::LoadHongKong(state, history)) return;
   TrendPage page(history);
   page.resize(1100, 620);
   page.show();
-  auto* range = page.findChild<QLineEdit*>(QStringLiteral("走势期数编辑框"));
-  range->setText(QStringLiteral("0"));
-  emit range->editingFinished();
-  QElapsedTimer waited;
-  waited.start();
-  while ((page.Busy() || page.Shown() == nullptr || page.Shown()->RowCount() != history.RowCount()) &&
-         waited.elapsed() < 30000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
+  bench::ShowEveryDraw(page, history);
   TrendGridView& view = page.view();
   QWidget* viewport = view.viewport();
   QImage frame(viewport->size(), QImage::Format_ARGB32_Premultiplied);

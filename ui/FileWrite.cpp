@@ -43,12 +43,24 @@ QString WhyNotWritten(const QString& path, bool opened, QFileDevice::FileError e
 }  // namespace
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
+  return WriteWholeFileBy(path, [&bytes](QIODevice& file) {
+    // A short write is caught by the commit, which refuses a file whose writing failed.
+    file.write(bytes);
+    return true;
+  });
+}
+
+QString WriteWholeFileBy(const QString& path, const std::function<bool(QIODevice&)>& write) {
   QSaveFile file(path);
   const bool opened = file.open(QIODevice::WriteOnly);
+  if (opened && !write(file)) {
+    file.cancelWriting();
+    return {};
+  }
   // A write smaller than the device's buffer reaches the disk only at the
   // flush, and commit() does not look at a flush that fails: flushed here,
   // a full disk is caught before the temporary file replaces the target.
-  if (opened && file.write(bytes) == bytes.size() && file.flush() && file.commit()) return {};
+  if (opened && file.error() == QFileDevice::NoError && file.flush() && file.commit()) return {};
   // Not committed: the temporary file goes with `file`, the target stays as it was.
   return WriteFailureText(path, WhyNotWritten(path, opened, file.error()));
 }

@@ -8,9 +8,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class QByteArray;
+class QIODevice;
 class QImage;
 class QWidget;
 
@@ -19,6 +21,11 @@ namespace stellix::ui {
 // Writes `bytes` as the whole content of `path`. Empty when written, else
 // the failure text (WriteFailureText).
 QString WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+// The same for content written by `write` into the open temporary file
+// (a document painted straight into it). `write` returns false to abandon
+// the file (a stop): the target stays as it was and the answer is empty.
+QString WriteWholeFileBy(const QString& path, const std::function<bool(QIODevice&)>& write);
 
 // "无法写入文件 PATH：REASON。"
 QString WriteFailureText(const QString& path, const QString& reason);

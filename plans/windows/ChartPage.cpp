@@ -1,5 +1,6 @@
 #include "plans/windows/ChartPage.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QTreeView>
@@ -11,9 +12,11 @@
 #include "ui/CellColoursDelegate.h"
 #include "ui/FormulaBox.h"
 #include "ui/InfoMessage.h"
+#include "ui/PrintActions.h"
 #include "plans/windows/PlanListModel.h"
 #include "plans/windows/PlanManagerWindow.h"
 #include "plans/windows/PlanSearchRunner.h"
+#include "plans/windows/ChartPrint.h"
 #include "plans/PlanText.h"
 #include "plans/PlanVerification.h"
 #include "plans/windows/VerificationGridModel.h"
@@ -75,6 +78,7 @@ ChartPage::ChartPage(ChartPageSources sources, QWidget* parent)
   SetUpGrid();
   SetUpPlanList();
   SetUpSearch();
+  SetUpPrinting();
 }
 
 ChartPage::~ChartPage() {
@@ -172,6 +176,21 @@ void ChartPage::SetUpSearch() {
     SyncPlanItems();
     ShowSearchCaption();
   });
+}
+
+void ChartPage::SetUpPrinting() {
+  connect(ui_->泄漏图打印按钮, &QPushButton::clicked, this, &ChartPage::Print);
+  connect(ui_->泄漏图导出PDF按钮, &QPushButton::clicked, this, &ChartPage::ExportPdf);
+  ui::NewPdfOrientationBox(ui_->分组框5, QStringLiteral("泄漏图PDF方向组合框"))->setGeometry(176, 20, 88, 26);
+}
+
+void ChartPage::Print() {
+  ui::ShowPrintPreview(this,
+                       [this] { return ChartDocument(*ui_->画板1, *ui_->验证高级表格, ui_->彩种透明标签->text()); });
+}
+
+void ChartPage::ExportPdf() {
+  ui::ExportPdfOrSay(this, tr("泄漏图.pdf"), ChartDocument(*ui_->画板1, *ui_->验证高级表格, ui_->彩种透明标签->text()));
 }
 
 void ChartPage::SetKindCaption(const QString& kindText) { SetChartText(ui_->彩种透明标签, kindText.toStdString()); }

@@ -4,6 +4,7 @@
 // controls. The page shows what the core computes: selecting a plan verifies
 // it (VerifyPlan) and fills the grid and the chart (ShowPlanRow); the plan
 // list is core.plans; the search is core.planSearch, driven by the button.
+// 打印… and 导出PDF… print the chart and its grid (ChartPrint).
 //
 // A verification runs on a worker (5 × P predictions: about 0.03 ms
 // at P 20 and 0.2 ms at P 100 on the real draws, but several milliseconds
@@ -74,6 +75,11 @@ class ChartPage : public QWidget {
   // a run repeatable, for tests and benchmarks); none by default.
   void SetPlanSearchOptions(const PlanSearchOptions& options);
 
+  // Shows the print preview of the chart and its grid.
+  void Print();
+  // Asks for a PDF file and writes the chart and its grid to it.
+  void ExportPdf();
+
   static constexpr const char* kStartSearchCaption = "重新搜索方案";
   static constexpr const char* kStopSearchCaption = "停止搜索方案";
 
@@ -92,6 +98,7 @@ class ChartPage : public QWidget {
   void SetUpGrid();
   void SetUpPlanList();
   void SetUpSearch();
+  void SetUpPrinting();
 
   // The current item of 方案列表 gained the focus: verify its plan and show
   // its prediction row.

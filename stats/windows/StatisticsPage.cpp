@@ -17,10 +17,13 @@
 #include "draws/DrawHistory.h"
 #include "stats/StatCsv.h"
 #include "stats/windows/StatPageInputs.h"
+#include "stats/windows/StatisticsPrint.h"
 #include "stats/windows/StatisticsTableModel.h"
 #include "ui/ChartAxes.h"
 #include "ui/FileQuestion.h"
 #include "ui/FileWrite.h"
+#include "ui/PrintActions.h"
+#include "ui/PrintDocument.h"
 #include "ui_StatisticsPage.h"
 
 namespace stellix {
@@ -62,6 +65,9 @@ StatisticsPage::StatisticsPage(DrawHistory& history, QWidget* parent)
 
   connect(ui_->统计导出CSV按钮, &QPushButton::clicked, this, &StatisticsPage::ExportCsv);
   connect(ui_->统计保存图片按钮, &QPushButton::clicked, this, &StatisticsPage::SaveChartImage);
+  connect(ui_->统计打印按钮, &QPushButton::clicked, this, &StatisticsPage::Print);
+  connect(ui_->统计导出PDF按钮, &QPushButton::clicked, this, &StatisticsPage::ExportPdf);
+  ui_->inputsLayout->addWidget(ui::NewPdfOrientationBox(this, QStringLiteral("统计PDF方向组合框")));
 }
 
 StatisticsPage::~StatisticsPage() = default;
@@ -187,6 +193,19 @@ void StatisticsPage::SaveChartImage() {
                                          QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
   if (path.isEmpty()) return;
   ui::SavePngOrSay(this, path, chartView_->grab().toImage());
+}
+
+void StatisticsPage::Print() {
+  if (Shown() == nullptr) return;
+  ui::ShowPrintPreview(this, [this] {
+    return StatisticsDocument(*Shown(), *history_.Snapshot(), *ui_->号码统计表格, *chartView_);
+  });
+}
+
+void StatisticsPage::ExportPdf() {
+  if (Shown() == nullptr) return;
+  ui::ExportPdfOrSay(this, tr("号码统计.pdf"),
+                     StatisticsDocument(*Shown(), *history_.Snapshot(), *ui_->号码统计表格, *chartView_));
 }
 
 }  // namespace stellix

@@ -3,7 +3,8 @@
 // item's figures (sortable by every column; the hottest five red, the
 // coldest five blue) and a bar chart of the counts with a line at the
 // expected count. A click on a table row selects its bar, and a click on a
-// bar selects its row. 导出CSV writes the table, 保存图片 the chart.
+// bar selects its row. 导出CSV writes the table, 保存图片 the chart; 打印…
+// and 导出PDF… print the chart and the table (StatisticsPrint).
 //
 // The figures are computed on the page's worker road from a snapshot of the
 // draw history, so the window never waits; Refresh() after every load,
@@ -46,6 +47,8 @@ class StatisticsPage : public QWidget {
 
   void ExportCsv();
   void SaveChartImage();
+  void Print();
+  void ExportPdf();
 
  signals:
   // New figures are shown.

@@ -1,6 +1,7 @@
 #include "stats/windows/TrendGridModel.h"
 
 #include <QColor>
+#include <QFont>
 
 #include "domain/Wave.h"
 #include "stats/ItemStatistics.h"
@@ -9,6 +10,12 @@
 #include "ui/ProgramLanguage.h"
 
 namespace stellix {
+namespace {
+
+const QColor kSummaryBackground(255, 248, 220);
+const QColor kOmissionText(150, 150, 150);
+
+}  // namespace
 
 QColor TrendGridModel::ItemBallColour() { return QColor(230, 110, 20); }
 
@@ -48,11 +55,18 @@ QVariant TrendGridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole)
     return out ? QVariant(labels_[index.column() - 1]) : QVariant(grid_->Omission(row, item));
   if (role == BallColourRole && out) return ballColours_[item];
+  if (role == Qt::ForegroundRole && !out) return kOmissionText;
   return {};
 }
 
 QVariant TrendGridModel::SummaryData(int summaryRow, int column, int role) const {
   if (role == SummaryRole) return true;
+  if (role == Qt::BackgroundRole) return kSummaryBackground;
+  if (role == Qt::FontRole) {
+    QFont bold;
+    bold.setBold(true);
+    return bold;
+  }
   if (role != Qt::DisplayRole) return {};
   if (column == 0) return ui::ShownText(TrendSummaryCaptions()[static_cast<std::size_t>(summaryRow)]);
   const TrendSummary& summary = grid_->Summary();

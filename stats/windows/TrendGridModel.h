@@ -3,7 +3,9 @@
 // top), then the four summary rows; column 0 the period (or the summary's
 // caption), then one column per item. A cell of an item that came out
 // shows its label on a ball (BallColourRole says the ball's colour); every
-// other draw cell shows the item's omission at that draw.
+// other draw cell shows the item's omission at that draw, in grey. The
+// summary rows are bold on a pale yellow ground. The view and the printed
+// grid both take these colours from the model.
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -13,8 +13,6 @@ namespace stellix {
 
 namespace {
 
-const QColor kSummaryBackground(255, 248, 220);
-const QColor kOmissionText(150, 150, 150);
 const QColor kGridLine(220, 220, 220);
 
 }  // namespace
@@ -23,7 +21,8 @@ void TrendBallDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   painter->save();
   const QRect cell = option.rect;
   const bool summary = index.data(TrendGridModel::SummaryRole).toBool();
-  painter->fillRect(cell, summary ? kSummaryBackground : QColor(Qt::white));
+  const QColor background = index.data(Qt::BackgroundRole).value<QColor>();
+  painter->fillRect(cell, background.isValid() ? background : QColor(Qt::white));
   const QString text = index.data(Qt::DisplayRole).toString();
   QFont font = option.font;
   const QVariant ball = index.data(TrendGridModel::BallColourRole);
@@ -47,7 +46,8 @@ void TrendBallDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
       font.setPointSizeF(size - 0.5);
     }
     painter->setFont(font);
-    painter->setPen(summary || index.column() == 0 ? QColor(Qt::black) : kOmissionText);
+    const QColor ink = index.data(Qt::ForegroundRole).value<QColor>();
+    painter->setPen(ink.isValid() ? ink : QColor(Qt::black));
     painter->drawText(cell, Qt::AlignCenter, text);
   }
   painter->restore();
@@ -118,6 +118,10 @@ TrendGridView::TrendGridView(QWidget* parent) : QTableView(parent) {
           &QAbstractSlider::setValue);
   connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
           &QAbstractSlider::setValue);
+  // A longer grid shown: the column's range grows after the grid was
+  // scrolled, and the value it was given then was cut to its old range.
+  connect(frozen_->verticalScrollBar(), &QAbstractSlider::rangeChanged, this,
+          [this] { frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
 }
 
 void TrendGridView::setModel(QAbstractItemModel* model) {

@@ -1,5 +1,6 @@
 #include "stats/windows/TrendPage.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QScrollBar>
@@ -9,8 +10,11 @@
 #include "stats/windows/StatPageInputs.h"
 #include "stats/windows/TrendGridModel.h"
 #include "stats/windows/TrendGridView.h"
+#include "stats/windows/TrendPrint.h"
 #include "ui/FileQuestion.h"
 #include "ui/FileWrite.h"
+#include "ui/InfoMessage.h"
+#include "ui/PrintActions.h"
 #include "ui_TrendPage.h"
 
 namespace stellix {
@@ -30,6 +34,9 @@ TrendPage::TrendPage(DrawHistory& history, QWidget* parent)
   connect(ui_->走势导出CSV按钮, &QPushButton::clicked, this, &TrendPage::ExportCsv);
   connect(ui_->走势保存图片按钮, &QPushButton::clicked, this, &TrendPage::SaveGridImage);
   connect(&saveStep_, &QTimer::timeout, this, &TrendPage::SaveNextRows);
+  connect(ui_->走势打印按钮, &QPushButton::clicked, this, &TrendPage::Print);
+  connect(ui_->走势导出PDF按钮, &QPushButton::clicked, this, &TrendPage::ExportPdf);
+  ui_->inputsLayout->addWidget(ui::NewPdfOrientationBox(this, QStringLiteral("走势PDF方向组合框")));
 }
 
 TrendPage::~TrendPage() = default;
@@ -111,6 +118,51 @@ void TrendPage::StopSaving(const QString& said) {
   saveStep_.stop();
   saving_.reset();
   ui_->走势保存图片按钮->setText(QStringLiteral("保存图片"));
+  emit statusChanged(said);
+}
+
+void TrendPage::Print() {
+  if (Shown() == nullptr) return;
+  ui::ShowPrintPreview(this, [this] { return TrendDocument(*model_); });
+}
+
+void TrendPage::ExportPdf() {
+  if (pdf_.Busy()) {
+    pdf_.Cancel();  // the worker drops the unfinished file
+    EndPdfExport(tr("走势图的PDF已停止导出"));
+    return;
+  }
+  if (Shown() == nullptr) return;
+  const QString path = ui::AskPdfFile(this, tr("走势图.pdf"));
+  if (path.isEmpty()) return;
+  auto document = std::make_shared<const ui::PrintDocument>(TrendDocument(*model_));
+  const QPageLayout::Orientation orientation = ui::PdfOrientation();
+  ui_->走势导出PDF按钮->setText(tr("停止导出"));
+  emit statusChanged(tr("正在导出PDF"));
+  pdf_.Start(
+      [this, path, document, orientation](std::stop_token stop, RoadTicket ticket) {
+        const QString failure =
+            ui::WritePdfFile(path, *document, orientation, stop, [this, ticket](int done, int pages) {
+              pdf_.Post(ticket,
+                        [this, done, pages] { emit statusChanged(tr("正在导出PDF %1/%2 页").arg(done).arg(pages)); });
+            });
+        pdf_.Finish(ticket, [this, failure, path] {
+          if (!failure.isEmpty()) {
+            EndPdfExport(tr("走势图的PDF没有导出"));
+            ui::ShowInfoMessage(this, failure);
+          } else {
+            EndPdfExport(tr("走势图已导出为PDF：%1").arg(QDir::toNativeSeparators(path)));
+          }
+        });
+      },
+      [this, path](const std::string& what) {
+        EndPdfExport(tr("走势图的PDF没有导出"));
+        ui::ShowInfoMessage(this, ui::WriteFailureText(path, QString::fromStdString(what)));
+      });
+}
+
+void TrendPage::EndPdfExport(const QString& said) {
+  ui_->走势导出PDF按钮->setText(tr("导出PDF…"));
   emit statusChanged(said);
 }
 

@@ -5,7 +5,10 @@
 // every draw of the history. 导出CSV writes the grid, 保存图片 a picture of
 // all its rows: a few rows at a time between the window's other events, one
 // part in memory at a time, with its progress said (statusChanged) and the
-// button, then "停止保存", stopping it.
+// button, then "停止保存", stopping it. 打印… shows the grid's print
+// preview; 导出PDF… writes the whole grid as a PDF file on a worker of its
+// own, page after page with its progress said, the button, then "停止导出",
+// stopping it (no file is left then).
 //
 // The grid is built on the page's worker road from a snapshot of the draw
 // history; Refresh() after every load, correction and kind switch.
@@ -53,6 +56,11 @@ class TrendPage : public QWidget {
   // Asks for the file and starts saving; while saving, stops it.
   void SaveGridImage();
   bool Saving() const { return saving_ != nullptr; }
+  // Shows the grid's print preview.
+  void Print();
+  // Asks for the file and starts writing the grid's PDF; while writing, stops it.
+  void ExportPdf();
+  bool ExportingPdf() const { return pdf_.Busy(); }
 
  signals:
   void refreshed();
@@ -65,6 +73,7 @@ class TrendPage : public QWidget {
   void Show(std::shared_ptr<const TrendGrid> grid);
   void SaveNextRows();
   void StopSaving(const QString& said);
+  void EndPdfExport(const QString& said);
 
   DrawHistory& history_;
   std::unique_ptr<Ui::TrendPage> ui_;
@@ -75,6 +84,9 @@ class TrendPage : public QWidget {
   std::unique_ptr<TrendPictureParts> saving_;
   QString savePath_;
   QTimer saveStep_;
+  // The PDF is written from a copy of the grid's texts and colours, so a
+  // new grid shown meanwhile does not stop it.
+  WorkerRoad pdf_{this};
 };
 
 }  // namespace stellix

@@ -36,6 +36,7 @@
 #include "stats/windows/TrendPage.h"
 #include "storage/Database.h"
 #include "support/LocalHttpServer.h"
+#include "ui/FileQuestion.h"
 #include "ui/FontFaces.h"
 #include "ui/SponsorPanel.h"
 
@@ -191,6 +192,20 @@ int main(int argc, char** argv) {
     ok &= WaitFor([&] { return !trend->Busy() && trend->Shown() && trend->Shown()->RowCount() == 50; }, 10000);
     Pause(300);
     ok &= Save(window, out.filePath(QStringLiteral("main-走势图.png")));
+    // The whole grid written as a PDF on the page's worker: the window
+    // while it runs (its progress in 走势图状态, the button reading
+    // 停止导出), and the file, whose first page scripts/screenshots renders.
+    trendRange->setText(QStringLiteral("0"));
+    emit trendRange->editingFinished();
+    ok &= WaitFor([&] { return !trend->Busy() && trend->Shown() && trend->Shown()->RowCount() > 50; }, 10000);
+    ui::AnswerNextFileQuestion(out.filePath(QStringLiteral("printed-走势图.pdf")));
+    trend->findChild<QPushButton*>(QStringLiteral("走势导出PDF按钮"))->click();
+    Pause(1500);
+    ok &= Save(window, out.filePath(QStringLiteral("main-走势图-导出PDF.png")));
+    ok &= WaitFor([&] { return !trend->ExportingPdf(); }, 120000);
+    trendRange->setText(QStringLiteral("50"));
+    emit trendRange->editingFinished();
+    ok &= WaitFor([&] { return !trend->Busy() && trend->Shown() && trend->Shown()->RowCount() == 50; }, 10000);
   }
   ok &= SaveBacktestTour(window, *right, out);
   right->setCurrentIndex(0);
