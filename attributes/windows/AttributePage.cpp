@@ -5,13 +5,12 @@
 
 #include "draws/DrawHistory.h"
 #include "attributes/windows/YearGridModel.h"
+#include "ui/Utf8Text.h"
 #include "ui_AttributePage.h"
 
 namespace stellix {
 
 namespace {
-
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QDate ToQDate(const CivilDate& date) { return QDate(date.year, date.month, date.day); }
 
@@ -98,9 +97,9 @@ void AttributePage::ShowLabels() {
   for (int i = 0; i < 12; ++i) zodiacLabels[i]->setText(QString::fromStdString(table->ZodiacLabelCaption(i)));
   QLabel* const elementLabels[] = {ui_->金标签, ui_->木标签, ui_->水标签, ui_->火标签, ui_->土标签};
   for (int i = 0; i < 5; ++i) elementLabels[i]->setText(QString::fromStdString(table->ElementLabelCaption(i)));
-  ui_->红标签->setText(Text(kRedWaveCaption));
-  ui_->绿标签->setText(Text(kGreenWaveCaption));
-  ui_->蓝标签->setText(Text(kBlueWaveCaption));
+  ui_->红标签->setText(ui::Utf8Text(kRedWaveCaption));
+  ui_->绿标签->setText(ui::Utf8Text(kGreenWaveCaption));
+  ui_->蓝标签->setText(ui::Utf8Text(kBlueWaveCaption));
   ui_->分组框1->setTitle(QString::fromStdString(table->groupCaption));
 }
 

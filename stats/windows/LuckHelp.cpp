@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "stats/LuckExplanation.h"
+#include "ui/Utf8Text.h"
 
 namespace stellix {
 
@@ -22,8 +23,7 @@ QPushButton* NewLuckHelpLink(QWidget* parent, const char* objectName, bool compa
 
 void ShowLuckExplanation(QWidget* parent) {
   const std::string_view text = LuckExplanationText();
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("信息："),
-                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("信息："), ui::Utf8Text(text), QMessageBox::Ok, parent);
   box.setObjectName(QStringLiteral("数字说明框"));
   box.exec();
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 
 #include "stats/StatCsv.h"
+#include "text/NumberText.h"
+#include "ui/Utf8Text.h"
 
 namespace stellix {
 
@@ -38,15 +40,15 @@ QVariant StatisticsTableModel::data(const QModelIndex& index, int role) const {
       case 1:
         return figures.count;
       case 2:
-        return QString::fromStdString(PercentText(figures.percent));
+        return QString::fromStdString(FigureText(figures.percent));
       case 3:
-        return QString::fromStdString(PercentText(figures.expectedPercent));
+        return QString::fromStdString(FigureText(figures.expectedPercent));
       case 4:
         return figures.omission;
       case 5:
         return figures.maxOmission;
       case 6:
-        return QString::fromUtf8(HeatText(figures.heat).data(), static_cast<qsizetype>(HeatText(figures.heat).size()));
+        return ui::Utf8Text(HeatText(figures.heat));
     }
   } else if (role == SortRole) {
     switch (index.column()) {

@@ -202,7 +202,7 @@ class FavouritesPageTest : public QObject {
     auto ok = ModalCatcher::ClickOk();
     QTest::mouseClick(Find<QPushButton>(favourites_, "收藏数字说明链接"), Qt::LeftButton);
     QCOMPARE(ok.seen(), 1);
-    QCOMPARE(ok.text(), QString::fromUtf8(LuckExplanationText().data(), qsizetype(LuckExplanationText().size())));
+    QCOMPARE(ok.text(), ui::Utf8Text(LuckExplanationText()));
   }
 
   // Store, filter by category, delete one stored row per checked row, with
@@ -312,3 +312,4 @@ class FavouritesPageTest : public QObject {
 
 QTEST_MAIN(FavouritesPageTest)
 #include "FavouritesPage_test.moc"
+#include "ui/Utf8Text.h"

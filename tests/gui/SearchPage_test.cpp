@@ -347,7 +347,7 @@ class SearchPageTest : public QObject {
     auto ok = ModalCatcher::ClickOk();
     QTest::mouseClick(Find<QPushButton>("数字说明链接"), Qt::LeftButton);
     QCOMPARE(ok.seen(), 1);
-    QCOMPARE(ok.text(), QString::fromUtf8(LuckExplanationText().data(), qsizetype(LuckExplanationText().size())));
+    QCOMPARE(ok.text(), ui::Utf8Text(LuckExplanationText()));
   }
 
   // The colour pickers colour the history box; a cancelled pick changes nothing.
@@ -381,3 +381,4 @@ class SearchPageTest : public QObject {
 
 QTEST_MAIN(SearchPageTest)
 #include "SearchPage_test.moc"
+#include "ui/Utf8Text.h"
