@@ -17,7 +17,7 @@ class SharedWidgetsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void LunarDateBoxRefusesYearsOutsideItsRange_data() {
+  void lunarDateBoxRefusesYearsOutsideItsRange_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<bool>("taken");
     QTest::newRow("first day") << QDate(1901, 1, 1) << true;
@@ -26,7 +26,7 @@ class SharedWidgetsTest : public QObject {
     QTest::newRow("2050") << QDate(2050, 1, 1) << false;
     QTest::newRow("invalid") << QDate() << false;
   }
-  void LunarDateBoxRefusesYearsOutsideItsRange() {
+  void lunarDateBoxRefusesYearsOutsideItsRange() {
     QFETCH(QDate, date);
     QFETCH(bool, taken);
     LunarDateBox box;
@@ -36,14 +36,14 @@ class SharedWidgetsTest : public QObject {
     QCOMPARE(box.date(), taken ? date : before);
   }
 
-  void LunarDateBoxReportsTheLunarDate_data() {
+  void lunarDateBoxReportsTheLunarDate_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("caption");
     QTest::newRow("lunar new year 2024") << QDate(2024, 2, 10) << QStringLiteral("2024（龙)年1月1日");
     QTest::newRow("the day before") << QDate(2024, 2, 9) << QStringLiteral("2023（兔)年12月30日");
     QTest::newRow("a rat year") << QDate(2020, 6, 1) << QStringLiteral("2020（鼠)年4月10日");
   }
-  void LunarDateBoxReportsTheLunarDate() {
+  void lunarDateBoxReportsTheLunarDate() {
     QFETCH(QDate, date);
     QFETCH(QString, caption);
     LunarDateBox box;
@@ -51,7 +51,7 @@ class SharedWidgetsTest : public QObject {
     QCOMPARE(box.LunarCaption(), caption);
   }
 
-  void WindowsFacesMapToInstalledFaces() {
+  void windowsFacesMapToInstalledFaces() {
     if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC"))) {
       QSKIP("Noto Sans CJK SC is not installed (fonts-noto-cjk)");
     }
@@ -68,7 +68,7 @@ class SharedWidgetsTest : public QObject {
     QVERIFY(QFontInfo(font).family().contains(QStringLiteral("CJK")));
   }
 
-  void QtsOwnButtonsAreInChinese() {
+  void qtsOwnButtonsAreInChinese() {
     QVERIFY2(stellix::ui::InstallQtTranslations(), "Qt's translations (qt6-translations-l10n) are not installed");
     QMessageBox box(QMessageBox::Information, QStringLiteral("信息："), QStringLiteral("x"), QMessageBox::Ok);
     QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
