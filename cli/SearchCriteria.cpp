@@ -14,10 +14,8 @@ void AddSearchCriteriaOptions(CLI::App& command, SearchCriteriaOptions& options,
   AddKindOptions(command, options.kind, options.count);
   command.add_option("--periods", options.periods, periodsHelp)->capture_default_str();
   command.add_option("--min", options.minimum, "minimum accuracy in percent, to be exceeded")->capture_default_str();
-  CLI::Option* hitRun =
-      command.add_option("--hit-run", options.hitRun, "list only formulas ending on at least N hits");
-  command.add_option("--miss-run", options.missRun, "list only formulas ending on at least N misses")
-      ->excludes(hitRun);
+  CLI::Option* hitRun = command.add_option("--hit-run", options.hitRun, "list only formulas ending on at least N hits");
+  command.add_option("--miss-run", options.missRun, "list only formulas ending on at least N misses")->excludes(hitRun);
 }
 
 SearchSettingsValues SearchSettingsValuesOf(const SearchCriteriaOptions& options) {
