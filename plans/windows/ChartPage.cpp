@@ -36,7 +36,7 @@ constexpr const char* kFullPixels = "stellixFullPixels";
 // Writes a chart label's text in its full height, or smaller when the text
 // would not fit the label (twenty numbers in a face wider than the one the
 // label was laid out for), so no line is cut off.
-void Setui::LinesText(QLabel* label, const std::string& text) {
+void SetChartText(QLabel* label, const std::string& text) {
   label->setText(ui::LinesText(text));
   QFont font = label->font();
   const int flags = Qt::AlignLeft | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
@@ -168,7 +168,7 @@ void ChartPage::SetUpSearch() {
   });
 }
 
-void ChartPage::SetKindCaption(const QString& kindText) { Setui::LinesText(ui_->彩种透明标签, kindText.toStdString()); }
+void ChartPage::SetKindCaption(const QString& kindText) { SetChartText(ui_->彩种透明标签, kindText.toStdString()); }
 
 void ChartPage::ClearChartLabels() {
   for (QLabel* label : {ui_->开奖号透明标签, ui_->期号透明标签, ui_->特码号透明标签, ui_->两头透明标签,
@@ -265,19 +265,19 @@ void ChartPage::ShowRow(int gridRow) {
   if (!verification) return;
   const std::optional<PlanChart> chart = ShowPlanRow(*verification, gridRow);
   if (!chart) return;
-  Setui::LinesText(ui_->期号透明标签, chart->periodLabel);
+  SetChartText(ui_->期号透明标签, chart->periodLabel);
   if (!chart->texts) return;
   const PlanChartTexts& texts = *chart->texts;
-  Setui::LinesText(ui_->特码号透明标签, texts.specialNumbers);
-  Setui::LinesText(ui_->两头透明标签, texts.headsAndTails);
-  Setui::LinesText(ui_->肖1透明标签, texts.zodiacs123);
-  Setui::LinesText(ui_->肖2透明标签, texts.zodiac4);
-  Setui::LinesText(ui_->肖3透明标签, texts.zodiac5);
-  Setui::LinesText(ui_->波1透明标签, texts.wave1);
-  Setui::LinesText(ui_->波2透明标签, texts.wave2);
+  SetChartText(ui_->特码号透明标签, texts.specialNumbers);
+  SetChartText(ui_->两头透明标签, texts.headsAndTails);
+  SetChartText(ui_->肖1透明标签, texts.zodiacs123);
+  SetChartText(ui_->肖2透明标签, texts.zodiac4);
+  SetChartText(ui_->肖3透明标签, texts.zodiac5);
+  SetChartText(ui_->波1透明标签, texts.wave1);
+  SetChartText(ui_->波2透明标签, texts.wave2);
   SetTextColour(ui_->波1透明标签, ToQColor(texts.wave1Colour));
   SetTextColour(ui_->波2透明标签, ToQColor(texts.wave2Colour));
-  Setui::LinesText(ui_->开奖号透明标签, texts.drawLabel);
+  SetChartText(ui_->开奖号透明标签, texts.drawLabel);
 }
 
 bool ChartPage::eventFilter(QObject* watched, QEvent* event) {
