@@ -22,6 +22,7 @@
 #include "search/windows/FavouritesPage.h"
 #include "search/windows/SearchPage.h"
 #include "SearchTabFixture.h"
+#include "ui/Utf8Text.h"
 
 using namespace stellix;
 using namespace stellix::test;
@@ -312,4 +313,3 @@ class FavouritesPageTest : public QObject {
 
 QTEST_MAIN(FavouritesPageTest)
 #include "FavouritesPage_test.moc"
-#include "ui/Utf8Text.h"

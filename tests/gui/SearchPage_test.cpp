@@ -24,6 +24,7 @@
 #include "ui/ColourPicker.h"
 #include "ui/Colours.h"
 #include "ui/ProjectContacts.h"
+#include "ui/Utf8Text.h"
 
 using namespace stellix;
 using namespace stellix::test;
@@ -381,4 +382,3 @@ class SearchPageTest : public QObject {
 
 QTEST_MAIN(SearchPageTest)
 #include "SearchPage_test.moc"
-#include "ui/Utf8Text.h"

@@ -39,6 +39,7 @@
 #include "storage/Database.h"
 #include "support/CliRun.h"
 #include "support/FeeddProcess.h"
+#include "ui/Utf8Text.h"
 
 using namespace stellix;
 using stellix::test::Find;
@@ -368,4 +369,3 @@ class StatsPagesTest : public QObject {
 
 STELLIX_GUI_TEST_MAIN(StatsPagesTest)
 #include "StatsPages_test.moc"
-#include "ui/Utf8Text.h"
