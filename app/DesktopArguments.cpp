@@ -1,28 +1,25 @@
 #include "app/DesktopArguments.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace stellix {
 
 namespace {
 
-// Reads "--name VALUE" or "--name=VALUE" at argv[i]; true when the argument
-// is this option (value then holds its text, or error says it is missing).
-bool ReadValue(std::string_view name, int argc, const char* const* argv, int& i, std::string& value,
-               std::string& error) {
-  const std::string_view argument = argv[i];
-  if (argument == name) {
-    if (i + 1 >= argc) {
-      error = std::string(name) + " needs a value";
-      return true;
-    }
-    value = argv[++i];
-    return true;
-  }
-  if (argument.size() > name.size() && argument.starts_with(name) && argument[name.size()] == '=') {
-    value = std::string(argument.substr(name.size() + 1));
-    return true;
-  }
+// The options that take a value.
+constexpr std::string_view kValueOptions[] = {"--server", "--data-dir", "--hk-source", "--macau-source",
+                                              "--new-macau-source"};
+
+// Whether an argument gives an option an empty value ("--server="): CLI11
+// would read it as a value still to come, so these are taken out before it
+// parses and stand for the empty text they give.
+bool GivesEmptyValue(std::string_view argument) {
+  for (std::string_view option : kValueOptions)
+    if (argument.size() == option.size() + 1 && argument.starts_with(option) && argument.back() == '=') return true;
   return false;
 }
 
@@ -30,27 +27,51 @@ bool ReadValue(std::string_view name, int argc, const char* const* argv, int& i,
 
 DesktopArguments ReadDesktopArguments(int argc, const char* const* argv) {
   DesktopArguments arguments;
-  for (int i = 1; i < argc && arguments.error.empty(); ++i) {
-    const std::string_view argument = argv[i];
-    if (ReadValue("--server", argc, argv, i, arguments.server, arguments.error)) {
-      if (arguments.error.empty() && arguments.server.empty()) arguments.error = "--server needs an address";
-    } else if (ReadValue("--data-dir", argc, argv, i, arguments.dataDir, arguments.error)) {
-      if (arguments.error.empty() && arguments.dataDir.empty()) arguments.error = "--data-dir needs a folder";
-    } else if (ReadValue("--hk-source", argc, argv, i, arguments.hongKongSource, arguments.error) ||
-               ReadValue("--macau-source", argc, argv, i, arguments.macauSource, arguments.error) ||
-               ReadValue("--new-macau-source", argc, argv, i, arguments.newMacauSource, arguments.error)) {
-      // Addresses of the public draw sources for the program's own data server.
-    } else if (argument == "--no-follow") {
-      arguments.follow = false;
-    } else if (argument == "--data-dir-default") {
-      arguments.useDefaultDataDir = true;
-    } else if (argument == "--help" || argument == "-h") {
-      arguments.help = true;
-    } else if (argument == "--version") {
-      arguments.version = true;
+  std::vector<const char*> parsed;
+  std::vector<std::string_view> emptyValues;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && GivesEmptyValue(argv[i])) {
+      emptyValues.push_back(std::string_view(argv[i]).substr(0, std::string_view(argv[i]).size() - 1));
+    } else {
+      parsed.push_back(argv[i]);
     }
   }
-  if (arguments.error.empty() && arguments.useDefaultDataDir && !arguments.dataDir.empty()) {
+  const auto givenEmpty = [&](std::string_view option) {
+    return std::find(emptyValues.begin(), emptyValues.end(), option) != emptyValues.end();
+  };
+
+  CLI::App app;
+  app.allow_extras();   // Qt's own options (-platform, -style, ...)
+  app.set_help_flag();  // --help is read like any flag; the program prints DesktopUsage
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_flag("-h,--help", arguments.help);
+  app.add_flag("--version", arguments.version);
+  CLI::Option* server = app.add_option("--server", arguments.server);
+  CLI::Option* dataDir = app.add_option("--data-dir", arguments.dataDir);
+  app.add_flag("--data-dir-default", arguments.useDefaultDataDir);
+  // Addresses of the public draw sources for the program's own data server.
+  app.add_option("--hk-source", arguments.hongKongSource);
+  app.add_option("--macau-source", arguments.macauSource);
+  app.add_option("--new-macau-source", arguments.newMacauSource);
+  bool noFollow = false;
+  app.add_flag("--no-follow", noFollow);
+  try {
+    app.parse(static_cast<int>(parsed.size()), parsed.data());
+  } catch (const CLI::ArgumentMismatch& mismatch) {
+    // An option at the end without its value: CLI11 names it before a colon.
+    const std::string_view what = mismatch.what();
+    arguments.error = std::string(what.substr(0, what.find(':'))) + " needs a value";
+    return arguments;
+  } catch (const CLI::ParseError& error) {
+    arguments.error = error.what();
+    return arguments;
+  }
+  arguments.follow = !noFollow;
+  if (givenEmpty("--server") || (server->count() > 0 && arguments.server.empty())) {
+    arguments.error = "--server needs an address";
+  } else if (givenEmpty("--data-dir") || (dataDir->count() > 0 && arguments.dataDir.empty())) {
+    arguments.error = "--data-dir needs a folder";
+  } else if (arguments.useDefaultDataDir && !arguments.dataDir.empty()) {
     arguments.error = "--data-dir and --data-dir-default exclude each other";
   }
   return arguments;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "domain/BallNumber.h"
 #include "text/NumberText.h"
 
 namespace stellix {
@@ -34,13 +35,6 @@ int NayinElementOf(std::string_view pair) {
   for (const NayinPair& p : kNayin)
     if (p.first == pair || p.second == pair) return p.element;
   return 4;  // unreachable: every stem-branch pair of equal parity is listed
-}
-
-std::string TwoDigits(int n) {
-  std::string text;
-  text += static_cast<char>('0' + n / 10);
-  text += static_cast<char>('0' + n % 10);
-  return text;
 }
 
 std::string TableCaption(std::string_view year, std::string_view sign) {

@@ -44,7 +44,7 @@ void BM_BacktestWholeHistory(benchmark::State& state) {
     return;
   }
   const auto kind = static_cast<PredictKind>(state.range(0));
-  const int count = std::stoi(std::string(DefaultReferenceCountText(kind)));
+  const int count = DefaultReferenceCount(kind);
   int periods = 0;
   for (auto _ : state) {
     BacktestResult result =

@@ -6,6 +6,7 @@
 // "p_value", "longest_hit_run", "longest_miss_run"}.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -14,9 +15,12 @@
 #include "cli/FormulaArgument.h"
 #include "cli/DrawSource.h"
 #include "cli/JsonOutput.h"
+#include "cli/LastDraws.h"
+#include "cli/SearchCriteria.h"
 #include "cli/SearchKindName.h"
 #include "search/FormulaVerification.h"
 #include "stats/Backtest.h"
+#include "text/NumberText.h"
 
 namespace stellix::cli {
 namespace {
@@ -27,19 +31,21 @@ struct BacktestOptions {
   std::string kind = "special";
   std::optional<int> count;
   int window = 20;
-  std::optional<int> last;
+  std::optional<std::string> last;
 };
 
 void RunBacktestCommand(const BacktestOptions& options) {
   const std::string formula = FormulaArgument(options.formula);
   if (const auto problem = BacktestFormulaProblem(formula)) throw UsageError(*problem);
   const PredictKind kind = SearchKindFromName(options.kind);
-  const int count = options.count ? *options.count : std::stoi(std::string(DefaultReferenceCountText(kind)));
+  const int count = ReferenceCountOr(options.count, kind);
   if (count < 1) throw UsageError("--count must be at least 1");
   if (options.window < 1) throw UsageError("--window must be at least 1");
-  if (options.last && *options.last < 3) throw UsageError("--last must be at least 3 (R - 2 periods are verified)");
+  const std::optional<std::size_t> last = options.last ? std::optional(LastDrawsCount(*options.last, "(at least 3)"))
+                                                       : std::nullopt;
+  if (last && *last < 3) throw UsageError("--last must be at least 3 (R - 2 periods are verified)");
   const LoadedDraws loaded = LoadDraws(options.source);
-  const int drawCount = options.last ? *options.last : static_cast<int>(loaded.draws->size());
+  const auto drawCount = static_cast<int>(std::min(last.value_or(loaded.draws->size()), loaded.draws->size()));
   const BacktestResult result =
       RunBacktest(formula, *loaded.draws, *loaded.table, kind, count, drawCount, options.window);
 
@@ -61,8 +67,8 @@ void RunBacktestCommand(const BacktestOptions& options) {
   line["misses"] = summary.misses;
   line["accuracy"] = AccuracyJson(summary.accuracy);
   line["chance"] = FigureJson(summary.chance);
-  line["expected_hits"] = BacktestFigureText(summary.expectedHits);
-  line["p_value"] = BacktestFigureText(summary.pValue);
+  line["expected_hits"] = FigureText(summary.expectedHits);
+  line["p_value"] = FigureText(summary.pValue);
   line["longest_hit_run"] = summary.longestHitRun;
   line["longest_miss_run"] = summary.longestMissRun;
   PrintJsonLine(line);
@@ -76,8 +82,7 @@ const CommandRegistration kBacktest([](CLI::App& app) {
       "first, then a summary with the chance accuracy and the exact p-value");
   AddDrawSourceOptions(*command, options->source);
   command->add_option("--formula", options->formula, "the formula")->required();
-  command->add_option("--kind", options->kind, "special, zodiac, head, tail or colour")->capture_default_str();
-  command->add_option("--count", options->count, "reference count (default 20, 6, 2, 4, 2 by kind)");
+  AddKindOptions(*command, options->kind, options->count);
   command->add_option("--window", options->window, "rolling window W in periods")->capture_default_str();
   command->add_option("--last", options->last,
                       "only the newest R draws, verified as the search's period count P = R (R - 2 periods)");

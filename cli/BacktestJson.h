@@ -9,6 +9,7 @@
 
 #include "search/FormulaVerification.h"
 #include "stats/Backtest.h"
+#include "text/NumberText.h"
 
 namespace stellix::cli {
 
@@ -17,7 +18,7 @@ inline nlohmann::ordered_json AccuracyJson(const std::optional<float>& accuracy)
 }
 
 inline nlohmann::ordered_json FigureJson(const std::optional<double>& figure) {
-  return figure ? nlohmann::ordered_json(BacktestFigureText(*figure)) : nlohmann::ordered_json(nullptr);
+  return figure ? nlohmann::ordered_json(FigureText(*figure)) : nlohmann::ordered_json(nullptr);
 }
 
 }  // namespace stellix::cli

@@ -16,6 +16,7 @@
 #include "cli/FormulaArgument.h"
 #include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
+#include "cli/SearchCriteria.h"
 #include "cli/SearchKindName.h"
 #include "search/FormulaHistoryView.h"
 #include "search/FormulaVerification.h"
@@ -47,17 +48,13 @@ FormulaHistory Build(const HistoryRequest& request, const LoadedDraws& loaded, c
   return BuildFormulaHistory(request.formula, *loaded.draws, table, request.kind, request.count, period.periods);
 }
 
-int CountOr(const std::optional<int>& count, PredictKind kind) {
-  return count ? *count : std::stoi(std::string(DefaultReferenceCountText(kind)));
-}
-
 nlohmann::ordered_json Answer(const nlohmann::json& in, const LoadedDraws& loaded, YearTables& years) {
   if (!in.contains("formula") || !in["formula"].is_string()) throw std::runtime_error("\"formula\" text missing");
   HistoryRequest request;
   request.formula = FormulaArgument(in["formula"].get<std::string>());
   request.kind = SearchKindFromName(in.value("kind", std::string("special")));
   request.count =
-      CountOr(in.contains("count") ? std::optional<int>(in["count"].get<int>()) : std::nullopt, request.kind);
+      ReferenceCountOr(in.contains("count") ? std::optional<int>(in["count"].get<int>()) : std::nullopt, request.kind);
   request.periods = in.value("periods", 20);
   AttributeTablePtr table = loaded.table;
   if (in.contains("year")) {
@@ -90,7 +87,8 @@ void RunHistory(const HistoryOptions& options) {
     RunBatch(loaded);
     return;
   }
-  const HistoryRequest request{FormulaArgument(*options.formula), kind, CountOr(options.count, kind), options.periods};
+  const HistoryRequest request{FormulaArgument(*options.formula), kind, ReferenceCountOr(options.count, kind),
+                               options.periods};
   std::cout << Build(request, loaded, *loaded.table).text;
 }
 
@@ -100,8 +98,7 @@ const CommandRegistration kHistory([](CLI::App& app) {
       "history", "Print a formula's period-by-period history exactly as the history box shows it (CR LF lines)");
   AddDrawSourceOptions(*history, options->source);
   history->add_option("--formula", options->formula, "the formula");
-  history->add_option("--kind", options->kind, "special, zodiac, head, tail or colour")->capture_default_str();
-  history->add_option("--count", options->count, "reference count (default 20, 6, 2, 4, 2 by kind)");
+  AddKindOptions(*history, options->kind, options->count);
   history->add_option("--periods", options->periods, "verification periods P (P - 2 are verified)")
       ->capture_default_str();
   history->add_flag("--batch", options->batch,

@@ -19,7 +19,7 @@
 #include "cli/InterruptFlag.h"
 #include "cli/JsonOutput.h"
 #include "cli/DrawSource.h"
-#include "cli/SearchKindName.h"
+#include "cli/SearchCriteria.h"
 #include "text/NumberText.h"
 #include "search/FormulaSearch.h"
 #include "search/FormulaVerification.h"
@@ -30,12 +30,7 @@ namespace {
 
 struct SearchOptions {
   DrawSourceOptions source;
-  std::string kind = "special";
-  std::optional<int> count;
-  int periods = 20;
-  double minimum = 70;
-  std::optional<int> hitRun;
-  std::optional<int> missRun;
+  SearchCriteriaOptions criteria;
   std::size_t limit = 28;
   std::optional<std::uint32_t> seed;
   unsigned threads = 0;
@@ -43,23 +38,9 @@ struct SearchOptions {
 };
 
 void RunSearch(const SearchOptions& options) {
-  const PredictKind kind = SearchKindFromName(options.kind);
+  auto settings = std::make_shared<SearchSettings>(SearchSettingsValuesOf(options.criteria));
   if (options.limit == 0) throw UsageError("--limit must be at least 1");
   const LoadedDraws loaded = LoadDraws(options.source);
-
-  auto settings = std::make_shared<SearchSettings>();
-  settings->SelectKind(kind);
-  if (options.count) settings->SetReferenceCount(kind, std::to_string(*options.count));
-  settings->SetPeriodCount(std::to_string(options.periods));
-  settings->SetMinimumAccuracy(WriteNumber(options.minimum));
-  if (options.hitRun) {
-    settings->SetHitRunChecked(true);
-    settings->SetLeastHitRun(std::to_string(*options.hitRun));
-  }
-  if (options.missRun) {
-    settings->SetMissRunChecked(true);
-    settings->SetLeastMissRun(std::to_string(*options.missRun));
-  }
 
   FormulaSearch search(settings, [&loaded] { return SearchInputs{loaded.draws, loaded.table}; });
   FormulaSearchOptions searchOptions;
@@ -117,7 +98,7 @@ void RunSearch(const SearchOptions& options) {
   const CandidateSettings reading = settings->ReadForCandidate(loaded.draws->size());
   summary["listed"] = search.Rows().size();
   summary["expected_by_luck"] =
-      BacktestFigureText(ExpectedByLuck(verified, reading, VerifiedPeriods(reading.period.periods, *loaded.draws)));
+      FigureText(ExpectedByLuck(verified, reading, VerifiedPeriods(reading.period.periods, *loaded.draws)));
   PrintJsonLine(summary);
 }
 
@@ -129,15 +110,7 @@ const CommandRegistration kSearch([](CLI::App& app) {
       "\"accuracy\", \"next\", \"hit_run\", \"miss_run\", \"chance\", \"p_value\"}, then {\"candidates\", "
       "\"seconds\", \"per_second\", \"listed\", \"expected_by_luck\"}");
   AddDrawSourceOptions(*search, options->source);
-  search->add_option("--kind", options->kind, "special, zodiac, head, tail or colour")->capture_default_str();
-  search->add_option("--count", options->count, "reference count (default 20, 6, 2, 4, 2 by kind)");
-  search->add_option("--periods", options->periods, "verification periods P (P - 2 are verified)")
-      ->capture_default_str();
-  search->add_option("--min", options->minimum, "minimum accuracy in percent, to be exceeded")->capture_default_str();
-  CLI::Option* hitRun =
-      search->add_option("--hit-run", options->hitRun, "list only formulas ending on at least N hits");
-  search->add_option("--miss-run", options->missRun, "list only formulas ending on at least N misses")
-      ->excludes(hitRun);
+  AddSearchCriteriaOptions(*search, options->criteria, "verification periods P (P - 2 are verified)");
   search->add_option("--limit", options->limit, "stop after this many listed formulas")->capture_default_str();
   search->add_option("--seed", options->seed, "deterministic candidates: the same list for any --threads");
   search->add_option("--threads", options->threads, "workers (default: one per core)");

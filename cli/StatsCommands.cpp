@@ -17,10 +17,12 @@
 #include "cli/CommandRegistry.h"
 #include "cli/DrawSource.h"
 #include "cli/JsonOutput.h"
+#include "cli/LastDraws.h"
 #include "stats/ItemStatistics.h"
 #include "stats/StatCsv.h"
 #include "stats/StatRange.h"
 #include "stats/TrendGrid.h"
+#include "text/NumberText.h"
 
 namespace stellix::cli {
 namespace {
@@ -41,8 +43,7 @@ StatItemKind ItemKindOf(const std::string& name) {
 }
 
 std::size_t RangeOf(const std::string& last, std::size_t draws) {
-  if (const auto range = ReadStatRange(last, draws)) return *range;
-  throw UsageError("--last \"" + last + "\" is not a whole number of draws (0 for all)");
+  return StatRangeOf(LastDrawsCount(last, "(0 for all)"), draws);
 }
 
 void WriteOut(const std::string& text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
@@ -68,8 +69,8 @@ void RunStats(const StatsOptions& options) {
     nlohmann::ordered_json line;
     line["item"] = figures.item;
     line["count"] = figures.count;
-    line["percent"] = PercentText(figures.percent);
-    line["expected_percent"] = PercentText(figures.expectedPercent);
+    line["percent"] = FigureText(figures.percent);
+    line["expected_percent"] = FigureText(figures.expectedPercent);
     line["omission"] = figures.omission;
     line["max_omission"] = figures.maxOmission;
     PrintJsonLine(line);
@@ -95,7 +96,7 @@ void RunTrend(const StatsOptions& options) {
   }
   const TrendSummary& summary = grid.Summary();
   std::vector<std::string> means;
-  for (double mean : summary.meanOmission) means.push_back(PercentText(mean));
+  for (double mean : summary.meanOmission) means.push_back(FigureText(mean));
   nlohmann::ordered_json line;
   line["count"] = JsonArray(summary.count);
   line["mean_omission"] = JsonArray(means);

@@ -28,7 +28,7 @@
 #include "cli/InterruptFlag.h"
 #include "cli/DrawSource.h"
 #include "cli/JsonOutput.h"
-#include "cli/SearchKindName.h"
+#include "cli/SearchCriteria.h"
 #include "stats/WalkForward.h"
 #include "text/NumberText.h"
 
@@ -37,31 +37,9 @@ namespace {
 
 struct WalkForwardCommandOptions {
   DrawSourceOptions source;
-  std::string kind = "special";
-  std::optional<int> count;
-  int periods = 20;
-  double minimum = 70;
-  std::optional<int> hitRun;
-  std::optional<int> missRun;
+  SearchCriteriaOptions criteria;
   WalkForwardOptions walk;
 };
-
-SearchSettingsValues SettingsValuesOf(const WalkForwardCommandOptions& options, PredictKind kind) {
-  SearchSettingsValues values;
-  values.kind = kind;
-  if (options.count) values.referenceCountTexts[static_cast<std::size_t>(kind)] = std::to_string(*options.count);
-  values.periodCountText = std::to_string(options.periods);
-  values.minimumAccuracyText = WriteNumber(options.minimum);
-  if (options.hitRun) {
-    values.hitRunChecked = true;
-    values.leastHitRunText = std::to_string(*options.hitRun);
-  }
-  if (options.missRun) {
-    values.missRunChecked = true;
-    values.leastMissRunText = std::to_string(*options.missRun);
-  }
-  return values;
-}
 
 void PrintFold(const WalkForwardFold& fold) {
   if (fold.skipped) {
@@ -88,8 +66,7 @@ void PrintFold(const WalkForwardFold& fold) {
 }
 
 void RunWalkForwardCommand(const WalkForwardCommandOptions& options) {
-  const PredictKind kind = SearchKindFromName(options.kind);
-  const SearchSettingsValues values = SettingsValuesOf(options, kind);
+  const SearchSettingsValues values = SearchSettingsValuesOf(options.criteria);
   const LoadedDraws loaded = LoadDraws(options.source);
   if (const auto problem = WalkForwardProblem(loaded.draws->size(), values, options.walk)) throw UsageError(*problem);
 
@@ -123,15 +100,15 @@ void RunWalkForwardCommand(const WalkForwardCommandOptions& options) {
   summary["misses"] = walked.total.misses;
   summary["accuracy"] = AccuracyJson(walked.total.accuracy);
   summary["chance"] = FigureJson(walked.total.chance);
-  summary["pooled_p_value"] = BacktestFigureText(walked.total.pValue);
+  summary["pooled_p_value"] = FigureText(walked.total.pValue);
   summary["control_accuracy"] = AccuracyJson(walked.controlTotal.accuracy);
   const FoldComparison& comparison = walked.comparison;
   summary["mean_difference"] = FigureJson(comparison.meanDifference);
   summary["positive_folds"] = comparison.positive;
   summary["negative_folds"] = comparison.negative;
-  summary["sign_p_value"] = BacktestFigureText(comparison.signPValue);
+  summary["sign_p_value"] = FigureText(comparison.signPValue);
   summary["t"] = FigureJson(comparison.t);
-  summary["t_p_value"] = BacktestFigureText(comparison.tPValue);
+  summary["t_p_value"] = FigureText(comparison.tPValue);
   summary["verdict"] = FoldVerdictText(comparison);
   summary["table_year"] = walked.tableYear;
   PrintJsonLine(summary);
@@ -147,15 +124,7 @@ const CommandRegistration kWalkForward([](CLI::App& app) {
       "runs on the rest and its listed formulas, with as many random control formulas, are verified on the K "
       "hidden periods. One JSON line per fold, then a summary with the fold-by-fold tests of listed minus control");
   AddDrawSourceOptions(*command, options->source);
-  command->add_option("--kind", options->kind, "special, zodiac, head, tail or colour")->capture_default_str();
-  command->add_option("--count", options->count, "reference count (default 20, 6, 2, 4, 2 by kind)");
-  command->add_option("--periods", options->periods, "verification periods P of the search (P - 2 are verified)")
-      ->capture_default_str();
-  command->add_option("--min", options->minimum, "minimum accuracy in percent, to be exceeded")->capture_default_str();
-  CLI::Option* hitRun =
-      command->add_option("--hit-run", options->hitRun, "list only formulas ending on at least N hits");
-  command->add_option("--miss-run", options->missRun, "list only formulas ending on at least N misses")
-      ->excludes(hitRun);
+  AddSearchCriteriaOptions(*command, options->criteria, "verification periods P of the search (P - 2 are verified)");
   command->add_option("--holdout", options->walk.holdout, "hidden periods K per fold")->capture_default_str();
   command->add_option("--folds", options->walk.folds, "folds F")->capture_default_str();
   command->add_option("--formulas", options->walk.formulas, "formulas L the search lists per fold")

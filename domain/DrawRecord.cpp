@@ -1,5 +1,7 @@
 #include "domain/DrawRecord.h"
 
+#include "text/Utf8Characters.h"
+
 namespace stellix {
 
 std::string DrawRecord::DrawText() const {
@@ -10,14 +12,6 @@ std::string DrawRecord::DrawText() const {
   return text;
 }
 
-// The last whole UTF-8 character of a text (the zodiac of cell 7).
-static std::string_view LastCharacter(std::string_view text) {
-  if (text.empty()) return text;
-  std::size_t start = text.size() - 1;
-  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  return text.substr(start);
-}
-
 std::string DrawRecord::ActualValue(PredictKind kind) const {
   std::string_view cell = cells[6];
   if (cell.empty()) return {};  // a draw without its special number has no actual value
@@ -25,7 +19,7 @@ std::string DrawRecord::ActualValue(PredictKind kind) const {
     case PredictKind::Numbers:
       return std::string(cell.substr(0, 2));
     case PredictKind::Zodiac:
-      return std::string(LastCharacter(cell));
+      return std::string(Utf8LastCharacter(cell));
     case PredictKind::Head:
       return std::string(cell.substr(0, 1));
     case PredictKind::Tail:

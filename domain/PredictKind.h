@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "text/NumberText.h"
+
 namespace stellix {
 
 enum class PredictKind : std::uint8_t { Numbers, Zodiac, Head, Tail, Colour };
@@ -45,6 +47,8 @@ inline std::string_view PredictKindText(PredictKind kind) { return NamesOf(kind)
 inline std::string_view SearchKindCategory(PredictKind kind) { return NamesOf(kind).category; }
 // "20", "6", "2", "4", "2".
 inline std::string_view DefaultReferenceCountText(PredictKind kind) { return NamesOf(kind).defaultCount; }
+// The same count as a number: 20, 6, 2, 4, 2.
+inline int DefaultReferenceCount(PredictKind kind) { return ReadWholeNumber(DefaultReferenceCountText(kind)); }
 // special, zodiac, head, tail, colour.
 inline std::string_view PredictKindCommandName(PredictKind kind) { return NamesOf(kind).commandName; }
 // The kind a command name stands for; nothing for any other name.

@@ -1,12 +1,8 @@
 #include "draws/FeedWriter.h"
 
-namespace stellix {
+#include "domain/BallNumber.h"
 
-std::string TwoDigits(int number) {
-  std::string text = std::to_string(number);
-  if (text.size() == 1) text.insert(text.begin(), '0');
-  return text;
-}
+namespace stellix {
 
 std::string FormatHongKongFeed(const std::vector<FeedDraw>& draws) {
   std::string text = "$";

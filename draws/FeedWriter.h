@@ -23,7 +23,4 @@ std::string FormatHongKongFeed(const std::vector<FeedDraw>& draws);
 // with one object per draw in the order given; "" for no draws.
 std::string FormatMacauFeed(const std::vector<FeedDraw>& draws);
 
-// "07" for 7: the two-digit number text of the feeds.
-std::string TwoDigits(int number);
-
 }  // namespace stellix

@@ -1,24 +1,14 @@
 #include "draws/GridDraws.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
+#include "domain/BallNumber.h"
 #include "draws/YearOfPeriod.h"
 
 namespace stellix {
 
 namespace {
-
-// The number a cell starts with: its first two characters ("07" or
-// "07 木狗"); nothing for an empty or unreadable cell.
-std::optional<int> CellNumber(std::string_view cell) {
-  if (cell.size() < 2) return std::nullopt;
-  int value = 0;
-  const auto [end, error] = std::from_chars(cell.data(), cell.data() + 2, value);
-  if (error != std::errc() || end != cell.data() + 2 || value < 1 || value > 49) return std::nullopt;
-  return value;
-}
 
 bool IsFourDigitYear(std::string_view year) {
   if (year.size() != 4) return false;
@@ -37,7 +27,7 @@ GridDraws DrawsOfGrid(const DrawRows& rows, const std::unordered_map<std::string
     bool complete = !row.period.empty() && row.period.find(',') == std::string::npos;
     for (std::size_t i = 0; complete && i < 7; ++i) {
       const std::optional<int> number = CellNumber(row.cells[i]);
-      if (number) {
+      if (number && IsBallNumber(*number)) {
         draw.numbers[i] = *number;
       } else {
         complete = false;

@@ -6,9 +6,9 @@
 
 #include "attributes/LunarCalendar.h"
 #include "attributes/NumberAttributeTable.h"
+#include "domain/BallNumber.h"
 #include "domain/Wave.h"
 #include "draws/DrawDate.h"
-#include "draws/FeedWriter.h"
 
 namespace stellix {
 

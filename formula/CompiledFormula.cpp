@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "domain/BallNumber.h"
 #include "formula/PlainFormula.h"
 #include "formula/PredictFromDraw.h"
 #include "text/AsciiDigit.h"
@@ -185,11 +186,11 @@ class DigitOrder {
 bool ReadDrawNumbers(const DrawRecord& draw, DrawNumbers& out) {
   for (std::size_t i = 0; i < 7; ++i) {
     const std::string& cell = draw.cells[i];
-    if (i < 6 ? cell.size() != 2 : cell.size() < 2) return false;
-    if (!IsAsciiDigit(cell[0]) || !IsAsciiDigit(cell[1])) return false;
-    out.tens[i] = static_cast<std::uint8_t>(cell[0] - '0');
-    out.ones[i] = static_cast<std::uint8_t>(cell[1] - '0');
-    out.values[i] = static_cast<std::uint8_t>(out.tens[i] * 10 + out.ones[i]);
+    const std::optional<int> number = CellNumber(cell);
+    if (!number || (i < 6 && cell.size() != 2)) return false;
+    out.tens[i] = static_cast<std::uint8_t>(*number / 10);
+    out.ones[i] = static_cast<std::uint8_t>(*number % 10);
+    out.values[i] = static_cast<std::uint8_t>(*number);
     out.digitBits[i] = static_cast<std::uint16_t>((1u << out.tens[i]) | (1u << out.ones[i]));
   }
   return true;

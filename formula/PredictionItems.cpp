@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "domain/BallNumber.h"
 #include "formula/PredictionPool.h"
 #include "text/AsciiDigit.h"
 #include "text/NumberMargin.h"
@@ -352,8 +353,11 @@ ActualItem ActualItemOf(PredictKind kind, std::string_view actual) {
   }
   switch (kind) {
     case PredictKind::Numbers:
-      if (actual.size() != 2 || !IsAsciiDigit(actual[0]) || !IsAsciiDigit(actual[1])) return item;
-      item.code = (actual[0] - '0') * 10 + (actual[1] - '0');
+      if (const std::optional<int> number = CellNumber(actual); number && actual.size() == 2) {
+        item.code = *number;
+      } else {
+        return item;
+      }
       break;
     case PredictKind::Zodiac: {
       const auto name = std::find(kZodiacNames.begin(), kZodiacNames.end(), actual);

@@ -1,12 +1,13 @@
 #pragma once
 // HttpFetch: one HTTP request with a time-out, run on libcurl.
 //
-// The request looks like the one the program has always sent (agent, the
-// completed header block, Referer, no cache) and the answer is the raw body
-// bytes: callers convert them from GBK themselves. Fetch blocks, so the
-// window's callers run it on their workers (the command line on its own
-// thread); the worker's stop token cancels the transfer. A time-out or a cancellation ends the transfer inside libcurl;
-// no thread is ever killed.
+// The request carries the program's agent and the completed header block
+// (CompleteHeaderBlock: Accept, Referer, Accept-Language), and the answer is
+// the raw body bytes: each caller decodes them itself (the feeds and the
+// notice are GBK, the public sources answer in UTF-8 JSON). Fetch blocks, so
+// the windows run it on their workers, never on the window thread; the stop
+// token cancels the transfer. A time-out or a cancellation ends the transfer
+// inside libcurl; no thread is ever killed.
 
 #include <cstddef>
 #include <stop_token>

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "domain/Wave.h"
-#include "draws/FeedWriter.h"
 #include "formula/PredictFromDraw.h"
-#include "text/AsciiDigit.h"
 
 namespace stellix {
 namespace {
@@ -84,15 +82,15 @@ int SignIndex(std::string_view name) {
 NumberSet CoveredZodiacNumbers(std::string_view prediction, const DrawRecord& target) {
   const std::string special = target.ActualValue(PredictKind::Numbers);
   const int sign = SignIndex(target.ActualValue(PredictKind::Zodiac));
-  if (sign < 0 || special.size() != 2 || !IsAsciiDigit(special[0]) || !IsAsciiDigit(special[1])) return 0;
-  const int specialNumber = (special[0] - '0') * 10 + (special[1] - '0');
+  const std::optional<int> specialNumber = CellNumber(special);
+  if (sign < 0 || !specialNumber) return 0;
   std::array<bool, kSigns> signHits{};
   for (int s = 0; s < kSigns; ++s)
     signHits[static_cast<std::size_t>(s)] = PredictionHits(prediction, kZodiacNames[static_cast<std::size_t>(s)]);
   NumberSet covered = 0;
   for (int n = 1; n <= kBallNumbers; ++n) {
     // Going up one number goes back one sign.
-    const int s = (((sign - (n - specialNumber)) % kSigns) + kSigns) % kSigns;
+    const int s = (((sign - (n - *specialNumber)) % kSigns) + kSigns) % kSigns;
     if (signHits[static_cast<std::size_t>(s)]) covered |= NumberSet{1} << n;
   }
   return covered;

@@ -18,12 +18,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "domain/BallNumber.h"
 #include "domain/DrawRecord.h"
 #include "domain/PredictKind.h"
 
 namespace stellix {
-
-inline constexpr int kBallNumbers = 49;
 
 // The covered numbers as a set: bit n (1..49) set when number n is covered.
 // A plan's predictions cover the union of their sets, so the chance of a

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "text/AsciiDigit.h"
 
@@ -124,12 +123,6 @@ std::optional<float> AccuracyOf(int hits, int misses) {
   // half hundredth stays exact and std::round takes it away from zero.
   const double hundredths = std::round(10000.0 * hits / static_cast<double>(periods));
   return static_cast<float>(hundredths / 100.0);
-}
-
-std::string AccuracyText(float accuracy) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", static_cast<double>(accuracy));
-  return buffer;
 }
 
 void PredictNext(std::string_view formula, const DrawRows& draws, const NumberAttributeTable& table, PredictKind kind,

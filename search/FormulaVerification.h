@@ -19,6 +19,7 @@
 #include "formula/CompiledFormula.h"
 #include "formula/PredictFromDraw.h"
 #include "search/PeriodDraws.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 
@@ -120,8 +121,9 @@ std::size_t PeriodRows(int periods, const DrawRows& draws);
 std::optional<float> AccuracyOf(int hits, int misses);
 inline std::optional<float> AccuracyOf(const VerificationTally& tally) { return AccuracyOf(tally.hits, tally.misses); }
 
-// The accuracy as the lists show it: "%.6g" of the float (77.78, 80, 100).
-std::string AccuracyText(float accuracy);
+// The accuracy as the lists show it: the figure text of the float (77.78,
+// 80, 100).
+inline std::string AccuracyText(float accuracy) { return FigureText(static_cast<double>(accuracy)); }
 
 // The formula's prediction for the draw after the newest one: made from the
 // text of grid row 1 (the empty text when there is no draw).

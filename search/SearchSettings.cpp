@@ -25,6 +25,10 @@ int CandidateSettings::MostMissesToQualify(int verifiedPeriods) const {
   return -1;
 }
 
+SearchSettings::SearchSettings(SearchSettingsValues values) : values_(std::move(values)) {
+  if (values_.missRunChecked) values_.hitRunChecked = false;
+}
+
 SearchSettingsValues SearchSettings::Values() const {
   std::lock_guard lock(mutex_);
   return values_;

@@ -73,6 +73,11 @@ struct CandidateSettings {
 
 class SearchSettings {
  public:
+  SearchSettings() = default;
+  // Settings holding these values. The run limits exclude each other: of two
+  // checked, the miss run's stays, as checking one after the other leaves it.
+  explicit SearchSettings(SearchSettingsValues values);
+
   SearchSettingsValues Values() const;
 
   // Focusing a kind's reference count in the window selects that kind too,

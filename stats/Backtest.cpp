@@ -1,7 +1,6 @@
 #include "stats/Backtest.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 
 #include "formula/FormulaEvaluator.h"
@@ -110,12 +109,6 @@ std::string BacktestCsv(const BacktestResult& result) {
     out += "\r\n";
   }
   return out;
-}
-
-std::string BacktestFigureText(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", value);
-  return buffer;
 }
 
 std::optional<std::string> BacktestFormulaProblem(std::string_view formula) {

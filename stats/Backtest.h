@@ -19,6 +19,7 @@
 #include "domain/DrawRecord.h"
 #include "domain/PredictKind.h"
 #include "search/ChanceTally.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 
@@ -96,9 +97,8 @@ constexpr std::string_view BacktestHitText(bool hit) { return hit ? "对" : "错
 // holding a comma, a quote or a line break is quoted.
 std::string BacktestCsv(const BacktestResult& result);
 
-// A chance level, a rolling chance or a p-value as the back-test shows it:
-// "%.6g" (4.08163, 0.000123457).
-std::string BacktestFigureText(double value);
+// The back-test page's name for FigureText, the one "%.6g" writer.
+inline std::string BacktestFigureText(double value) { return FigureText(value); }
 
 // The longest formula a back-test or a walk-forward accepts, in bytes.
 inline constexpr std::size_t kLongestBacktestFormula = 4096;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <numeric>
 
+#include "domain/BallNumber.h"
 #include "draws/YearOfPeriod.h"
 
 namespace stellix {
@@ -53,7 +53,7 @@ ItemStatistics ComputeItemStatistics(const DrawRows& draws, StatItemKind kind, s
     figures.count = counts[i];
     figures.percent = statistics.appearances == 0 ? 0.0
                                                   : 100.0 * counts[i] / static_cast<double>(statistics.appearances);
-    figures.expectedPercent = 100.0 * members[i] / 49.0;
+    figures.expectedPercent = 100.0 * members[i] / kBallNumbers;
     figures.omission = static_cast<int>(newestSeen[i] == kNever ? static_cast<long>(draws.size()) : newestSeen[i]);
     // The run older than its oldest appearance in the range (all N when none).
     const long endGap = static_cast<long>(statistics.range) - lastInRange[i] - 1;
@@ -111,12 +111,6 @@ AttributeTablePtr TableOfNewestDraw(const DrawRows& draws) {
     if (error != std::errc() || end != text.data() + text.size()) year = 0;
   }
   return NumberAttributeTable::ForYear(year);
-}
-
-std::string PercentText(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", value);
-  return buffer;
 }
 
 }  // namespace stellix

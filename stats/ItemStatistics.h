@@ -64,7 +64,4 @@ std::string_view HeatText(ItemHeat heat);
 // year from 1901 to 2049, gives a table without lists.
 AttributeTablePtr TableOfNewestDraw(const DrawRows& draws);
 
-// A figure as the pages and the CLI write it: "%.6g".
-std::string PercentText(double value);
-
 }  // namespace stellix

@@ -1,5 +1,7 @@
 #include "stats/StatCsv.h"
 
+#include "text/NumberText.h"
+
 namespace stellix {
 
 void AppendCsvField(std::string& out, std::string_view field) {
@@ -40,17 +42,12 @@ std::vector<std::string> StatisticsHeaders(StatItemKind kind) {
   return {std::string(StatItemCaption(kind)), "出现次数", "出现率%", "理论%", "当前遗漏", "最大遗漏", "冷热"};
 }
 
-const std::vector<std::string>& TrendSummaryCaptions() {
-  static const std::vector<std::string> captions = {"出现次数", "平均遗漏", "最大遗漏", "最大连出"};
-  return captions;
-}
-
 std::string StatisticsCsv(const ItemStatistics& statistics) {
   std::string out(kUtf8ByteOrderMark);
   AppendRow(out, StatisticsHeaders(statistics.kind));
   for (const ItemFigures& figures : statistics.items) {
     AppendRow(out,
-              {figures.item, IntText(figures.count), PercentText(figures.percent), PercentText(figures.expectedPercent),
+              {figures.item, IntText(figures.count), FigureText(figures.percent), FigureText(figures.expectedPercent),
                IntText(figures.omission), IntText(figures.maxOmission), std::string(HeatText(figures.heat))});
   }
   return out;
@@ -70,7 +67,7 @@ std::string TrendCsv(const TrendGrid& grid) {
   const TrendSummary& summary = grid.Summary();
   const std::vector<std::string>& captions = TrendSummaryCaptions();
   AppendRow(out, SummaryRow(captions[0], summary.count, IntText));
-  AppendRow(out, SummaryRow(captions[1], summary.meanOmission, PercentText));
+  AppendRow(out, SummaryRow(captions[1], summary.meanOmission, FigureText));
   AppendRow(out, SummaryRow(captions[2], summary.maxOmission, IntText));
   AppendRow(out, SummaryRow(captions[3], summary.maxRun, IntText));
   return out;

@@ -22,8 +22,6 @@ void AppendCsvField(std::string& out, std::string_view field);
 // The column headers of the statistics table: the kind's caption (特码,
 // 生肖 ...), 出现次数, 出现率%, 理论%, 当前遗漏, 最大遗漏.
 std::vector<std::string> StatisticsHeaders(StatItemKind kind);
-// The captions of the trend grid's four summary rows.
-const std::vector<std::string>& TrendSummaryCaptions();
 
 // One row per item in item order, under the headers.
 std::string StatisticsCsv(const ItemStatistics& statistics);

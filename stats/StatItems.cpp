@@ -1,8 +1,7 @@
 #include "stats/StatItems.h"
 
+#include "domain/BallNumber.h"
 #include "domain/Wave.h"
-#include "draws/FeedWriter.h"
-#include "text/AsciiDigit.h"
 #include "text/Utf8Characters.h"
 
 namespace stellix {
@@ -12,10 +11,10 @@ namespace {
 // The number 1..49 written by the first two bytes of a cell when `rest` may
 // follow them; 0 for anything else ("", "00", "50", "7x").
 std::uint8_t NumberOfCell(std::string_view cell, bool restAllowed) {
-  if (cell.size() < 2 || !IsAsciiDigit(cell[0]) || !IsAsciiDigit(cell[1])) return 0;
+  const std::optional<int> number = CellNumber(cell);
+  if (!number || !IsBallNumber(*number)) return 0;
   if (cell.size() > 2 && !(restAllowed && cell[2] == ' ')) return 0;
-  const int number = (cell[0] - '0') * 10 + (cell[1] - '0');
-  return number >= 1 && number <= 49 ? static_cast<std::uint8_t>(number) : 0;
+  return static_cast<std::uint8_t>(*number);
 }
 
 template <std::size_t N>
@@ -25,14 +24,8 @@ std::int8_t IndexOfName(const std::array<std::string_view, N>& names, std::strin
   return -1;
 }
 
-// The first and the last UTF-8 character of a text.
+// The first UTF-8 character of a text.
 std::string_view FirstCharacter(std::string_view text) { return Utf8Prefix(text, 1); }
-std::string_view LastCharacter(std::string_view text) {
-  std::size_t start = text.size();
-  while (start > 0 && IsUtf8Continuation(text[--start])) {
-  }
-  return text.substr(start);
-}
 
 // The item of a number (1..49) for the kinds that depend on the number alone.
 int ItemOfNumber(StatItemKind kind, int number) {
@@ -125,7 +118,7 @@ DrawItems ReadDrawItems(const DrawRecord& record) {
     const std::string_view attributes = special.substr(blank + 1);
     if (Utf8Length(attributes) == 2) {
       items.element = IndexOfName(kElementNames, FirstCharacter(attributes));
-      items.zodiac = IndexOfName(kZodiacNames, LastCharacter(attributes));
+      items.zodiac = IndexOfName(kZodiacNames, Utf8LastCharacter(attributes));
     }
   }
   return items;

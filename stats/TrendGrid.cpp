@@ -5,6 +5,11 @@
 
 namespace stellix {
 
+const std::vector<std::string>& TrendSummaryCaptions() {
+  static const std::vector<std::string> captions = {"出现次数", "平均遗漏", "最大遗漏", "最大连出"};
+  return captions;
+}
+
 TrendGrid::TrendGrid(StatItemKind kind, std::vector<std::string> periods, std::vector<std::int32_t> omissions)
     : kind_(kind), itemCount_(StatItemCount(kind)), periods_(std::move(periods)), omissions_(std::move(omissions)) {
   const std::size_t rows = periods_.size();

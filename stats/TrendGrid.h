@@ -22,6 +22,10 @@ struct TrendSummary {
   std::vector<int> maxRun;           // longest run of consecutive draws with it
 };
 
+// The captions of the summary's four rows, in the order of its fields, as
+// the trend grid and its CSV show them.
+const std::vector<std::string>& TrendSummaryCaptions();
+
 class TrendGrid {
  public:
   TrendGrid() = default;

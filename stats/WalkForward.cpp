@@ -10,6 +10,7 @@
 
 #include "search/FormulaGenerator.h"
 #include "search/FormulaVerification.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 namespace {
@@ -17,19 +18,7 @@ namespace {
 // A fresh settings object holding the values, for one fold's search (the
 // search may rewrite its period count; the caller's values stay as given).
 std::shared_ptr<SearchSettings> SettingsOf(const SearchSettingsValues& values) {
-  auto settings = std::make_shared<SearchSettings>();
-  for (PredictKind kind : kPredictKinds) settings->SetReferenceCount(kind, values.ReferenceCountText(kind));
-  settings->SelectKind(values.kind);
-  settings->SetPeriodCount(values.periodCountText);
-  settings->SetMinimumAccuracy(values.minimumAccuracyText);
-  settings->SetLeastHitRun(values.leastHitRunText);
-  settings->SetLeastMissRun(values.leastMissRunText);
-  // Checking one run limit clears the other, so the checked one goes last.
-  settings->SetHitRunChecked(false);
-  settings->SetMissRunChecked(false);
-  if (values.hitRunChecked) settings->SetHitRunChecked(true);
-  if (values.missRunChecked) settings->SetMissRunChecked(true);
-  return settings;
+  return std::make_shared<SearchSettings>(values);
 }
 
 // The reading the search makes, for the settings' kind, count and period
@@ -97,8 +86,8 @@ std::string WalkForwardVerdictText(const WalkForwardResult& result) {
             std::to_string(c.negative) + " 折更差）；符号检验 p " + ShortPValueText(c.signPValue) + "，t 检验 p " +
             (c.t ? ShortPValueText(c.tPValue) : std::string("-")) + "：" + FoldVerdictText(c);
   }
-  text += "；合并 p 值 " + BacktestFigureText(result.total.pValue) +
-          " 只是显著性的上限（同一折的公式共用开奖期）；生肖表 " + std::to_string(result.tableYear) + " 年";
+  text += "；合并 p 值 " + FigureText(result.total.pValue) + " 只是显著性的上限（同一折的公式共用开奖期）；生肖表 " +
+          std::to_string(result.tableYear) + " 年";
   return text;
 }
 

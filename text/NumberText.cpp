@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -106,6 +107,12 @@ std::size_t AppendNumber(std::string& out, double value) {
   const std::size_t length = FormatNumber(buffer, value);
   out.append(buffer, length);
   return length;
+}
+
+std::string FigureText(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value);
+  return buffer;
 }
 
 std::string WriteNumber(double value) {

@@ -31,6 +31,10 @@ std::size_t FormatNumberWithToChars(char* buffer, double value);
 // ReadNumber: every computed result of a formula passes through its text.
 double RoundTripNumber(double value);
 
+// A figure as the pages, the CSV exports and the CLI write it: "%.6g"
+// (40.8163, 0.000123457, 100).
+std::string FigureText(double value);
+
 // Reads a typed text as a whole number, fraction dropped toward zero; the
 // result saturates at the limits of int.
 int ReadWholeNumber(std::string_view text);

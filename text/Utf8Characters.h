@@ -26,6 +26,15 @@ inline std::string_view Utf8Prefix(std::string_view text, std::size_t count) {
   return text.substr(0, end);
 }
 
+// The last character of a UTF-8 text (the zodiac of "07 木狗"); empty for an
+// empty text.
+inline std::string_view Utf8LastCharacter(std::string_view text) {
+  std::size_t start = text.size();
+  while (start > 0 && IsUtf8Continuation(text[--start])) {
+  }
+  return text.substr(start);
+}
+
 // The length of the well-formed UTF-8 character at text[at] (1 to 4), or 0
 // when the bytes there are not one: the strict form of RFC 3629, which
 // refuses overlong forms, surrogates and code points past U+10FFFF, as JSON

@@ -4,6 +4,8 @@
 #include <QCalendarWidget>
 #include <QPainter>
 
+#include "ui/Utf8Text.h"
+
 namespace stellix::ui {
 
 namespace {
@@ -70,7 +72,7 @@ LunarDate LunarDateBox::Lunar() const { return ToLunar(Civil()).value_or(LunarDa
 
 QString LunarDateBox::ZodiacName() const {
   const std::string_view sign = ZodiacOfYear(Lunar().year);
-  return QString::fromUtf8(sign.data(), static_cast<qsizetype>(sign.size()));
+  return ui::Utf8Text(sign);
 }
 
 QString LunarDateBox::LunarCaption() const {

@@ -9,6 +9,7 @@
 
 #include "app/Notice.h"
 #include "ui/ProgramLanguage.h"
+#include "ui/Utf8Text.h"
 
 namespace stellix::ui {
 
@@ -18,8 +19,7 @@ inline const QString kWebSiteAddress = QStringLiteral("https://stellix.example.o
 // Where new versions are downloaded (the welcome window's link and the note).
 inline const QString kDownloadSite = QStringLiteral("https://stellix.example.org/download");
 // The support contact: the one the core's failure text names.
-inline const QString kSupportContact =
-    QString::fromUtf8(stellix::kSupportContact.data(), static_cast<qsizetype>(stellix::kSupportContact.size()));
+inline const QString kSupportContact = ui::Utf8Text(stellix::kSupportContact);
 
 // The about page link's caption: "软件网站：" + the site's name.
 inline QString WebSiteCaption() { return Tr("软件网站：") + WebSiteName(); }

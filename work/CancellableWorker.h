@@ -1,6 +1,7 @@
 #pragma once
-// One cancellable job at a time on a thread of its own: the load sequence
-// and the plan search run their work here.
+// One cancellable job at a time on a thread of its own: the load sequence,
+// the plan search and the windows' road for background jobs (WorkerRoad) run
+// their work here.
 //
 // Start cancels a job still running and waits for it before the new one
 // begins, so two jobs of one worker never overlap. Whatever a job throws is

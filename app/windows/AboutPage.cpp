@@ -6,13 +6,14 @@
 #include "domain/ProgramVersion.h"
 #include "ui/ProjectContacts.h"
 #include "ui/SponsorPanel.h"
+#include "ui/Utf8Text.h"
 #include "ui_AboutPage.h"
 
 namespace stellix {
 
 AboutPage::AboutPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::AboutPage>()) {
   ui_->setupUi(this);
-  ui_->版本号标签->setText(QString::fromUtf8(kVersionCaption.data(), static_cast<qsizetype>(kVersionCaption.size())));
+  ui_->版本号标签->setText(ui::Utf8Text(kVersionCaption));
   // The link opens the project's site in the desktop's browser.
   ui_->超级链接框1->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(ui::kWebSiteAddress, ui::WebSiteCaption()));
   ui_->超级链接框1->setToolTip(ui::kWebSiteAddress);

@@ -10,6 +10,7 @@
 #include "storage/Database.h"
 #include "ui/EndSignals.h"
 #include "ui/InfoMessage.h"
+#include "ui/Utf8Text.h"
 
 namespace stellix {
 
@@ -20,7 +21,7 @@ int RunDesktopProgram(const DesktopOptions& options) {
     // terminal, for whoever has to mend the file.
     std::fprintf(stderr, "stellix: %s: %s\n", options.databaseFile.c_str(), opened.error.c_str());
     const std::string_view message = Database::kOpenFailedMessage;
-    ui::ShowInfoMessage(nullptr, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+    ui::ShowInfoMessage(nullptr, ui::Utf8Text(message));
     return 0;
   }
   // The core (and with it the database) outlives the window, so the

@@ -16,16 +16,15 @@
 #include "storage/Database.h"
 #include "ui/InfoMessage.h"
 #include "ui/ProgramLanguage.h"
+#include "ui/Utf8Text.h"
 
 namespace stellix {
 
 namespace {
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 // The database's open-failure message, naming the folder that failed.
 void ShowFolderFailure(const QString& folder) {
-  ui::ShowInfoMessage(nullptr, Text(Database::kOpenFailedMessage) + ui::Tr("\n数据文件夹：") + folder);
+  ui::ShowInfoMessage(nullptr, ui::Utf8Text(Database::kOpenFailedMessage) + ui::Tr("\n数据文件夹：") + folder);
 }
 
 bool ServerNamedElsewhere(const DesktopArguments& arguments) {
@@ -99,8 +98,8 @@ int StartDesktopProgram(const DesktopArguments& arguments) {
       options.server = QString::fromStdString(embedded->Address());
       options.embeddedServer = embedded.get();
     } else {
-      const QString program = setup.program.empty() ? QStringLiteral("stellix-feedd") : Text(setup.program.string());
-      options.serverFailure = ui::Tr("数据服务器 %1 没有启动：%2").arg(program, Text(error));
+      const QString program = setup.program.empty() ? QStringLiteral("stellix-feedd") : ui::Utf8Text(setup.program.string());
+      options.serverFailure = ui::Tr("数据服务器 %1 没有启动：%2").arg(program, ui::Utf8Text(error));
     }
   } else {
     options.server = QString::fromStdString(ResolveDataServer(arguments.server));

@@ -10,14 +10,13 @@
 #include "draws/NextDraw.h"
 #include "ui/StatusSections.h"
 #include "ui/ProgramLanguage.h"
+#include "ui/Utf8Text.h"
 
 namespace stellix {
 
 namespace {
 
 constexpr auto kNewDrawShownFor = std::chrono::minutes(10);
-
-QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The period's draw number as a number, so "2026001" is newer than
 // "2025153"; periods are seven digits by the draw files' rules.
@@ -108,17 +107,18 @@ void DrawSourceWatch::Show(const std::vector<SourceStatus>& statuses) {
   if (!status->sample && !status->newest.empty() && !shownNewest.empty() &&
       IsNewerPeriod(status->newest, shownNewest) && status->newest != reloadedFor_) {
     reloadedFor_ = status->newest;
-    newDrawText_ = ui::Tr("新开奖：%1 期 特码 %2").arg(Text(status->newest)).arg(status->newestSpecial);
+    newDrawText_ = ui::Tr("新开奖：%1 期 特码 %2").arg(ui::Utf8Text(status->newest)).arg(status->newestSpecial);
     newDrawUntil_ = std::chrono::steady_clock::now() + kNewDrawShownFor;
     window_.ReloadDraws();
   }
 
-  QString text = Text(SourceStatusText(*status, std::chrono::system_clock::now()));
+  QString text = ui::Utf8Text(SourceStatusText(*status, std::chrono::system_clock::now()));
   if (!newDrawText_.isEmpty() && std::chrono::steady_clock::now() < newDrawUntil_) {
     text = newDrawText_ + QStringLiteral("；") + text;
   }
   section_.setText(text);
-  if (drawLine != nullptr) ShowDrawLine(*drawLine, Text(DrawLineText(*status, std::chrono::system_clock::now())));
+  if (drawLine != nullptr)
+    ShowDrawLine(*drawLine, ui::Utf8Text(DrawLineText(*status, std::chrono::system_clock::now())));
   emit statusShown();
 }
 

@@ -26,6 +26,7 @@
 #include "stats/windows/BacktestPage.h"
 #include "ui/SponsorPanel.h"
 #include "ui/StatusSections.h"
+#include "ui/Utf8Text.h"
 #include "ui_MainWindow.h"
 
 namespace stellix {
@@ -41,8 +42,6 @@ Page* Place(QWidget* tabPage, Page* page) {
   layout->addWidget(page);
   return page;
 }
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -92,7 +91,7 @@ MainWindow::MainWindow(ProgramCore& core, std::optional<DataMenu::Setup> dataMen
   connect(drawPage_, &DrawPage::kindChosen, this, &MainWindow::LoadKind);
   connect(drawPage_, &DrawPage::correctionsApplied, attributePage_, &AttributePage::ShowCurrentTable);
   connect(drawPage_, &DrawPage::correctionsFailed, this, [this](const QString& failure) {
-    loadStatus_->setText(QStringLiteral("%1：读入失败：%2").arg(Text(core_.KindText()), failure));
+    loadStatus_->setText(QStringLiteral("%1：读入失败：%2").arg(ui::Utf8Text(core_.KindText()), failure));
   });
   connect(favouritesPage_, &FavouritesPage::recallRequested, this, [this](const FavouriteFormula& favourite) {
     ui_->选择夹2->setCurrentWidget(ui_->自定义搜索页);
@@ -176,7 +175,7 @@ void MainWindow::RestoreSettings() {
   Database* database = core_.database();
   if (database == nullptr) return;
   core_.RestoreSettingsRow(database->ReadSettingsRow());
-  chartPage_->SetKindCaption(Text(core_.KindText()));
+  chartPage_->SetKindCaption(ui::Utf8Text(core_.KindText()));
   searchPage_->ShowHistoryColours();
   attributePage_->ShowLunarChecked();
   chartPage_->ShowPlanSettings();
@@ -189,11 +188,11 @@ void MainWindow::WriteSettings() {
 }
 
 bool MainWindow::Welcome(const QString& serverFailure) {
-  WelcomeWindow welcome(Text(core_.server()), aboutPage_->VersionCaption(), this);
+  WelcomeWindow welcome(ui::Utf8Text(core_.server()), aboutPage_->VersionCaption(), this);
   if (!serverFailure.isEmpty()) welcome.ShowStartFailure(serverFailure);
   connect(&welcome, &WelcomeWindow::admitted, this, [this](const QString& sponsorAddress) {
     aboutPage_->sponsor().ShowSponsor(sponsorAddress);
-    LoadKind(Text(core_.KindText()));
+    LoadKind(ui::Utf8Text(core_.KindText()));
   });
   welcome.exec();
   return welcome.outcome() != WelcomeWindow::Outcome::Quit;
@@ -213,7 +212,7 @@ void MainWindow::ReloadDraws() {
 }
 
 void MainWindow::StartLoad(const std::string& kind) {
-  const QString kindText = Text(kind);
+  const QString kindText = ui::Utf8Text(kind);
   drawPage_->ShowLoading();
   loadStatus_->setText(QStringLiteral("正在读入%1开奖记录...").arg(kindText));
 
@@ -259,16 +258,16 @@ void MainWindow::OnDrawsReady() {
 void MainWindow::OnLoadDone(const LoadResult& result) {
   if (shutDown_ || result.cancelled) return;
   // The grid came back at DrawsReady (also when the load found no draws).
-  const QString kind = Text(result.kindText);
+  const QString kind = ui::Utf8Text(result.kindText);
   const DrawSnapshot rows = core_.history.Snapshot();
   if (result.failed) {
     // The cause as the core gives it: a time-out, an HTTP status, an answer
     // that is no feed, corrections that could not be read.
-    loadStatus_->setText(QStringLiteral("%1：读入失败：%2").arg(kind, Text(result.failure)));
+    loadStatus_->setText(QStringLiteral("%1：读入失败：%2").arg(kind, ui::Utf8Text(result.failure)));
   } else if (rows && !rows->empty()) {
     QString status =
-        QStringLiteral("%1：%2 期，最新 %3 期").arg(kind).arg(rows->size()).arg(Text(rows->front().period));
-    if (!result.note.empty()) status += QStringLiteral("（%1）").arg(Text(result.note));
+        QStringLiteral("%1：%2 期，最新 %3 期").arg(kind).arg(rows->size()).arg(ui::Utf8Text(rows->front().period));
+    if (!result.note.empty()) status += QStringLiteral("（%1）").arg(ui::Utf8Text(result.note));
     loadStatus_->setText(status);
   } else {
     loadStatus_->setText(QStringLiteral("%1：没有读入开奖记录").arg(kind));

@@ -1,14 +1,18 @@
 #pragma once
 // The main window "Quintvale之六合Stellix软件": the two tab controls 选择夹1
 // (开奖记录, 公式收藏管理, 生肖波色表, 关于软件) and 选择夹2 (Stellix泄漏图,
-// 自定义搜索), each page its own class, and a status bar with one section
-// per worker (the load, the formula search, the plan search).
+// 自定义搜索, then the added tabs 号码统计, 走势图 and 回测), each page its own
+// class, and a status bar with one section per worker (the load, the formula
+// search, the plan search, the back-test), the trend grid's section while it
+// has something to say, and the settings row's (a write that failed). The
+// data menu (DataMenu) adds its 数据 button at the bar's end.
 //
 // The window owns the program's sequences between the pages: the creation
-// sequence and the settings row, the welcome window, the load of a kind
-// (run by the core's load sequence on its worker; its reports are queued
-// to the window thread), and the shut-down, which stops every worker and
-// waits for it before the settings row is written and the database closed.
+// sequence and the settings row (restored at creation, then written as it
+// changes by a SettingsKeeper), the welcome window, the load of a kind (run
+// by the core's load sequence on its worker; its reports are queued to the
+// window thread), and the shut-down, which stops every worker and waits for
+// it before the settings row is written a last time.
 
 #include <QMainWindow>
 #include <QSize>
@@ -46,8 +50,9 @@ class MainWindow : public QMainWindow {
   static constexpr QSize kDefaultSize{1116, 686};
 
   // Runs the creation sequence: the lunar date box and the table of the
-  // current year, the chart labels emptied, the grid headers, the settings
-  // row restored by its rule. With a data folder's setup, the status bar
+  // current year, the chart labels emptied, the search disabled until draws
+  // arrive, the settings row restored by its rule and kept from then on.
+  // With a data folder's setup, the status bar
   // gets the 数据 menu over that folder.
   explicit MainWindow(ProgramCore& core, std::optional<DataMenu::Setup> dataMenu = std::nullopt,
                       QWidget* parent = nullptr);

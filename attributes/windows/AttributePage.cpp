@@ -5,6 +5,7 @@
 
 #include "draws/DrawHistory.h"
 #include "attributes/windows/YearGridModel.h"
+#include "ui/Utf8Text.h"
 #include "ui_AttributePage.h"
 #include "ui/ProgramLanguage.h"
 

@@ -11,6 +11,7 @@
 #include "draws/windows/CorrectionWindow.h"
 #include "draws/windows/DrawTableModel.h"
 #include "ui/CellColoursDelegate.h"
+#include "ui/Utf8Text.h"
 #include "ui_DrawPage.h"
 
 namespace stellix {
@@ -48,7 +49,7 @@ DrawPage::DrawPage(DrawHistory& history, Database* database, const CurrentKind& 
                                                            {ui_->澳门六合彩单选框, LotteryKind::Macau}};
   for (const auto& [button, kind] : buttons) {
     const std::string_view text = LotteryKindText(kind);
-    const QString kindText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString kindText = ui::Utf8Text(text);
     connect(button, &QRadioButton::clicked, this, [this, kindText] { emit kindChosen(kindText); });
   }
 }

@@ -21,17 +21,11 @@
 #include "plans/PlanVerification.h"
 #include "plans/windows/VerificationGridModel.h"
 #include "stats/windows/LuckHelp.h"
+#include "ui/Utf8Text.h"
 #include "ui_ChartPage.h"
 
 namespace stellix {
 namespace {
-
-// The chart's label texts hold CR LF line breaks; a label breaks at LF.
-QString ChartText(const std::string& text) {
-  QString shown = QString::fromStdString(text);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return shown;
-}
 
 void SetTextColour(QLabel* label, const QColor& colour) {
   QPalette palette = label->palette();
@@ -46,7 +40,7 @@ constexpr const char* kFullPixels = "stellixFullPixels";
 // would not fit the label (twenty numbers in a face wider than the one the
 // label was laid out for), so no line is cut off.
 void SetChartText(QLabel* label, const std::string& text) {
-  label->setText(ChartText(text));
+  label->setText(ui::LinesText(text));
   QFont font = label->font();
   const int flags = Qt::AlignLeft | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
   for (int pixels = label->property(kFullPixels).toInt(); pixels >= 8; --pixels) {

@@ -30,16 +30,12 @@
 #include "ui/RowCopy.h"
 #include "ui/RowMenu.h"
 #include "ui/StatusSections.h"
+#include "ui/Utf8Text.h"
 #include "ui_SearchPage.h"
 
 namespace stellix {
 
 namespace {
-
-// The core's texts end lines with CR LF; the edit box breaks lines at LF.
-QString DisplayText(const std::string& text) {
-  return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
 
 void SetColumnWidths(QHeaderView& header, int columns, int (*width)(int)) {
   for (int column = 0; column < columns; ++column) header.resizeSection(column, width(column));
@@ -73,7 +69,7 @@ SearchPage::SearchPage(SearchPageSources sources, QWidget* parent)
   SetColumnWidths(*ui_->验证列表框->header(), HistoryRowsModel::kColumnCount, &HistoryRowsModel::ColumnWidth);
   ui_->验证列表框->hide();
 
-  ui_->显示编辑框->setPlainText(DisplayText(ui::FixedNote().toStdString()));
+  ui_->显示编辑框->setPlainText(ui::LinesText(ui::FixedNote().toStdString()));
   ShowHistoryColours();
   // A colour picked by the user becomes the core's and colours the box.
   const auto picked = [this] {
@@ -301,7 +297,7 @@ void SearchPage::RebuildHistory() {
       RebuildFormulaHistory(typed.formula, draws ? *draws : kNoDraws, *table, sources_.searchSettings, &period);
   if (period.rewritten) ui_->开奖期数编辑框->setText(QString::fromStdString(period.text));
   history_->SetRows(std::move(history.rows));
-  ui_->显示编辑框->setPlainText(DisplayText(history.text));
+  ui_->显示编辑框->setPlainText(ui::LinesText(history.text));
 }
 
 void SearchPage::Recall(const FavouriteFormula& favourite) {

@@ -6,6 +6,7 @@
 
 #include "stats/LuckExplanation.h"
 #include "ui/ProgramLanguage.h"
+#include "ui/Utf8Text.h"
 
 namespace stellix {
 
@@ -23,8 +24,7 @@ QPushButton* NewLuckHelpLink(QWidget* parent, const char* objectName, bool compa
 
 void ShowLuckExplanation(QWidget* parent) {
   const std::string_view text = LuckExplanationText();
-  QMessageBox box(QMessageBox::NoIcon, ui::Tr("信息："),
-                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, ui::Tr("信息："), ui::ShownText(text), QMessageBox::Ok, parent);
   box.setObjectName(QStringLiteral("数字说明框"));
   box.exec();
 }

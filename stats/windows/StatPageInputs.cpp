@@ -9,14 +9,14 @@
 #include "stats/StatRange.h"
 #include "ui/InfoMessage.h"
 #include "ui/ProgramLanguage.h"
+#include "ui/Utf8Text.h"
 
 namespace stellix {
 
 StatPageInputs::StatPageInputs(QLineEdit& rangeBox, QComboBox& itemBox, QWidget& page)
     : QObject(&page), rangeBox_(rangeBox), itemBox_(itemBox), page_(page), accepted_(kDefaultStatRangeText) {
   itemBox_.clear();
-  for (const StatItemKindNames& names : kStatItemKindNames)
-    itemBox_.addItem(QString::fromUtf8(names.caption.data(), static_cast<qsizetype>(names.caption.size())));
+  for (const StatItemKindNames& names : kStatItemKindNames) itemBox_.addItem(ui::Utf8Text(names.caption));
   rangeBox_.setText(QString::fromStdString(accepted_));
   connect(&itemBox_, &QComboBox::currentIndexChanged, this, &StatPageInputs::changed);
   connect(&rangeBox_, &QLineEdit::editingFinished, this, &StatPageInputs::OnRangeEdited);

@@ -4,6 +4,8 @@
 
 #include "stats/StatCsv.h"
 #include "ui/ProgramLanguage.h"
+#include "text/NumberText.h"
+#include "ui/Utf8Text.h"
 
 namespace stellix {
 
@@ -39,9 +41,9 @@ QVariant StatisticsTableModel::data(const QModelIndex& index, int role) const {
       case 1:
         return figures.count;
       case 2:
-        return QString::fromStdString(PercentText(figures.percent));
+        return QString::fromStdString(FigureText(figures.percent));
       case 3:
-        return QString::fromStdString(PercentText(figures.expectedPercent));
+        return QString::fromStdString(FigureText(figures.expectedPercent));
       case 4:
         return figures.omission;
       case 5:

@@ -4,8 +4,8 @@
 #include <QFont>
 
 #include "domain/Wave.h"
-#include "stats/ItemStatistics.h"
-#include "stats/StatCsv.h"
+#include "stats/TrendGrid.h"
+#include "text/NumberText.h"
 #include "ui/Colours.h"
 #include "ui/ProgramLanguage.h"
 
@@ -75,7 +75,7 @@ QVariant TrendGridModel::SummaryData(int summaryRow, int column, int role) const
     case 0:
       return summary.count[item];
     case 1:
-      return QString::fromStdString(PercentText(summary.meanOmission[item]));
+      return QString::fromStdString(FigureText(summary.meanOmission[item]));
     case 2:
       return summary.maxOmission[item];
     default:

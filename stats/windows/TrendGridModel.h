@@ -24,14 +24,15 @@ class TrendGridModel : public QAbstractTableModel {
   static constexpr int BallColourRole = Qt::UserRole;
   // True on the four summary rows.
   static constexpr int SummaryRole = Qt::UserRole + 1;
-  // The colour of the balls of items that are not numbers.
+  // The colour of the balls of items that are not numbers (a number's ball
+  // has its wave's colour).
   static QColor ItemBallColour();
 
   using QAbstractTableModel::QAbstractTableModel;
 
   void SetGrid(std::shared_ptr<const TrendGrid> grid);
   const TrendGrid* grid() const { return grid_.get(); }
-  // The model row of draw row `row` of the grid, and the column of an item.
+  // The model column of an item (column 0 holds the periods).
   static int ItemColumn(std::size_t item) { return static_cast<int>(item) + 1; }
 
   int rowCount(const QModelIndex& parent = {}) const override;

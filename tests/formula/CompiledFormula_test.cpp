@@ -1,3 +1,4 @@
+#include "domain/BallNumber.h"
 #include "formula/CompiledFormula.h"
 #include "formula/ItemListed.h"
 
@@ -50,8 +51,6 @@ const std::vector<AttributeTablePtr>& Tables() {
                                                         std::make_shared<const NumberAttributeTable>()};
   return tables;
 }
-
-int DefaultCount(PredictKind kind) { return ReadWholeNumber(DefaultReferenceCountText(kind)); }
 
 DrawRecord RecordOf(const std::array<int, 7>& numbers, std::string specialSuffix = " 木狗") {
   DrawRecord draw;
@@ -168,7 +167,7 @@ TEST(CompiledFormula, GeneratedCandidatesPredictAsTheTextPath) {
       n = random() % 8 == 0 ? static_cast<int>(random() % 100) : 1 + static_cast<int>(random() % 49);
     const DrawRecord basis = RecordOf(numbers);
     const PredictKind kind = kKinds[static_cast<std::size_t>(i) % std::size(kKinds)];
-    const int count = i % 3 == 0 ? kCounts[random() % std::size(kCounts)] : DefaultCount(kind);
+    const int count = i % 3 == 0 ? kCounts[random() % std::size(kCounts)] : DefaultReferenceCount(kind);
     const NumberAttributeTable& table = *Tables()[random() % Tables().size()];
     ExpectSameAsText(formula, basis, kind, count, table, actuals[random() % actuals.size()]);
   }
@@ -304,7 +303,7 @@ TEST(CompiledFormula, VerificationTalliesAsTheTextPath) {
   for (int i = 0; i < candidates; ++i) {
     FormulaGenerator::Seeded(FormulaSearch::CandidateSeed(3, static_cast<std::uint64_t>(i))).Generate(formula);
     const PredictKind kind = kKinds[static_cast<std::size_t>(i) % std::size(kKinds)];
-    const int count = DefaultCount(kind);
+    const int count = DefaultReferenceCount(kind);
     const VerificationTally tally = VerifyFormula(formula, *draws, table, kind, count, 40, prediction);
     int hits = 0, misses = 0;
     for (std::size_t r = 38; r >= 1; --r) {

@@ -39,9 +39,7 @@ class BacktestPageTest : public QObject {
  private:
   template <typename T>
   T* Find(const char* name) {
-    T* found = page_->findChild<T*>(QString::fromUtf8(name));
-    if (found == nullptr) qFatal("no control %s", name);
-    return found;
+    return test::Find<T>(*page_, name);
   }
   QLineEdit* Box(const char* name) { return Find<QLineEdit>(name); }
   QLabel* BacktestSummary() { return Find<QLabel>("公式回测结果标签"); }

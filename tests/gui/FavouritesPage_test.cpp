@@ -22,6 +22,7 @@
 #include "search/windows/FavouritesPage.h"
 #include "search/windows/SearchPage.h"
 #include "SearchTabFixture.h"
+#include "ui/Utf8Text.h"
 
 using namespace stellix;
 using namespace stellix::test;
@@ -202,7 +203,7 @@ class FavouritesPageTest : public QObject {
     auto ok = ModalCatcher::ClickOk();
     QTest::mouseClick(Find<QPushButton>(favourites_, "收藏数字说明链接"), Qt::LeftButton);
     QCOMPARE(ok.seen(), 1);
-    QCOMPARE(ok.text(), QString::fromUtf8(LuckExplanationText().data(), qsizetype(LuckExplanationText().size())));
+    QCOMPARE(ok.text(), ui::Utf8Text(LuckExplanationText()));
   }
 
   // Store, filter by category, delete one stored row per checked row, with

@@ -88,7 +88,7 @@ class MainWindowTest : public QObject {
     QVERIFY(folder_->isValid());
   }
 
-  void FirstStartWithoutDatabaseFile() {
+  void firstStartWithoutDatabaseFile() {
     const QString file = folder_->filePath(QStringLiteral("6h.ini"));
     QVERIFY(!QFile::exists(file));
     ProgramCore core(OpenDatabase(), Source(*feedd_));
@@ -132,7 +132,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(fields.mid(2), (QStringList{"真", "20", "70"}));
   }
 
-  void SettingsRowRule_data() {
+  void settingsRowRule_data() {
     QTest::addColumn<QString>("packed");
     QTest::addColumn<bool>("restored");
     QTest::addColumn<uint>("text");
@@ -149,7 +149,7 @@ class MainWindowTest : public QObject {
     QTest::newRow("not a number is black") << "abc｜7｜真｜5｜6" << true << 0u << 7u << true << "5"
                                            << "6";
   }
-  void SettingsRowRule() {
+  void settingsRowRule() {
     QFETCH(QString, packed);
     ProgramCore core(OpenDatabase(), Source(*feedd_));
     QVERIFY(core.database()->WriteSettingsRow({"澳门六合彩", packed.toStdString()}));
@@ -181,7 +181,7 @@ class MainWindowTest : public QObject {
     }
   }
 
-  void DatabaseThatCannotBeOpened() {
+  void databaseThatCannotBeOpened() {
     const QString file = folder_->filePath(QStringLiteral("6h.ini"));
     {
       QFile garbage(file);
@@ -199,7 +199,7 @@ class MainWindowTest : public QObject {
     for (QWidget* top : QApplication::topLevelWidgets()) QVERIFY(qobject_cast<MainWindow*>(top) == nullptr);
   }
 
-  void WelcomeDecidesTheStart_data() {
+  void welcomeDecidesTheStart_data() {
     QTest::addColumn<QString>("notice");
     QTest::addColumn<bool>("mainWindowUsed");
     QTest::addColumn<bool>("loads");
@@ -209,7 +209,7 @@ class MainWindowTest : public QObject {
     QTest::newRow("blocked, closed") << QStringList{"版本号：1", "请更新", "请更新", "欢迎", "SPONSOR"}.join(bar)
                                      << false << false;
   }
-  void WelcomeDecidesTheStart() {
+  void welcomeDecidesTheStart() {
     QFETCH(QString, notice);
     const QString noticeFile = folder_->filePath(QStringLiteral("notice.txt"));
     QFile(noticeFile).open(QIODevice::WriteOnly);  // the server's notice; its text follows the port
@@ -266,7 +266,7 @@ class MainWindowTest : public QObject {
     }
   }
 
-  void ShutDownStopsARunningLoadBeforeWritingTheSettings() {
+  void shutDownStopsARunningLoadBeforeWritingTheSettings() {
     test::FeeddProcess slow({"--delay-ms", "30000", "--delay-path", "/zt/6.asp"});
     QVERIFY(slow.ok());
     ProgramCore core(OpenDatabase(), Source(slow));
@@ -288,7 +288,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(core.database()->ReadSettingsRow().lotteryKind), QStringLiteral("香港六合彩"));
   }
 
-  void AFailedLoadNamesItsCause() {
+  void aFailedLoadNamesItsCause() {
     // The Hong Kong feed answers 500: the grid stays empty and the status
     // bar says why, as the core words it.
     test::FeeddProcess failing({"--fail-path", "/zt/6.asp", "--fail-status", "500"});
@@ -310,7 +310,7 @@ class MainWindowTest : public QObject {
   // A switch while the new kind's draws are held back by a slow server: the
   // plan and favourite lists follow the new kind at once, and a plan added
   // and a favourite deleted during the load reach the new kind's table only.
-  void KindSwitchDuringASlowLoadKeepsEachKindsStoredLists() {
+  void kindSwitchDuringASlowLoadKeepsEachKindsStoredLists() {
     test::FeeddProcess slow({"--delay-ms", "20000", "--delay-path", "/zt/6haomen.asp"});
     QVERIFY(slow.ok());
     const std::string hongKong = "香港六合彩", macau = "澳门六合彩";
@@ -379,7 +379,7 @@ class MainWindowTest : public QObject {
     window.ShutDown(MainWindow::SaveSettings::No);
   }
 
-  void KindSwitchWhileLoadRuns() {
+  void kindSwitchWhileLoadRuns() {
     // The Hong Kong feed is held back; the switch to Macau cancels that load.
     test::FeeddProcess slow({"--delay-ms", "4000", "--delay-path", "/zt/6.asp"});
     QVERIFY(slow.ok());
@@ -414,7 +414,7 @@ class MainWindowTest : public QObject {
         QStringLiteral("澳门六合彩：%1 期，最新 %2 期").arg(expectedPeriods.size()).arg(expectedPeriods.first())));
   }
 
-  void CorrectionRoundTripAndRightClickRemoval() {
+  void correctionRoundTripAndRightClickRemoval() {
     ProgramCore core(OpenDatabase(), Source(*feedd_));
     MainWindow window(core);
     window.show();
@@ -479,7 +479,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(grid, 1, 0), removed);
   }
 
-  void AttributePageAt2024() {
+  void attributePageAt2024() {
     ProgramCore core(OpenDatabase(), Source(*feedd_));
     MainWindow window(core);
     window.show();

@@ -24,6 +24,7 @@
 #include "ui/ColourPicker.h"
 #include "ui/Colours.h"
 #include "ui/ProjectContacts.h"
+#include "ui/Utf8Text.h"
 
 using namespace stellix;
 using namespace stellix::test;
@@ -347,7 +348,7 @@ class SearchPageTest : public QObject {
     auto ok = ModalCatcher::ClickOk();
     QTest::mouseClick(Find<QPushButton>("数字说明链接"), Qt::LeftButton);
     QCOMPARE(ok.seen(), 1);
-    QCOMPARE(ok.text(), QString::fromUtf8(LuckExplanationText().data(), qsizetype(LuckExplanationText().size())));
+    QCOMPARE(ok.text(), ui::Utf8Text(LuckExplanationText()));
   }
 
   // The colour pickers colour the history box; a cancelled pick changes nothing.

@@ -18,7 +18,7 @@ class SharedWidgetsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void LunarDateBoxRefusesYearsOutsideItsRange_data() {
+  void lunarDateBoxRefusesYearsOutsideItsRange_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<bool>("taken");
     QTest::newRow("first day") << QDate(1901, 1, 1) << true;
@@ -27,7 +27,7 @@ class SharedWidgetsTest : public QObject {
     QTest::newRow("2050") << QDate(2050, 1, 1) << false;
     QTest::newRow("invalid") << QDate() << false;
   }
-  void LunarDateBoxRefusesYearsOutsideItsRange() {
+  void lunarDateBoxRefusesYearsOutsideItsRange() {
     QFETCH(QDate, date);
     QFETCH(bool, taken);
     LunarDateBox box;
@@ -37,14 +37,14 @@ class SharedWidgetsTest : public QObject {
     QCOMPARE(box.date(), taken ? date : before);
   }
 
-  void LunarDateBoxReportsTheLunarDate_data() {
+  void lunarDateBoxReportsTheLunarDate_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("caption");
     QTest::newRow("lunar new year 2024") << QDate(2024, 2, 10) << QStringLiteral("2024（龙)年1月1日");
     QTest::newRow("the day before") << QDate(2024, 2, 9) << QStringLiteral("2023（兔)年12月30日");
     QTest::newRow("a rat year") << QDate(2020, 6, 1) << QStringLiteral("2020（鼠)年4月10日");
   }
-  void LunarDateBoxReportsTheLunarDate() {
+  void lunarDateBoxReportsTheLunarDate() {
     QFETCH(QDate, date);
     QFETCH(QString, caption);
     LunarDateBox box;
@@ -52,7 +52,7 @@ class SharedWidgetsTest : public QObject {
     QCOMPARE(box.LunarCaption(), caption);
   }
 
-  void WindowsFacesMapToInstalledFaces() {
+  void windowsFacesMapToInstalledFaces() {
     if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC"))) {
       QSKIP("Noto Sans CJK SC is not installed (fonts-noto-cjk)");
     }
@@ -71,7 +71,7 @@ class SharedWidgetsTest : public QObject {
 
   // Qt's own buttons and the program's texts follow the installed language;
   // a text composed at run time is translated piece by piece.
-  void TextsFollowTheLanguage() {
+  void textsFollowTheLanguage() {
     using stellix::ui::Language;
     QVERIFY2(stellix::ui::InstallLanguage(Language::Simplified), "qt6-translations-l10n is not installed");
     QMessageBox simplified(QMessageBox::Information, stellix::ui::Tr("信息："), QStringLiteral("x"), QMessageBox::Ok);
@@ -91,7 +91,7 @@ class SharedWidgetsTest : public QObject {
     QCOMPARE(stellix::ui::Tr("信息："), QStringLiteral("信息："));
   }
 
-  void TheLanguageFollowsTheLocaleUnlessChosen() {
+  void theLanguageFollowsTheLocaleUnlessChosen() {
     using stellix::ui::Language;
     using stellix::ui::LanguageOfLocale;
     for (const char* name : {"zh_HK", "zh_TW", "zh_MO", "zh_Hant_CN"}) {

@@ -94,7 +94,7 @@ class SponsorPanelTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void RightClicksNeverReachThePage() {
+  void rightClicksNeverReachThePage() {
     stellix::test::LocalHttpServer server;
     server.server().Get("/sponsor.html", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(kCountingPage, "text/html; charset=utf-8");
@@ -132,7 +132,7 @@ class SponsorPanelTest : public QObject {
     }
   }
 
-  void ThePageOpensNoJavaScriptDialog() {
+  void thePageOpensNoJavaScriptDialog() {
     stellix::test::LocalHttpServer server;
     server.server().Get("/dialogs.html", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(kDialogPage, "text/html; charset=utf-8");
@@ -168,7 +168,7 @@ class SponsorPanelTest : public QObject {
     QCOMPARE(dialogs.caught(), 0);
   }
 
-  void RegistryForgetsDestroyedWidgets() {
+  void registryForgetsDestroyedWidgets() {
     RightClickBlocker& blocker = RightClickBlocker::Instance();
     auto* root = new QWidget;
     auto* child = new QWidget(root);
@@ -195,7 +195,7 @@ class SponsorPanelTest : public QObject {
     QCOMPARE(blocker.LiveCount(), before);
   }
 
-  void OnlyWebAddressesAreLoaded() {
+  void onlyWebAddressesAreLoaded() {
     QWebEngineView view;
     SponsorPanel panel(&view, nullptr);
     QVERIFY(!panel.ShowSponsor(QStringLiteral("file:///etc/passwd")));

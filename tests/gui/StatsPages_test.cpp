@@ -40,20 +40,15 @@
 #include "storage/Database.h"
 #include "support/CliRun.h"
 #include "support/FeeddProcess.h"
+#include "ui/Utf8Text.h"
 
 using namespace stellix;
+using stellix::test::Find;
 using stellix::test::WaitUntil;
 
 namespace {
 
 std::string RealDrawFile() { return std::string(STELLIX_TEST_DATA_DIR) + "/hk-draws.csv"; }
-
-template <typename W>
-W* Find(QWidget& root, const char* name) {
-  W* widget = root.findChild<W*>(QString::fromUtf8(name));
-  if (widget == nullptr) qFatal("no widget %s", name);
-  return widget;
-}
 
 // The rows of a model as CSV lines (fields joined by ","), header first.
 QStringList ModelLines(const QAbstractItemModel& model) {
@@ -70,7 +65,7 @@ QStringList ModelLines(const QAbstractItemModel& model) {
 
 // The lines of a CSV file's text without its byte-order mark.
 QStringList CsvLines(const std::string& csv) {
-  QString text = QString::fromUtf8(csv.data(), static_cast<qsizetype>(csv.size()));
+  QString text = ui::Utf8Text(csv);
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   QStringList lines = text.split(QStringLiteral("\r\n"));
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
@@ -138,7 +133,7 @@ class StatsPagesTest : public QObject {
     core_.reset();
   }
 
-  void TabsCloseTheSecondTabWidget() {
+  void tabsCloseTheSecondTabWidget() {
     auto* tabs = Find<QTabWidget>(*window_, "选择夹2");
     QCOMPARE(tabs->count(), 5);
     QCOMPARE(tabs->tabText(0), QStringLiteral("Stellix泄漏图"));
@@ -152,7 +147,7 @@ class StatsPagesTest : public QObject {
   // Shown, the back-test tab takes the search tab's formula; "回测此公式"
   // brings it forward on its formula part, which runs the formula sent
   // with its kind and count.
-  void TheBacktestTabTakesTheSearchTabsFormula() {
+  void theBacktestTabTakesTheSearchTabsFormula() {
     auto* tabs = Find<QTabWidget>(*window_, "选择夹2");
     auto* backtest = Find<QWidget>(*window_, "回测页");
     QWidget* before = tabs->currentWidget();
@@ -181,14 +176,14 @@ class StatsPagesTest : public QObject {
     tabs->setCurrentWidget(before);
   }
 
-  void PagesShowWhatTheCliComputes_data() {
+  void pagesShowWhatTheCliComputes_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("range");
     QTest::newRow("zodiac 100") << static_cast<int>(StatItemKind::Zodiac) << "100";
     QTest::newRow("regular all") << static_cast<int>(StatItemKind::Regular) << "0";
     QTest::newRow("size 37") << static_cast<int>(StatItemKind::Size) << "37";
   }
-  void PagesShowWhatTheCliComputes() {
+  void pagesShowWhatTheCliComputes() {
     QFETCH(int, kind);
     QFETCH(QString, range);
     const auto item = static_cast<StatItemKind>(kind);
@@ -205,7 +200,7 @@ class StatsPagesTest : public QObject {
     QCOMPARE(ModelLines(*Trend().view().model()), CsvLines(trend.out));
   }
 
-  void ExportedFilesReadBack() {
+  void exportedFilesReadBack() {
     QVERIFY(ChooseStatistics(QStringLiteral("100"), StatItemKind::Zodiac));
     QVERIFY(ChooseTrend(QStringLiteral("50"), StatItemKind::Special));
     const QString statsCsv = folder_->filePath(QStringLiteral("stats.csv"));
@@ -234,7 +229,7 @@ class StatsPagesTest : public QObject {
     QCOMPARE(grid.width(), TrendGridView::kPeriodWidth + 49 * TrendGridView::kItemWidth);
   }
 
-  void LongRangesAreSavedInParts() {
+  void longRangesAreSavedInParts() {
     QVERIFY(ChooseTrend(QStringLiteral("50"), StatItemKind::Colour));
     auto* model = qobject_cast<TrendGridModel*>(Trend().view().model());
     const std::vector<QImage> parts = RenderTrendGrid(*model, *Trend().view().itemDelegate(), 20);
@@ -246,7 +241,7 @@ class StatsPagesTest : public QObject {
   // A long grid is saved a few rows at a time: the window answers between
   // the steps, the progress is said, the button stops it, and a new grid
   // ends it; only the parts finished were written.
-  void SavingALongGridIsStepwiseAndCanBeStopped() {
+  void savingALongGridIsStepwiseAndCanBeStopped() {
     QVERIFY(ChooseTrend(QStringLiteral("0"), StatItemKind::Special));  // 0: every draw
     const int draws = static_cast<int>(Trend().Shown()->RowCount());
     const int parts = (draws + TrendPage::kRowsPerPicture - 1) / TrendPage::kRowsPerPicture;
@@ -291,7 +286,7 @@ class StatsPagesTest : public QObject {
     QVERIFY2(said().back().startsWith(QStringLiteral("走势图已更新")), qPrintable(said().back()));
   }
 
-  void AFileThatCannotBeWrittenChangesNothing() {
+  void aFileThatCannotBeWrittenChangesNothing() {
     QVERIFY(ChooseStatistics(QStringLiteral("100"), StatItemKind::Colour));
     const ItemStatistics* shown = Statistics().Shown();
     const QString path = folder_->filePath(QStringLiteral("no-such-folder/stats.csv"));
@@ -305,7 +300,7 @@ class StatsPagesTest : public QObject {
     QCOMPARE(Statistics().Shown(), shown);
   }
 
-  void ARangeThatIsNoNumberIsRefused() {
+  void aRangeThatIsNoNumberIsRefused() {
     QVERIFY(ChooseStatistics(QStringLiteral("100"), StatItemKind::Head));
     const ItemStatistics* shown = Statistics().Shown();
     auto* box = Find<QLineEdit>(Statistics(), "统计期数编辑框");
@@ -320,7 +315,7 @@ class StatsPagesTest : public QObject {
     QCOMPARE(Statistics().Shown(), shown);
   }
 
-  void RowsAndBarsSelectEachOther() {
+  void rowsAndBarsSelectEachOther() {
     Find<QTabWidget>(*window_, "选择夹2")->setCurrentIndex(2);
     QVERIFY(ChooseStatistics(QStringLiteral("100"), StatItemKind::Zodiac));
     auto* table = Find<QTableView>(Statistics(), "号码统计表格");
@@ -346,7 +341,7 @@ class StatsPagesTest : public QObject {
     QCOMPARE(bars->selectedBars(), QList<int>{6});
   }
 
-  void TheChartReadsTrue() {
+  void theChartReadsTrue() {
     Find<QTabWidget>(*window_, "选择夹2")->setCurrentIndex(2);
     auto* chart = Find<QChartView>(Statistics(), "号码统计柱状图")->chart();
     for (StatItemKind kind : {StatItemKind::Special, StatItemKind::Zodiac, StatItemKind::Parity}) {
@@ -387,7 +382,7 @@ class StatsPagesTest : public QObject {
     QVERIFY(Find<QLabel>(Statistics(), "冷热图例")->text().contains(QStringLiteral("次数相同的标记相同")));
   }
 
-  void AKindSwitchRefreshesBothPages() {
+  void aKindSwitchRefreshesBothPages() {
     QVERIFY(ChooseStatistics(QStringLiteral("0"), StatItemKind::Special));
     QVERIFY(ChooseTrend(QStringLiteral("0"), StatItemKind::Special));
     const std::size_t hongKong = Statistics().Shown()->draws;

@@ -17,15 +17,9 @@
 #include "ui/LunarDateBox.h"
 
 using namespace stellix;
+using stellix::test::Find;
 
 namespace {
-
-template <typename W>
-W* Find(QWidget& root, const char* name) {
-  W* widget = root.findChild<W*>(QString::fromUtf8(name));
-  if (widget == nullptr) qFatal("no widget %s", name);
-  return widget;
-}
 
 // The widget's rectangle in `root`'s coordinates.
 QRect RectIn(QWidget* widget, QWidget* root) { return QRect(widget->mapTo(root, QPoint(0, 0)), widget->size()); }

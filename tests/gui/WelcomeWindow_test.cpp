@@ -54,7 +54,7 @@ class WelcomeWindowTest : public QObject {
     QVERIFY(feedd_->ok());
   }
 
-  void States_data() {
+  void states_data() {
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("enterEnabled");
@@ -88,7 +88,7 @@ class WelcomeWindowTest : public QObject {
                                        << QStringLiteral("欢迎") << true << QStringLiteral("进入软件")
                                        << int(Outcome::Admitted) << QString();
   }
-  void States() {
+  void states() {
     QFETCH(QString, notice);
     WriteNotice(notice);
     WelcomeWindow window(Server(), kVersion, nullptr);
@@ -115,7 +115,7 @@ class WelcomeWindowTest : public QObject {
     QCOMPARE(int(window.outcome()), closedOutcome);
   }
 
-  void RetryRepeatsTheRequestsAndCanAdmit() {
+  void retryRepeatsTheRequestsAndCanAdmit() {
     WriteNotice(QString());
     WelcomeWindow window(Server(), kVersion, nullptr);
     QSignalSpy admitted(&window, &WelcomeWindow::admitted);
@@ -132,7 +132,7 @@ class WelcomeWindowTest : public QObject {
     QCOMPARE(int(window.outcome()), int(Outcome::Admitted));
   }
 
-  void QuitEndsTheProgramEvenWhenAdmitted() {
+  void quitEndsTheProgramEvenWhenAdmitted() {
     WriteNotice(Notice({kVersion, QString(), QString(), QStringLiteral("欢迎"), QString()}));
     WelcomeWindow window(Server(), kVersion, nullptr);
     window.show();
@@ -142,7 +142,7 @@ class WelcomeWindowTest : public QObject {
     QCOMPARE(int(window.outcome()), int(Outcome::Quit));
   }
 
-  void ClosingWhileConnectingEndsTheProgram() {
+  void closingWhileConnectingEndsTheProgram() {
     // A server that holds every request: the window is still connecting
     // and stays responsive; closing it cancels the requests.
     stellix::test::FeeddProcess slow({"--delay-ms", "20000", "--delay-path", "/zt/"});
@@ -156,7 +156,7 @@ class WelcomeWindowTest : public QObject {
     QCOMPARE(int(window.outcome()), int(Outcome::Quit));
   }
 
-  void AServerThatNeverAnswersFailsAtOneTimeOutNamingIt() {
+  void aServerThatNeverAnswersFailsAtOneTimeOutNamingIt() {
     // Every request is taken in and held far past the window's time-out.
     stellix::test::FeeddProcess silent({"--delay-ms", "20000", "--delay-path", "/zt/"});
     QVERIFY(silent.ok());

@@ -43,7 +43,7 @@ class WorkerRoadTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void DeliversTheResultOnTheWindowThread() {
+  void deliversTheResultOnTheWindowThread() {
     QObject context;
     WorkerRoad road(&context);
     int got = 0;
@@ -60,7 +60,7 @@ class WorkerRoadTest : public QObject {
     QVERIFY(!road.Busy());
   }
 
-  void SupersededAndCancelledJobsDeliverNothing() {
+  void supersededAndCancelledJobsDeliverNothing() {
     QObject context;
     WorkerRoad road(&context);
     std::vector<int> got;
@@ -82,7 +82,7 @@ class WorkerRoadTest : public QObject {
     QCOMPARE(got, std::vector<int>{2});
   }
 
-  void FailuresArriveAsText() {
+  void failuresArriveAsText() {
     QObject context;
     WorkerRoad road(&context);
     std::string failure;
@@ -95,7 +95,7 @@ class WorkerRoadTest : public QObject {
     QVERIFY(!road.Busy());
   }
 
-  void PostsOfACurrentJobArriveInOrderAndItsEndLast() {
+  void postsOfACurrentJobArriveInOrderAndItsEndLast() {
     QObject context;
     WorkerRoad road(&context);
     std::vector<int> got;
@@ -107,7 +107,7 @@ class WorkerRoadTest : public QObject {
     QCOMPARE(got, (std::vector<int>{1, 2, 3, 0}));
   }
 
-  void NothingReachesAContextThatIsGone() {
+  void nothingReachesAContextThatIsGone() {
     bool delivered = false;
     auto* context = new QObject;
     WorkerRoad road(context);
@@ -131,7 +131,7 @@ class WorkerRoadTest : public QObject {
     QVERIFY(!delivered);
   }
 
-  void AProgressSlotKeepsOnlyTheNewestValue() {
+  void aProgressSlotKeepsOnlyTheNewestValue() {
     ProgressSlot<int> slot;
     QVERIFY(!slot.Take().has_value());
     std::thread writer([&slot] {
@@ -145,7 +145,7 @@ class WorkerRoadTest : public QObject {
   // Rows that arrive close together reach the list as one batch: the first
   // at once, the others together once the interval has passed; Flush hands
   // on at once, Clear drops what waits.
-  void PacedBatchesHandOnTheFirstAtOnceAndTheRestTogether() {
+  void pacedBatchesHandOnTheFirstAtOnceAndTheRestTogether() {
     constexpr auto kInterval = std::chrono::milliseconds(60);
     QObject context;
     std::vector<std::vector<int>> batches;

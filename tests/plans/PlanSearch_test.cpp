@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <future>
+#include <stdexcept>
 
 #include "plans/PlanText.h"
 #include "plans/PlanVerification.h"
@@ -102,7 +103,8 @@ TEST_F(PlanSearchTest, TheTenthPlanEndsTheSearchAndTheListIsRenumberedAndStored)
 }
 
 TEST_F(PlanSearchTest, AFullListRefusesToStart) {
-  EXPECT_EQ(kTooManyPlansMessage, "只能保存10个方案，请双击删除部分方案后再搜索新方案。");
+  // The message the page shows then is checked where it is shown
+  // (PlanSearchPage_test), against the fixed text.
   for (int plans : {10, 11}) {
     list_.Load(HandMadePlans(plans));
     bool called = false;
@@ -369,30 +371,6 @@ TEST_F(PlanSearchTest, TheListReachesThePlanListRowOfTheDatabase) {
   EXPECT_TRUE(database.LoadPlanList("香港六合彩").empty());
 }
 
-TEST(PlanList, AChangeThatCannotBeStoredIsUndone) {
-  PlanList list;
-  list.Load({"|A|B|C|D|E", "|F|G|A|B|C"});
-  const std::vector<PlanItem> before = list.Items();
-  std::vector<std::vector<std::string>> written;
-  const auto store = [&](bool works) {
-    return [&written, works](const std::string&, const std::vector<std::string>& texts) {
-      written.push_back(texts);
-      return works;
-    };
-  };
-  list.Append({"方案3", "|A|A|A|A|A"});
-  EXPECT_FALSE(list.StoreOrRevert(store(false), before));
-  EXPECT_EQ(list.Items(), before);
-  ASSERT_EQ(written.size(), 1u);
-  EXPECT_EQ(written[0].size(), 3u);  // the changed list was offered to the store
-
-  list.Remove(0);
-  EXPECT_TRUE(list.StoreOrRevert(store(true), before));
-  EXPECT_EQ(list.Texts(), std::vector<std::string>{"|F|G|A|B|C"});
-  EXPECT_FALSE(list.StoreOrRevert(nullptr, before));
-  EXPECT_EQ(list.Items(), before);
-}
-
 // A search on the real draws at the default settings, to its plan limit.
 std::vector<FoundPlan> SearchRealDraws(const DrawSnapshot& draws, const AttributeTablePtr& table, std::uint32_t seed,
                                        std::size_t plans) {
@@ -440,6 +418,23 @@ TEST(PlanSearchRealDraws, EveryFormulaOfAFoundPlanPassesItsVerificationAndASeedR
   ASSERT_EQ(again.size(), 2u);
   EXPECT_EQ(again[0].item, plans[0].item);
   EXPECT_EQ(again[1].item, plans[1].item);
+}
+
+// What the search's work throws ends the search, with its cause.
+TEST(PlanSearch, WorkThatThrowsEndsTheSearchWithItsCause) {
+  PlanList list;
+  PlanSearchSettings settings;
+  PlanSearch search(
+      list, settings, []() -> SearchInputs { throw std::runtime_error("inputs unavailable"); },
+      [](const std::string&, const std::vector<std::string>&) { return true; });
+  std::promise<PlanSearchEnd> ended;
+  ASSERT_EQ(search.Start({{}, {}, [&ended](const PlanSearchEnd& end) { ended.set_value(end); }}),
+            PlanSearchStart::Started);
+  auto end = ended.get_future();
+  ASSERT_EQ(end.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(end.get().failure, "inputs unavailable");
+  search.Wait();
+  EXPECT_FALSE(search.Active());
 }
 
 }  // namespace

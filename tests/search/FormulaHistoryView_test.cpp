@@ -57,7 +57,7 @@ TEST(FormulaHistoryView, TwentyPeriodsGiveEighteenLinesFromRow18ToRow1) {
   const DrawRows draws = DrawsWithSpecials(specials);
   for (PredictKind kind : kPredictKinds) {
     const FormulaHistory history =
-        BuildFormulaHistory("A3B*2-C", draws, *Table2024(), kind, ReadWholeNumber(DefaultReferenceCountText(kind)), 20);
+        BuildFormulaHistory("A3B*2-C", draws, *Table2024(), kind, DefaultReferenceCount(kind), 20);
     ASSERT_EQ(history.rows.size(), 18u);
     EXPECT_EQ(history.hits + history.misses, 18);
     EXPECT_EQ(CountOf(history.text, "\r\n"), 18u + 3u);

@@ -38,10 +38,15 @@ TEST(FormulaSearchPriority, WorkersRunLowerOnlyWhenAsked) {
     ASSERT_TRUE(search.Start(options, callbacks));
     ended.get_future().wait();
     search.Wait();
-    if (lower && ThisThreadsNice() < 19) {
-      EXPECT_GT(workerNice.load(), ThisThreadsNice());
-    } else if (!lower) {
+    if (!lower) {
       EXPECT_EQ(workerNice.load(), ThisThreadsNice());
+    } else if (ThisThreadsNice() < 19) {
+      EXPECT_GT(workerNice.load(), ThisThreadsNice());
+    } else {
+      // Run at nice 19 (the lowest priority), a lowered worker cannot run
+      // any lower, so it looks like one left alone: only that a worker ran,
+      // at nice 19, can be checked then.
+      EXPECT_EQ(workerNice.load(), 19);
     }
   }
 }

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 
 #include "search/FormulaGenerator.h"
 #include "search/FormulaHistoryView.h"
@@ -332,6 +334,23 @@ TEST(FormulaSearch, EachCandidateUsesTheInputsOfItsStart) {
     const bool matchesB = onB.accuracy == row.accuracy && onB.next == row.next;
     EXPECT_TRUE(matchesA || matchesB) << row.formula;
   }
+}
+
+// What the search's work throws ends the search as failed, with its cause.
+TEST(FormulaSearch, WorkThatThrowsEndsTheSearchAsFailed) {
+  FormulaSearch search(std::make_shared<SearchSettings>(),
+                       []() -> SearchInputs { throw std::runtime_error("inputs unavailable"); });
+  std::promise<SearchEnd> ended;
+  FormulaSearchOptions options;
+  options.threads = 2;
+  FormulaSearchCallbacks callbacks;
+  callbacks.onEnd = [&ended](SearchEnd end, std::uint64_t) { ended.set_value(end); };
+  ASSERT_TRUE(search.Start(options, callbacks));
+  auto end = ended.get_future();
+  ASSERT_EQ(end.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(end.get(), SearchEnd::Failed);
+  search.Wait();
+  EXPECT_EQ(search.Failure(), "inputs unavailable");
 }
 
 }  // namespace

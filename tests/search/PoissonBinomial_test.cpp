@@ -1,4 +1,5 @@
 #include "search/PoissonBinomial.h"
+#include "support/BinomialTail.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +48,7 @@ TEST(PoissonBinomial, EqualChancesGiveTheBinomialTail) {
   const double p = 20.0 / 49.0;
   const std::vector<double> chances(trials, p);
   for (int atLeast : {1, 1700, 1749, 1800, 2000, 2300}) {
-    double tail = 0;
-    for (int k = trials; k >= atLeast; --k) {
-      const double logTerm = std::lgamma(trials + 1.0) - std::lgamma(k + 1.0) - std::lgamma(trials - k + 1.0) +
-                             k * std::log(p) + (trials - k) * std::log1p(-p);
-      tail += std::exp(logTerm);
-    }
+    const double tail = test::BinomialAtLeast(trials, atLeast, p);
     const double exact = PoissonBinomialAtLeast(chances, atLeast);
     EXPECT_NEAR(exact, tail, 1e-9 * std::max(tail, 1e-300)) << atLeast;
   }

@@ -1,4 +1,5 @@
 #include "search/SearchLuck.h"
+#include "support/BinomialTail.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,6 @@ CandidateSettings Reading(PredictKind kind, int count, double minimum) {
   reading.count = count;
   reading.minimum = minimum;
   return reading;
-}
-
-// The binomial tail written out term by term.
-double DirectTail(int n, double p, int least) {
-  double sum = 0;
-  for (int h = least; h <= n; ++h)
-    sum += std::exp(std::lgamma(n + 1) - std::lgamma(h + 1) - std::lgamma(n - h + 1)) * std::pow(p, h) *
-           std::pow(1 - p, n - h);
-  return sum;
 }
 
 TEST(SearchLuck, TheLuckyChanceIsTheBinomialTailAboveTheMinimum) {
@@ -52,8 +44,10 @@ TEST(SearchLuck, TheLuckyChanceIsTheBinomialTailAboveTheMinimum) {
     SCOPED_TRACE(std::string(PredictKindCommandName(c.kind)) + " " + std::to_string(c.count));
     const CandidateSettings reading = Reading(c.kind, c.count, c.minimum);
     EXPECT_DOUBLE_EQ(AverageShare(c.kind, c.count), c.share);
-    EXPECT_NEAR(LuckyQualifyingChance(reading, c.periods), DirectTail(c.periods, c.share, c.leastHits), 1e-12);
-    EXPECT_NEAR(ExpectedByLuck(2800, reading, c.periods), 2800 * DirectTail(c.periods, c.share, c.leastHits), 1e-8);
+    EXPECT_NEAR(LuckyQualifyingChance(reading, c.periods), test::BinomialAtLeast(c.periods, c.leastHits, c.share),
+                1e-12);
+    EXPECT_NEAR(ExpectedByLuck(2800, reading, c.periods), 2800 * test::BinomialAtLeast(c.periods, c.leastHits, c.share),
+                1e-8);
   }
   // The search tab's defaults: 0.70 % of candidates, about 19.7 of 2800.
   const CandidateSettings defaults = Reading(PredictKind::Numbers, 20, 70);

@@ -6,8 +6,10 @@
 
 #include "formula/PredictFromDraw.h"
 #include "search/FormulaVerification.h"
+#include "support/BinomialTail.h"
 #include "support/DrawBuilders.h"
 #include "support/Table2024.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 namespace {
@@ -44,15 +46,6 @@ BacktestResult Backtest(const DrawRows& draws, int window, std::optional<int> dr
                      drawCount.value_or(static_cast<int>(draws.size())), window);
 }
 
-// The binomial tail by its closed form, for the constant formula's equal chances.
-double BinomialAtLeast(int trials, int atLeast, double p) {
-  double tail = 0;
-  for (int k = atLeast; k <= trials; ++k)
-    tail += std::tgamma(trials + 1.0) / (std::tgamma(k + 1.0) * std::tgamma(trials - k + 1.0)) * std::pow(p, k) *
-            std::pow(1 - p, trials - k);
-  return tail;
-}
-
 TEST(Backtest, PatternsCountedByHand) {
   struct Case {
     const char* pattern;
@@ -84,8 +77,8 @@ TEST(Backtest, PatternsCountedByHand) {
     EXPECT_EQ(s.longestMissRun, c.longestMissRun);
     EXPECT_DOUBLE_EQ(s.expectedHits, periods * 20.0 / 49.0);
     ASSERT_TRUE(s.chance.has_value());
-    EXPECT_EQ(BacktestFigureText(*s.chance), "40.8163");
-    EXPECT_NEAR(s.pValue, BinomialAtLeast(periods, c.hits, 20.0 / 49.0), 1e-12);
+    EXPECT_EQ(FigureText(*s.chance), "40.8163");
+    EXPECT_NEAR(s.pValue, test::BinomialAtLeast(periods, c.hits, 20.0 / 49.0), 1e-12);
   }
 }
 
@@ -114,7 +107,7 @@ TEST(Backtest, RollingFiguresStartAtTheWindowAndFollowIt) {
         ASSERT_TRUE(period.rollingAccuracy.has_value());
         EXPECT_EQ(AccuracyText(*period.rollingAccuracy), c.accuracies[i]);
         ASSERT_TRUE(period.rollingChance.has_value());
-        EXPECT_EQ(BacktestFigureText(*period.rollingChance), "40.8163");
+        EXPECT_EQ(FigureText(*period.rollingChance), "40.8163");
       }
     }
   }
@@ -128,7 +121,7 @@ TEST(Backtest, AFormulaThatAlwaysHitsAtFullChanceIsNoEvidence) {
       RunBacktest("A+B", draws, *Table2024(), PredictKind::Colour, 3, static_cast<int>(draws.size()), 20);
   EXPECT_EQ(result.summary.hits, 10);
   EXPECT_EQ(result.summary.misses, 0);
-  EXPECT_EQ(BacktestFigureText(*result.summary.chance), "100");
+  EXPECT_EQ(FigureText(*result.summary.chance), "100");
   EXPECT_DOUBLE_EQ(result.summary.pValue, 1.0);
 }
 

@@ -6,6 +6,7 @@
 #include "stats/StatRange.h"
 #include "stats/StatFixture.h"
 #include "support/Table2024.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 namespace {
@@ -32,8 +33,8 @@ TEST_P(ItemFiguresTest, CountsAsCountedByEye) {
                                     [&](const ItemFigures& f) { return f.item == c.item; });
   ASSERT_NE(figures, statistics.items.end());
   EXPECT_EQ(figures->count, c.count);
-  EXPECT_EQ(PercentText(figures->percent), c.percent);
-  EXPECT_EQ(PercentText(figures->expectedPercent), c.expectedPercent);
+  EXPECT_EQ(FigureText(figures->percent), c.percent);
+  EXPECT_EQ(FigureText(figures->expectedPercent), c.expectedPercent);
   EXPECT_EQ(figures->omission, c.omission);
   EXPECT_EQ(figures->maxOmission, c.maxOmission);
 }
@@ -196,7 +197,7 @@ TEST(ItemStatistics, CellsThatHoldNoNumberBringNothingOut) {
   const ItemStatistics statistics = ComputeItemStatistics(*rows, StatItemKind::Special, 2, *table);
   EXPECT_EQ(statistics.items[6].omission, 1);
   EXPECT_EQ(statistics.items[6].count, 1);
-  EXPECT_EQ(PercentText(statistics.items[6].percent), "50");
+  EXPECT_EQ(FigureText(statistics.items[6].percent), "50");
 }
 
 TEST(StatRange, ReadsWholeNumbersAndRefusesAnythingElse) {

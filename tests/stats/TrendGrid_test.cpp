@@ -7,6 +7,7 @@
 #include "stats/StatFixture.h"
 #include "stats/TrendGrid.h"
 #include "support/DrawFiles.h"
+#include "text/NumberText.h"
 
 namespace stellix {
 namespace {
@@ -33,7 +34,7 @@ TEST_P(TrendColumnTest, OmissionsAndSummaryAsCountedByEye) {
   EXPECT_EQ(omissions, c.omissions);
   const TrendSummary& summary = grid.Summary();
   EXPECT_EQ(summary.count[c.item], c.count);
-  EXPECT_EQ(PercentText(summary.meanOmission[c.item]), c.meanOmission);
+  EXPECT_EQ(FigureText(summary.meanOmission[c.item]), c.meanOmission);
   EXPECT_EQ(summary.maxOmission[c.item], c.maxOmission);
   EXPECT_EQ(summary.maxRun[c.item], c.maxRun);
 }

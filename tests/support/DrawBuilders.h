@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "domain/BallNumber.h"
 #include "draws/DrawCsv.h"
 #include "draws/DrawHistory.h"
 #include "draws/FeedWriter.h"

@@ -1,3 +1,4 @@
+#include "domain/BallNumber.h"
 #include "support/FakeDrawSources.h"
 
 #include <algorithm>

@@ -29,9 +29,9 @@
 #include "app/ProgramCore.h"
 #include "app/windows/WelcomeWindow.h"
 #include "draws/windows/CorrectionWindow.h"
-#include "gui/ChartTour.h"
+#include "screenshots/ChartTour.h"
 #include "gui/GuiTestSupport.h"
-#include "gui/TourSupport.h"
+#include "screenshots/TourSupport.h"
 #include "stats/windows/StatisticsPage.h"
 #include "stats/windows/TrendPage.h"
 #include "storage/Database.h"
@@ -39,6 +39,7 @@
 #include "ui/FileQuestion.h"
 #include "ui/FontFaces.h"
 #include "ui/SponsorPanel.h"
+#include "ui/Utf8Text.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void WriteNotice(const QString& file, const QString& text) {
 
 // Shows a welcome window until `ready` holds, saves it, closes it.
 bool WelcomeState(const QString& server, const QString& out, const std::function<bool(WelcomeWindow&)>& ready) {
-  WelcomeWindow welcome(server, QString::fromUtf8(kVersionCaption.data(), kVersionCaption.size()), nullptr);
+  WelcomeWindow welcome(server, ui::Utf8Text(kVersionCaption), nullptr);
   welcome.show();
   if (!WaitFor([&] { return ready(welcome); })) std::printf("state not reached for %s\n", out.toUtf8().constData());
   Pause(100);
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(out.path());
   bool ok = true;
 
-  const QString version = QString::fromUtf8(kVersionCaption.data(), kVersionCaption.size());
+  const QString version = ui::Utf8Text(kVersionCaption);
   const QString bar = QStringLiteral("｜");
   const auto enter = [](WelcomeWindow& w) { return w.findChild<QPushButton*>(QStringLiteral("进入软件")); };
 
