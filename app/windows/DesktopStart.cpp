@@ -98,7 +98,8 @@ int StartDesktopProgram(const DesktopArguments& arguments) {
       options.server = QString::fromStdString(embedded->Address());
       options.embeddedServer = embedded.get();
     } else {
-      const QString program = setup.program.empty() ? QStringLiteral("stellix-feedd") : ui::Utf8Text(setup.program.string());
+      const QString program = setup.program.empty() ? QStringLiteral("stellix-feedd")
+                                                    : ui::Utf8Text(setup.program.string());
       options.serverFailure = ui::Tr("数据服务器 %1 没有启动：%2").arg(program, ui::Utf8Text(error));
     }
   } else {

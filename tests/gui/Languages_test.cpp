@@ -117,7 +117,7 @@ class LanguagesTest : public QObject {
   }
   void cleanup() { ui::InstallLanguage(ui::Language::Simplified); }
 
-  void TraditionalShowsNoSimplifiedCharacter() {
+  void traditionalShowsNoSimplifiedCharacter() {
     QVERIFY(ui::InstallLanguage(ui::Language::Traditional));
     const std::set<char16_t> simplified = SimplifiedOnlyCharacters();
     QVERIFY2(simplified.size() > 100, "the catalogue's texts were not read");
@@ -141,7 +141,7 @@ class LanguagesTest : public QObject {
     });
   }
 
-  void SimplifiedShowsTheSourceTexts() {
+  void simplifiedShowsTheSourceTexts() {
     QVERIFY(ui::InstallLanguage(ui::Language::Simplified));
     WithLoadedWindow(QStringLiteral("cn.ini"), [](MainWindow& window) {
       QCOMPARE(Find<QPushButton>(window, "开始搜索公式按钮")->text(), QStringLiteral("开始搜索公式"));
@@ -153,7 +153,7 @@ class LanguagesTest : public QObject {
 
   // Choosing 繁體中文 in the combo stores the choice; the next start (which
   // reads the data folder) installs it; choosing 简体中文 goes back.
-  void TheChoiceSurvivesARestart() {
+  void theChoiceSurvivesARestart() {
     QTemporaryDir data;
     QVERIFY(ui::InstallProgramLanguage(data.path().toStdString()) == ui::LanguageOfLocale(QLocale::system()));
     for (const auto& [item, language] :

@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
   ui::SponsorPanel::PrepareWebEngine();
   QApplication app(argc, argv);
   ui::InstallProgramFonts();
+  test::InstallTourLanguage();
   const QString server = QString::fromLocal8Bit(argv[1]);
   const QString noticeFile = QString::fromLocal8Bit(argv[2]);
   const QDir out(QString::fromLocal8Bit(argv[3]));

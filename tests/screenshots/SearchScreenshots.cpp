@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   ui::SponsorPanel::PrepareWebEngine();
   QApplication app(argc, argv);
   ui::InstallProgramFonts();
+  test::InstallTourLanguage();
   const QDir out(QString::fromLocal8Bit(argv[1]));
   QDir().mkpath(out.path());
 

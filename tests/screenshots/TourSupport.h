@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include "ui/ProgramLanguage.h"
+
 namespace stellix::test {
 
 // Processes events for `ms` milliseconds (animations, sampled displays).
@@ -23,6 +25,12 @@ inline bool Save(QWidget& widget, const QString& path) {
   const bool saved = widget.grab().save(path);
   std::printf("%s %s\n", saved ? "wrote" : "FAILED", path.toUtf8().constData());
   return saved;
+}
+
+// STELLIX_LANGUAGE=zh_HK takes the pictures in Traditional Chinese; any
+// other value or none, in Simplified Chinese.
+inline void InstallTourLanguage() {
+  if (qgetenv("STELLIX_LANGUAGE") == "zh_HK") ui::InstallLanguage(ui::Language::Traditional);
 }
 
 }  // namespace stellix::test
