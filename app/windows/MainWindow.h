@@ -2,7 +2,9 @@
 // The main window "Quintvale之六合Stellix软件": the two tab controls 选择夹1
 // (开奖记录, 公式收藏管理, 生肖波色表, 关于软件) and 选择夹2 (Stellix泄漏图,
 // 自定义搜索), each page its own class, and a status bar with one section
-// per worker (the load, the formula search, the plan search).
+// per worker (the load, the formula search, the plan search). F1 anywhere
+// in it, or the about page's button 说明, opens the guide (HelpPage); the
+// controls named by the term table (ui/TermTips) carry its tooltips.
 //
 // The window owns the program's sequences between the pages: the creation
 // sequence and the settings row, the welcome window, the load of a kind
@@ -34,6 +36,7 @@ class AttributePage;
 class ChartPage;
 class DrawPage;
 class FavouritesPage;
+class HelpPage;
 class ProgramCore;
 class SearchPage;
 class SettingsKeeper;
@@ -79,6 +82,8 @@ class MainWindow : public QMainWindow {
   AboutPage& aboutPage() { return *aboutPage_; }
   // The 数据 menu; null when the window was built without a data folder.
   DataMenu* dataMenu() { return dataMenu_; }
+  // Opens the guide 说明 (built anew from the newest draw) in front.
+  void ShowHelp();
   QString LoadStatusText() const;
 
  signals:
@@ -119,6 +124,7 @@ class MainWindow : public QMainWindow {
   ChartPage* chartPage_;
   SearchPage* searchPage_;
   DataMenu* dataMenu_ = nullptr;
+  HelpPage* help_ = nullptr;  // made at its first opening
   QLabel* loadStatus_;
   QLabel* searchStatus_;
   QLabel* planStatus_;
