@@ -6,6 +6,7 @@
 #include "formula/PredictFromDraw.h"
 #include "stats/LuckExplanation.h"
 #include "text/NumberText.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -76,7 +77,7 @@ QString HelpText::PredictionLine(PredictKind kind, int count, const QString& pre
       name = tr("波色");
       break;
   }
-  return tr("%1（%2 个）：%3").arg(name).arg(count).arg(prediction.trimmed());
+  return tr("%1（%2 个）：%3").arg(name).arg(count).arg(ui::ShownText(prediction.trimmed()));
 }
 
 QString HelpText::Html(const DrawRows& draws, const NumberAttributeTable& table) {
@@ -158,8 +159,8 @@ QString HelpText::Html(const DrawRows& draws, const NumberAttributeTable& table)
   const ExampleDraw draw = ExampleDrawOf(draws);
   const QStringList numbers = DrawNumbers(draw.drawText);
   const QString regular = numbers.mid(0, 6).join(QLatin1Char(' '));
-  const QString special = FromUtf8(draw.specialCell);
-  const QString tableName = FromUtf8(table.groupCaption);
+  const QString special = ui::ShownText(draw.specialCell);
+  const QString tableName = ui::ShownText(table.groupCaption);
   html +=
       Paragraph(draw.period.empty()
                     ? tr("还没有读入开奖记录，下面用示例开奖算：平1～平6 为 %1，特码 %2；生肖表用%3。")
@@ -237,8 +238,9 @@ QString HelpText::Html(const DrawRows& draws, const NumberAttributeTable& table)
                    "个不经搜索的随机公式，在同样的开奖上作对照。"));
 
   html += heading();
-  // The explanation the "这些数字是什么意思？" links open, paragraph by paragraph.
-  const QString luck = FromUtf8(LuckExplanationText());
+  // The explanation the "这些数字是什么意思？" links open, paragraph by paragraph,
+  // in the program's language.
+  const QString luck = ui::ShownText(LuckExplanationText());
   for (const QString& paragraph : luck.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) html += Paragraph(paragraph);
   return html;
 }
