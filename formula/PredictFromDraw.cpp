@@ -57,6 +57,12 @@ void Substitute(std::string_view formula, std::string_view drawText, std::string
 
 }  // namespace
 
+std::string FormulaWithDrawNumbers(std::string_view formula, std::string_view drawText) {
+  std::string out;
+  Substitute(formula, drawText, out);
+  return out;
+}
+
 bool PredictionHits(std::string_view prediction, std::string_view actual) {
   return !actual.empty() && prediction.find(actual) != std::string_view::npos;
 }

@@ -22,6 +22,11 @@ std::string PredictFromDraw(std::string_view formula, std::string_view drawText,
 void PredictFromDraw(std::string_view formula, std::string_view drawText, int count, PredictKind kind,
                      const NumberAttributeTable& table, std::string& out);
 
+// The formula with the draw's two-digit numbers in place of its letters
+// A..G (either case): the text whose value PredictFromDraw mixes into its
+// key digits, as "A3B*2-C" on the draw 01 02 03 ... reads "01302*2-03".
+std::string FormulaWithDrawNumbers(std::string_view formula, std::string_view drawText);
+
 // The draw number a letter of a formula stands for: 0..6 for A..G (either
 // case), -1 for any other character.
 constexpr int FormulaLetterIndex(char c) {

@@ -1,6 +1,7 @@
 #include "app/windows/AboutPage.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "app/Notice.h"
 #include "domain/ProgramVersion.h"
@@ -18,6 +19,7 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   ui_->超级链接框1->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(ui::kWebSiteAddress, ui::WebSiteCaption()));
   ui_->超级链接框1->setToolTip(ui::kWebSiteAddress);
   sponsor_ = new ui::SponsorPanel(ui_->超文本浏览框1, this);
+  connect(ui_->说明按钮, &QPushButton::clicked, this, &AboutPage::helpRequested);
   // The program's release (the package's version), under the version label,
   // which keeps the caption the notice is compared with.
   auto* release = new QLabel(QStringLiteral("Stellix %1").arg(QString::fromUtf8(kProgramVersion.data())), this);

@@ -1,6 +1,7 @@
 #pragma once
 // The page "关于软件": the program's title and version, the link to the
-// project's web site, and the sponsor panel with its browser box.
+// project's web site, the button 说明 that asks for the guide, and the
+// sponsor panel with its browser box.
 
 #include <QWidget>
 
@@ -25,6 +26,10 @@ class AboutPage : public QWidget {
   // The version label's caption, which the notice's version is compared with.
   QString VersionCaption() const;
   ui::SponsorPanel& sponsor() { return *sponsor_; }
+
+ signals:
+  // The button 说明 was clicked.
+  void helpRequested();
 
  private:
   std::unique_ptr<Ui::AboutPage> ui_;

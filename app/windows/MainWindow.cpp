@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 #include "app/windows/AboutPage.h"
+#include "app/windows/HelpPage.h"
 #include "app/windows/PageSources.h"
 #include "app/KindRecords.h"
 #include "app/ProgramCore.h"
@@ -27,6 +29,7 @@
 #include "ui/SponsorPanel.h"
 #include "ui/StatusSections.h"
 #include "ui/Utf8Text.h"
+#include "ui/TermTips.h"
 #include "ui_MainWindow.h"
 
 namespace stellix {
@@ -114,12 +117,31 @@ MainWindow::MainWindow(ProgramCore& core, std::optional<DataMenu::Setup> dataMen
     connect(dataMenu_, &DataMenu::drawFileChanged, this, &MainWindow::ReloadDraws);
   }
 
+  // The guide: F1 wherever the focus is in the window, or the about page's button.
+  auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  helpKey->setContext(Qt::WindowShortcut);
+  connect(helpKey, &QShortcut::activated, this, &MainWindow::ShowHelp);
+  connect(aboutPage_, &AboutPage::helpRequested, this, &MainWindow::ShowHelp);
+  // The terms' tooltips, on every page built so far and on a page a tab
+  // shows later.
+  ui::ApplyTermTips(*this);
+  for (QTabWidget* tabs : {ui_->选择夹1, ui_->选择夹2}) {
+    connect(tabs, &QTabWidget::currentChanged, this, [tabs](int index) {
+      if (QWidget* page = tabs->widget(index)) ui::ApplyTermTips(*page);
+    });
+  }
+
   // The creation sequence.
   attributePage_->ResetToCurrentYear();
   chartPage_->ClearChartLabels();
   searchPage_->SetSearchEnabled(false);
   RestoreSettings();
   KeepSettings();
+}
+
+void MainWindow::ShowHelp() {
+  if (help_ == nullptr) help_ = new HelpPage(core_.history, this);
+  help_->ShowGuide();
 }
 
 void MainWindow::KeepSettings() {

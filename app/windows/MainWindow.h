@@ -6,6 +6,9 @@
 // search, the plan search, the back-test), the trend grid's section while it
 // has something to say, and the settings row's (a write that failed). The
 // data menu (DataMenu) adds its 数据 button at the bar's end.
+// F1 anywhere in it, or the about page's button 说明, opens the guide
+// (HelpPage); the controls named by the term table (ui/TermTips) carry its
+// tooltips.
 //
 // The window owns the program's sequences between the pages: the creation
 // sequence and the settings row (restored at creation, then written as it
@@ -38,6 +41,7 @@ class AttributePage;
 class ChartPage;
 class DrawPage;
 class FavouritesPage;
+class HelpPage;
 class ProgramCore;
 class SearchPage;
 class SettingsKeeper;
@@ -84,6 +88,8 @@ class MainWindow : public QMainWindow {
   AboutPage& aboutPage() { return *aboutPage_; }
   // The 数据 menu; null when the window was built without a data folder.
   DataMenu* dataMenu() { return dataMenu_; }
+  // Opens the guide 说明 (built anew from the newest draw) in front.
+  void ShowHelp();
   QString LoadStatusText() const;
 
  signals:
@@ -124,6 +130,7 @@ class MainWindow : public QMainWindow {
   ChartPage* chartPage_;
   SearchPage* searchPage_;
   DataMenu* dataMenu_ = nullptr;
+  HelpPage* help_ = nullptr;  // made at its first opening
   QLabel* loadStatus_;
   QLabel* searchStatus_;
   QLabel* planStatus_;

@@ -22,6 +22,21 @@ using test::Table2024;
 
 constexpr const char* kDraw1To7 = "01020304050607";
 
+TEST(FormulaWithDrawNumbers, LettersBecomeTheDrawsTwoDigitNumbers) {
+  const struct {
+    const char* formula;
+    const char* draw;
+    const char* expected;
+  } cases[] = {
+      {"A+B", kDraw1To7, "01+02"},
+      {"A3B*2-C", kDraw1To7, "01302*2-03"},  // letters and digits run into one number
+      {"b180*02B58D80*6EBD5C", "12233445061728", "23180*0223584580*6062345534"},
+      {"gH", "49484746454443", "43H"},  // H is no letter of a draw
+      {"A+G", "0102", "01+"},           // a missing number is replaced by nothing
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormulaWithDrawNumbers(c.formula, c.draw), c.expected) << c.formula;
+}
+
 // Seven random numbers 1..49 as a draw text.
 std::string RandomDrawText(std::mt19937& random) {
   std::array<int, 7> numbers{};

@@ -11,11 +11,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QToolTip>
 #include <QWebEngineView>
 
 #include <cstdio>
@@ -73,6 +76,49 @@ bool SaveBacktestTour(MainWindow& window, QTabWidget& tabs, const QDir& out) {
   ok &= WaitFor([&] { return walk->text() == QStringLiteral("开始搜索回测"); }, 600000);
   Pause(300);
   ok &= Save(window, out.filePath(QStringLiteral("main-回测-搜索回测.png")));
+  return ok;
+}
+
+// The window with a control's tooltip shown over it: the tooltip is a
+// window of its own, so its picture is laid over the window's.
+bool SaveWithTooltip(QWidget& window, QWidget& control, const QString& path) {
+  const QPoint at = control.mapToGlobal(control.rect().center());
+  QToolTip::showText(at, control.toolTip(), &control);
+  Pause(300);
+  QPixmap picture = window.grab();
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible() && top->inherits("QTipLabel")) {
+      QPainter painter(&picture);
+      painter.drawPixmap(top->pos() - window.mapToGlobal(QPoint(0, 0)), top->grab());
+    }
+  }
+  QToolTip::hideText();
+  const bool saved = picture.save(path);
+  std::printf("%s %s\n", saved ? "wrote" : "FAILED", path.toUtf8().constData());
+  return saved;
+}
+
+// The terms' tooltips on the search tab and the back-test tab, and the
+// guide 说明 at its top and at its worked examples.
+bool SaveHelpTour(MainWindow& window, QTabWidget& tabs, const QDir& out) {
+  auto* search = window.findChild<QWidget*>(QStringLiteral("自定义搜索页"));
+  auto* backtest = window.findChild<QWidget*>(QStringLiteral("回测页"));
+  tabs.setCurrentWidget(search);
+  Pause(200);
+  bool ok = SaveWithTooltip(window, *search->findChild<QWidget*>(QStringLiteral("限连对编辑框")),
+                            out.filePath(QStringLiteral("main-自定义搜索-限连对提示.png")));
+  tabs.setCurrentWidget(backtest);
+  Pause(200);
+  ok &= SaveWithTooltip(window, *backtest->findChild<QWidget*>(QStringLiteral("回测保留期数编辑框")),
+                        out.filePath(QStringLiteral("main-回测-保留期数提示.png")));
+  window.ShowHelp();
+  auto* guide = window.findChild<QWidget*>(QStringLiteral("说明页"));
+  Pause(300);
+  ok &= Save(*guide, out.filePath(QStringLiteral("help-说明.png")));
+  guide->findChild<QTextBrowser*>(QStringLiteral("说明浏览框"))->scrollToAnchor(QStringLiteral("examples"));
+  Pause(200);
+  ok &= Save(*guide, out.filePath(QStringLiteral("help-说明-算例.png")));
+  guide->hide();
   return ok;
 }
 
@@ -210,6 +256,7 @@ int main(int argc, char** argv) {
     ok &= WaitFor([&] { return !trend->Busy() && trend->Shown() && trend->Shown()->RowCount() == 50; }, 10000);
   }
   ok &= SaveBacktestTour(window, *right, out);
+  ok &= SaveHelpTour(window, *right, out);
   right->setCurrentIndex(0);
 
   {
