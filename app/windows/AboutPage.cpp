@@ -5,6 +5,8 @@
 
 #include "app/Notice.h"
 #include "domain/ProgramVersion.h"
+#include "ui/LanguageChoice.h"
+#include "ui/ProgramLanguage.h"
 #include "ui/ProjectContacts.h"
 #include "ui/SponsorPanel.h"
 #include "ui/Utf8Text.h"
@@ -14,7 +16,7 @@ namespace stellix {
 
 AboutPage::AboutPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::AboutPage>()) {
   ui_->setupUi(this);
-  ui_->版本号标签->setText(ui::Utf8Text(kVersionCaption));
+  ui_->版本号标签->setText(ui::ShownText(kVersionCaption));
   // The link opens the project's site in the desktop's browser.
   ui_->超级链接框1->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(ui::kWebSiteAddress, ui::WebSiteCaption()));
   ui_->超级链接框1->setToolTip(ui::kWebSiteAddress);
@@ -25,10 +27,15 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   auto* release = new QLabel(QStringLiteral("Stellix %1").arg(QString::fromUtf8(kProgramVersion.data())), this);
   release->setObjectName(QStringLiteral("程序版本标签"));
   release->setGeometry(248, 104, 144, 24);
+  // 语言: the language from the next start, kept in the data folder.
+  auto* language = new ui::LanguageChoice(this);
+  language->setGeometry(232, 4, 160, 26);
 }
 
 AboutPage::~AboutPage() = default;
 
-QString AboutPage::VersionCaption() const { return ui_->版本号标签->text(); }
+// The caption itself, not the label: the label shows it in the program's
+// language, the notice is compared with the caption as the server writes it.
+QString AboutPage::VersionCaption() const { return ui::Utf8Text(kVersionCaption); }
 
 }  // namespace stellix

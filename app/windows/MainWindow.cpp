@@ -31,6 +31,7 @@
 #include "ui/Utf8Text.h"
 #include "ui/TermTips.h"
 #include "ui_MainWindow.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -94,7 +95,7 @@ MainWindow::MainWindow(ProgramCore& core, std::optional<DataMenu::Setup> dataMen
   connect(drawPage_, &DrawPage::kindChosen, this, &MainWindow::LoadKind);
   connect(drawPage_, &DrawPage::correctionsApplied, attributePage_, &AttributePage::ShowCurrentTable);
   connect(drawPage_, &DrawPage::correctionsFailed, this, [this](const QString& failure) {
-    loadStatus_->setText(QStringLiteral("%1：读入失败：%2").arg(ui::Utf8Text(core_.KindText()), failure));
+    loadStatus_->setText(ui::Tr("%1：读入失败：%2").arg(ui::Utf8Text(core_.KindText()), failure));
   });
   connect(favouritesPage_, &FavouritesPage::recallRequested, this, [this](const FavouriteFormula& favourite) {
     ui_->选择夹2->setCurrentWidget(ui_->自定义搜索页);
@@ -150,7 +151,7 @@ void MainWindow::KeepSettings() {
   QLabel* status = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("设置状态"), 1);
   settingsKeeper_ = new SettingsKeeper(core_, this);
   connect(settingsKeeper_, &SettingsKeeper::writeFailed, status,
-          [status](const QString& why) { status->setText(QStringLiteral("设置没有保存：%1").arg(why)); });
+          [status](const QString& why) { status->setText(ui::Tr("设置没有保存：%1").arg(why)); });
   connect(settingsKeeper_, &SettingsKeeper::written, status, &QLabel::clear);
   // The desktop session asks every program to save before it ends it.
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { settingsKeeper_->WriteNow(); });
@@ -178,7 +179,7 @@ void MainWindow::AddBacktestTab() {
   auto* backtest =
       new BacktestPage(core_.history, core_.searchSettings, [this] { return searchPage_->CurrentFormula(); });
   backtest->setObjectName(QStringLiteral("回测页"));
-  ui_->选择夹2->addTab(backtest, QStringLiteral("回测"));
+  ui_->选择夹2->addTab(backtest, ui::Tr("回测"));
   QLabel* status = ui::StatusSections(*ui_->状态栏).Add(QStringLiteral("回测状态"), 1);
   connect(backtest, &BacktestPage::statusChanged, status, &QLabel::setText);
   connect(this, &MainWindow::loadFinished, backtest, &BacktestPage::DrawsChanged);
@@ -236,7 +237,7 @@ void MainWindow::ReloadDraws() {
 void MainWindow::StartLoad(const std::string& kind) {
   const QString kindText = ui::Utf8Text(kind);
   drawPage_->ShowLoading();
-  loadStatus_->setText(QStringLiteral("正在读入%1开奖记录...").arg(kindText));
+  loadStatus_->setText(ui::Tr("正在读入%1开奖记录...").arg(kindText));
 
   // The load runs on the load sequence's worker; its reports come back on
   // the road, which drops those of a load this one replaced.
@@ -285,14 +286,14 @@ void MainWindow::OnLoadDone(const LoadResult& result) {
   if (result.failed) {
     // The cause as the core gives it: a time-out, an HTTP status, an answer
     // that is no feed, corrections that could not be read.
-    loadStatus_->setText(QStringLiteral("%1：读入失败：%2").arg(kind, ui::Utf8Text(result.failure)));
+    loadStatus_->setText(ui::Tr("%1：读入失败：%2").arg(kind, ui::Utf8Text(result.failure)));
   } else if (rows && !rows->empty()) {
     QString status =
-        QStringLiteral("%1：%2 期，最新 %3 期").arg(kind).arg(rows->size()).arg(ui::Utf8Text(rows->front().period));
+        ui::Tr("%1：%2 期，最新 %3 期").arg(kind).arg(rows->size()).arg(ui::Utf8Text(rows->front().period));
     if (!result.note.empty()) status += QStringLiteral("（%1）").arg(ui::Utf8Text(result.note));
     loadStatus_->setText(status);
   } else {
-    loadStatus_->setText(QStringLiteral("%1：没有读入开奖记录").arg(kind));
+    loadStatus_->setText(ui::Tr("%1：没有读入开奖记录").arg(kind));
   }
   searchPage_->SetSearchEnabled(true);
   emit loadFinished();

@@ -23,6 +23,7 @@
 #include "stats/windows/LuckHelp.h"
 #include "ui/Utf8Text.h"
 #include "ui_ChartPage.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 namespace {

@@ -32,6 +32,7 @@
 #include "ui/StatusSections.h"
 #include "ui/Utf8Text.h"
 #include "ui_SearchPage.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -53,7 +54,7 @@ SearchPage::SearchPage(SearchPageSources sources, QWidget* parent)
   ui_->找公式列表框->header()->setStretchLastSection(false);
   SetColumnWidths(*ui_->找公式列表框->header(), FoundFormulaModel::kColumnCount, &FoundFormulaModel::ColumnWidth);
   ui::AddRowCopy(*ui_->找公式列表框);
-  ui::AddRowMenuItem(*ui_->找公式列表框, QStringLiteral("回测此公式"), [this](int row) {
+  ui::AddRowMenuItem(*ui_->找公式列表框, ui::Tr("回测此公式"), [this](int row) {
     const SearchSettingsValues values = sources_.searchSettings.Values();
     emit backtestRequested(QString::fromStdString(found_->Row(row).formula), values.kind,
                            QString::fromStdString(values.ReferenceCountText(values.kind)));
@@ -247,7 +248,7 @@ void SearchPage::ApplyDisplayColours() {
 // --- the search ---
 
 void SearchPage::SetStartCaption(bool running) {
-  ui_->开始搜索公式按钮->setText(running ? QStringLiteral("停止搜索公式") : QStringLiteral("开始搜索公式"));
+  ui_->开始搜索公式按钮->setText(running ? ui::Tr("停止搜索公式") : ui::Tr("开始搜索公式"));
 }
 
 void SearchPage::StartOrStop() {
@@ -331,15 +332,15 @@ void SearchPage::StoreFavourite() {
   const std::string kindText = sources_.kind.Text();
   // Without the database or a table of the current kind no row can be added.
   if (database == nullptr || !LotteryKindFromText(kindText)) {
-    ui::ShowInfoMessage(this, QStringLiteral("公式添加失败"));
+    ui::ShowInfoMessage(this, ui::Tr("公式添加失败"));
     return;
   }
   if (!database->AddFavourite(kindText, favourite)) {
-    ui::ShowInfoMessage(this, QStringLiteral("公式收藏失败"));
+    ui::ShowInfoMessage(this, ui::Tr("公式收藏失败"));
     return;
   }
   sources_.favourites.Added(kindText, favourite);
-  ui::ShowInfoMessage(this, QStringLiteral("公式已收藏"));
+  ui::ShowInfoMessage(this, ui::Tr("公式已收藏"));
   emit favouriteStored(QString::fromStdString(favourite.category));
 }
 

@@ -25,6 +25,7 @@
 #include "ui/PrintActions.h"
 #include "ui/PrintDocument.h"
 #include "ui_StatisticsPage.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -133,10 +134,10 @@ void StatisticsPage::ShowChart(const ItemStatistics& statistics) {
     chart_->removeAxis(axis);
     delete axis;
   }
-  bars_ = new QBarSet(QStringLiteral("出现次数"));
+  bars_ = new QBarSet(ui::Tr("出现次数"));
   bars_->setSelectedColor(QColor(255, 160, 0));
   auto* expected = new QLineSeries;
-  expected->setName(QStringLiteral("理论次数"));
+  expected->setName(ui::Tr("理论次数"));
   expected->setPen(QPen(Qt::darkRed, 2));
   QStringList labels;
   double top = 1;
@@ -164,7 +165,7 @@ void StatisticsPage::ShowChart(const ItemStatistics& statistics) {
     shown->attachAxis(items);
     shown->attachAxis(counts);
   }
-  chart_->setTitle(QStringLiteral("%1 近%2期出现次数")
+  chart_->setTitle(ui::Tr("%1 近%2期出现次数")
                        .arg(QString::fromUtf8(StatItemCaption(statistics.kind).data()))
                        .arg(statistics.range));
   connect(bars_, &QBarSet::clicked, this, &StatisticsPage::SelectRowOfBar);
@@ -185,11 +186,11 @@ void StatisticsPage::SelectRowOfBar(int item) {
 
 void StatisticsPage::ExportCsv() {
   if (Shown() == nullptr) return;
-  ui::ExportCsvFile(this, QStringLiteral("导出CSV"), QStringLiteral("号码统计.csv"), StatisticsCsv(*Shown()));
+  ui::ExportCsvFile(this, ui::Tr("导出CSV"), ui::Tr("号码统计.csv"), StatisticsCsv(*Shown()));
 }
 
 void StatisticsPage::SaveChartImage() {
-  const QString path = ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("号码统计.png"),
+  const QString path = ui::AskFileToSave(this, ui::Tr("保存图片"), ui::Tr("号码统计.png"),
                                          QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
   if (path.isEmpty()) return;
   ui::SavePngOrSay(this, path, chartView_->grab().toImage());

@@ -16,6 +16,7 @@
 #include "ui/InfoMessage.h"
 #include "ui/PrintActions.h"
 #include "ui_TrendPage.h"
+#include "ui/ProgramLanguage.h"
 
 namespace stellix {
 
@@ -57,7 +58,7 @@ void TrendPage::Refresh() {
 
 void TrendPage::Show(std::shared_ptr<const TrendGrid> grid) {
   // The parts being saved read the grid shown: a new one ends the saving.
-  if (saving_) StopSaving(QStringLiteral("走势图已更新，图片的保存已停止（已保存 %1 张）").arg(saving_->Done()));
+  if (saving_) StopSaving(ui::Tr("走势图已更新，图片的保存已停止（已保存 %1 张）").arg(saving_->Done()));
   model_->SetGrid(std::move(grid));
   view_->LayOut();
   view_->scrollToBottom();
@@ -71,24 +72,24 @@ void TrendPage::showEvent(QShowEvent* event) {
 
 void TrendPage::ExportCsv() {
   if (Shown() == nullptr) return;
-  ui::ExportCsvFile(this, QStringLiteral("导出CSV"), QStringLiteral("走势图.csv"), TrendCsv(*Shown()));
+  ui::ExportCsvFile(this, ui::Tr("导出CSV"), ui::Tr("走势图.csv"), TrendCsv(*Shown()));
 }
 
 void TrendPage::SaveGridImage() {
   if (saving_) {
-    StopSaving(QStringLiteral("走势图的图片已停止保存（已保存 %1 张）").arg(saving_->Done()));
+    StopSaving(ui::Tr("走势图的图片已停止保存（已保存 %1 张）").arg(saving_->Done()));
     return;
   }
   if (Shown() == nullptr) return;
-  const QString path = ui::AskFileToSave(this, QStringLiteral("保存图片"), QStringLiteral("走势图.png"),
-                                         QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
+  const QString path = ui::AskFileToSave(this, ui::Tr("保存图片"), ui::Tr("走势图.png"), QStringLiteral("PNG (*.png)"),
+                                         QStringLiteral("png"));
   if (path.isEmpty()) return;
   // A grid is shown (a new one replaces it, never clears it), so there is
   // at least one part.
   saving_ = std::make_unique<TrendPictureParts>(*model_, *view_->itemDelegate(), kRowsPerPicture);
   savePath_ = path;
-  ui_->走势保存图片按钮->setText(QStringLiteral("停止保存"));
-  emit statusChanged(QStringLiteral("正在保存走势图的图片 0/%1").arg(saving_->Count()));
+  ui_->走势保存图片按钮->setText(ui::Tr("停止保存"));
+  emit statusChanged(ui::Tr("正在保存走势图的图片 0/%1").arg(saving_->Count()));
   saveStep_.start(0);
 }
 
@@ -103,21 +104,20 @@ void TrendPage::SaveNextRows() {
     path = QStringLiteral("%1/%2-%3.png").arg(file.path(), file.completeBaseName()).arg(done);
   }
   if (!ui::SavePngOrSay(this, path, picture)) {
-    StopSaving(QStringLiteral("走势图的图片没有保存完（已保存 %1 张）").arg(done - 1));
+    StopSaving(ui::Tr("走势图的图片没有保存完（已保存 %1 张）").arg(done - 1));
     return;
   }
   if (done == count) {
-    StopSaving(count == 1 ? QStringLiteral("走势图已保存为图片：%1").arg(path)
-                          : QStringLiteral("走势图已保存为 %1 张图片").arg(count));
+    StopSaving(count == 1 ? ui::Tr("走势图已保存为图片：%1").arg(path) : ui::Tr("走势图已保存为 %1 张图片").arg(count));
     return;
   }
-  emit statusChanged(QStringLiteral("正在保存走势图的图片 %1/%2").arg(done).arg(count));
+  emit statusChanged(ui::Tr("正在保存走势图的图片 %1/%2").arg(done).arg(count));
 }
 
 void TrendPage::StopSaving(const QString& said) {
   saveStep_.stop();
   saving_.reset();
-  ui_->走势保存图片按钮->setText(QStringLiteral("保存图片"));
+  ui_->走势保存图片按钮->setText(ui::Tr("保存图片"));
   emit statusChanged(said);
 }
 
