@@ -18,6 +18,7 @@
 
 #include "bench/TimerLateness.h"
 #include "draws/DrawCsv.h"
+#include "search/SearchSettings.h"
 #include "draws/DrawHistory.h"
 #include "stats/windows/BacktestPage.h"
 

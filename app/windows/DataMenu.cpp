@@ -160,7 +160,7 @@ std::filesystem::path DataMenu::KindFile() const {
 
 QString DataMenu::OtherServerNote() const {
   if (setup_.ownServer) return {};
-  return QStringLiteral(
+  return ui::Tr(
              "\n\n注意：本程序现在使用另一个数据服务器。导入的开奖记录保存在数据文件夹 %1 中，"
              "只由本程序自己的数据服务器提供，在那个服务器上看不到。")
       .arg(Text(setup_.dataFolder.string()));

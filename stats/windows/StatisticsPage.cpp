@@ -56,9 +56,9 @@ StatisticsPage::StatisticsPage(DrawHistory& history, QWidget* parent)
   FillArea(*ui_->柱状图区, *chartView_);
 
   // What 热 and 冷 mean, under the table.
-  auto* legend = new QLabel(QStringLiteral("<span style='color:red'>热</span>：出现次数最多的5项　"
-                                           "<span style='color:blue'>冷</span>：最少的5项（项目少于10个时各取一半；"
-                                           "次数相同的标记相同）"),
+  auto* legend = new QLabel(ui::Tr("<span style='color:red'>热</span>：出现次数最多的5项　"
+                                   "<span style='color:blue'>冷</span>：最少的5项（项目少于10个时各取一半；"
+                                   "次数相同的标记相同）"),
                             this);
   legend->setObjectName(QStringLiteral("冷热图例"));
   legend->setWordWrap(true);
