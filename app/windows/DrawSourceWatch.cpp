@@ -118,7 +118,7 @@ void DrawSourceWatch::Show(const std::vector<SourceStatus>& statuses) {
   }
   section_.setText(text);
   if (drawLine != nullptr)
-    ShowDrawLine(*drawLine, ui::Utf8Text(DrawLineText(*status, std::chrono::system_clock::now())));
+    ShowDrawLine(*drawLine, ui::ShownText(DrawLineText(*status, std::chrono::system_clock::now())));
   emit statusShown();
 }
 

@@ -73,7 +73,7 @@ bool SaveBacktestTour(MainWindow& window, QTabWidget& tabs, const QDir& out) {
   page->findChild<QLineEdit*>(QStringLiteral("每折候选上限编辑框"))->setText(QStringLiteral("300000"));
   auto* walk = page->findChild<QPushButton*>(QStringLiteral("开始搜索回测按钮"));
   walk->click();
-  ok &= WaitFor([&] { return walk->text() == QStringLiteral("开始搜索回测"); }, 600000);
+  ok &= WaitFor([&] { return walk->text() == ui::Tr("开始搜索回测"); }, 600000);
   Pause(300);
   ok &= Save(window, out.filePath(QStringLiteral("main-回测-搜索回测.png")));
   return ok;
