@@ -108,15 +108,19 @@ class SearchPageTest : public QObject {
   void seededSearchListsTheCommandLineRowsAndStopsAt28() {
     page_->SetSearchEnabled(true);
     page_->SetSearchSeed(4242);
-    Retype(Find<QLineEdit>("编辑框1"), QStringLiteral("65"));
     QSignalSpy status(page_.get(), &SearchPage::statusChanged);
     // Start, stop and start again at once: the second start waits for the
-    // first search's workers, and nothing the first one listed or reported
-    // reaches the new list.
+    // first search's workers, and nothing the first one reported reaches the
+    // new list. The first search asks for more than 100 %: it lists nothing
+    // and so cannot end by itself before the stop (at 65 % its workers can
+    // find 28 rows before the second click on a slow machine, and that click
+    // then starts a search instead of stopping one).
+    Retype(Find<QLineEdit>("编辑框1"), QStringLiteral("100"));
     QTest::mouseClick(StartButton(), Qt::LeftButton);
     QCOMPARE(StartButton()->text(), kStop);
     QTest::mouseClick(StartButton(), Qt::LeftButton);
     QCOMPARE(StartButton()->text(), kStart);
+    Retype(Find<QLineEdit>("编辑框1"), QStringLiteral("65"));
     QTest::mouseClick(StartButton(), Qt::LeftButton);
     QCOMPARE(StartButton()->text(), kStop);
     QTRY_COMPARE_WITH_TIMEOUT(StartButton()->text(), kStart, 120000);
