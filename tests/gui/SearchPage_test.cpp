@@ -2,6 +2,8 @@
 // the rows the command line lists, stops by itself at 28 rows, follows the
 // settings as they are typed (also during a search), and a focused row shows
 // the history the command line prints for its formula.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QClipboard>
@@ -146,15 +148,23 @@ class SearchPageTest : public QObject {
       QCOMPARE(model.index(i, 6).data().toString(), QString::number(line["miss_run"].toInt()));
     }
     // The status counts the search's luck with the command line's chance
-    // per candidate, for the candidates the window tried.
+    // per candidate, for the candidates the window tried. That chance is an
+    // average over the candidates tried, and the two searches (two threads
+    // each) stop after different candidates: one step of the shown decimal
+    // either way is the same count.
     const QJsonObject& cliSummary = lines.back();
     QCOMPARE(cliSummary["listed"].toInt(), 28);
     const double perCandidate =
         cliSummary["expected_by_luck"].toString().toDouble() / cliSummary["candidates"].toDouble();
     const std::uint64_t tried = core_->formulaSearch.Verified();
-    const QString luck = QString::fromStdString(SearchLuckText(tried, 28, perCandidate * double(tried), 65));
     QTRY_VERIFY(status.last().at(0).toString().startsWith(QStringLiteral("公式搜索已结束：")));
-    QVERIFY2(status.last().at(0).toString().contains(luck), qPrintable(status.last().at(0).toString() + " / " + luck));
+    QStringList lucks;
+    for (const double step : {-0.1, 0.0, 0.1}) {
+      lucks << QString::fromStdString(SearchLuckText(tried, 28, perCandidate * double(tried) + step, 65));
+    }
+    const QString shown = status.last().at(0).toString();
+    QVERIFY2(std::any_of(lucks.begin(), lucks.end(), [&](const QString& luck) { return shown.contains(luck); }),
+             qPrintable(shown + " / " + lucks.join(" | ")));
     // The tab says it whole too, beneath the list.
     QCOMPARE(Find<QLabel>("搜索运气标签")->text(), status.last().at(0).toString());
     const QStringList headers = {"搜索出的公式", "准确率", "机会水平", "p", "下期参考", "连对", "连错"};
