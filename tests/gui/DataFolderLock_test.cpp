@@ -4,6 +4,7 @@
 // beside a running program.
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTest>
 
 #include <signal.h>
@@ -78,7 +79,9 @@ class DataFolderLockTest : public QObject {
     bool welcomed = false;
     test::WhenModalShown<WelcomeWindow>([&welcomed](WelcomeWindow* welcome) {
       welcomed = true;
-      welcome->close();
+      // 退出, not a close: a close after the server has answered enters the
+      // program, whose main window would then wait for a player.
+      QTest::mouseClick(welcome->findChild<QPushButton*>(QStringLiteral("退出")), Qt::LeftButton);
     });
     QCOMPARE(StartDesktopProgram(ArgumentsFor(folder)), 0);
     QVERIFY(welcomed);
