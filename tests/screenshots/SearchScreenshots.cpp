@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   if (!core.formulaSearch.Running())
     std::fprintf(stderr, "search-running.png: the search had ended before the picture was taken\n");
   ok &= Save(window, out.filePath(QStringLiteral("search-running.png")));
-  ok &= WaitFor([&] { return !core.formulaSearch.Running() && button->text() == QStringLiteral("开始搜索公式"); });
+  ok &= WaitFor([&] { return !core.formulaSearch.Running() && button->text() == ui::Tr("开始搜索公式"); });
   Pause(300);
   found->setFocus();
   found->selectionModel()->setCurrentIndex(found->model()->index(2, 0),
