@@ -290,7 +290,7 @@ void SearchPage::RebuildHistory() {
   if (!typed.refusal.isEmpty()) {
     // The history box says why; the rows of the formula before stay out.
     history_->SetRows({});
-    ui_->显示编辑框->setPlainText(typed.refusal);
+    ui_->显示编辑框->setPlainText(ui::ShownText(typed.refusal));
     return;
   }
   PeriodCount period;
@@ -298,7 +298,7 @@ void SearchPage::RebuildHistory() {
       RebuildFormulaHistory(typed.formula, draws ? *draws : kNoDraws, *table, sources_.searchSettings, &period);
   if (period.rewritten) ui_->开奖期数编辑框->setText(QString::fromStdString(period.text));
   history_->SetRows(std::move(history.rows));
-  ui_->显示编辑框->setPlainText(ui::LinesText(history.text));
+  ui_->显示编辑框->setPlainText(ui::ShownText(ui::LinesText(history.text)));
 }
 
 void SearchPage::Recall(const FavouriteFormula& favourite) {
