@@ -41,7 +41,7 @@ constexpr const char* kFullPixels = "stellixFullPixels";
 // would not fit the label (twenty numbers in a face wider than the one the
 // label was laid out for), so no line is cut off.
 void SetChartText(QLabel* label, const std::string& text) {
-  label->setText(ui::LinesText(text));
+  label->setText(ui::ShownText(ui::LinesText(text)));
   QFont font = label->font();
   const int flags = Qt::AlignLeft | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
   for (int pixels = label->property(kFullPixels).toInt(); pixels >= 8; --pixels) {
